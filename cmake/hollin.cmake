@@ -1,0 +1,30 @@
+# hollin_library(NAME DEPS...): one static library per src/ folder, from every .cpp in it.
+function(hollin_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(hollin_${name} STATIC ${sources})
+    target_include_directories(hollin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(hollin_${name} PUBLIC ${ARGN})
+  else()
+    # A folder whose first sources have not landed yet.
+    add_library(hollin_${name} INTERFACE)
+    target_include_directories(hollin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(hollin_${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# hollin_test(FOLDER DEPS...): one GoogleTest binary per tests/ folder, registered with CTest.
+function(hollin_test folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" target ${folder})
+  add_executable(test_${target} ${sources})
+  target_link_libraries(test_${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${target} PRIVATE
+    HOLLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    HOLLIN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  include(GoogleTest)
+  gtest_discover_tests(test_${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The one entry point: set-up, build, test, bench, fuzz and demo.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libluajit-5.1-dev liblua5.1-0-dev lua-cjson-dev lua-lpeg-dev lua-bitop-dev
+  libcurl4-openssl-dev libasio-dev libssl-dev libsqlite3-dev
+  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
+  libzip-dev nlohmann-json3-dev libfmt-dev libcli11-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
+)
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+usage() {
+  cat <<USAGE
+Usage: ./hollin.sh COMMAND [ARGS]
+
+Commands:
+  setup            install the Debian packages that are missing (needs root or sudo)
+  build [PRESET]   configure and build a CMake preset: dev (default, sanitizers), release, lua51
+  test             setup, build the dev preset and run every test with CTest
+  bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
+  fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
+  demo             pack the demo game and run it in the player
+USAGE
+}
+
+setup() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "hollin: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local preset="${1:-dev}"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+cmd="${1:-}"
+shift || true
+case "$cmd" in
+  setup) setup ;;
+  build) setup; build "${1:-dev}" ;;
+  test)
+    setup
+    build dev
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --preset dev -j "$(jobs)" --timeout 600
+    ;;
+  bench)
+    setup
+    build release
+    for b in build/release/bin/bench_*; do
+      [ -x "$b" ] || continue
+      echo "== $(basename "$b")"
+      "$b" ${1:+--benchmark_filter="$1"}
+    done
+    for s in bench/*.sh; do
+      [ -f "$s" ] || continue
+      echo "== $(basename "$s")"
+      bash "$s" build/release/bin
+    done
+    ;;
+  fuzz)
+    setup
+    build fuzz
+    seconds="${1:-60}"
+    for f in build/fuzz/bin/fuzz_*; do
+      [ -x "$f" ] || continue
+      corpus="build/fuzz/corpus/$(basename "$f")"
+      mkdir -p "$corpus"
+      echo "== $(basename "$f") for ${seconds}s"
+      "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+    done
+    ;;
+  demo)
+    echo "hollin: the demo game is not built yet" >&2
+    exit 1
+    ;;
+  -h|--help|help|"") usage ;;
+  *) echo "hollin: unknown command '$cmd'" >&2; usage >&2; exit 2 ;;
+esac

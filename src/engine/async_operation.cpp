@@ -1,0 +1,21 @@
+#include "engine/async_operation.h"
+
+namespace hollin::engine {
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+    if (done_)
+        callback(*this);
+    else
+        on_completed_.push_back(std::move(callback));
+}
+
+void AsyncOperation::Complete() {
+    if (done_) return;
+    progress_ = 1;
+    done_ = true;
+    Ref<AsyncOperation> keep(this);
+    auto callbacks = std::move(on_completed_);
+    for (auto& cb : callbacks) cb(*this);
+}
+
+}  // namespace hollin::engine

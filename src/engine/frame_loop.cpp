@@ -1,0 +1,100 @@
+#include "engine/frame_loop.h"
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/scene_manager.h"
+#include "engine/task.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace hollin::engine {
+
+namespace {
+struct Hooks {
+    std::map<int, std::function<void()>> hooks;
+    int next = 1;
+};
+Hooks& H() {
+    static Hooks h;
+    return h;
+}
+
+// Fixed steps per frame are capped so a long stall cannot spiral.
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+int FrameLoop::AddFrameHook(std::function<void()> hook) {
+    const int id = H().next++;
+    H().hooks.emplace(id, std::move(hook));
+    return id;
+}
+
+void FrameLoop::RemoveFrameHook(int id) { H().hooks.erase(id); }
+
+void FrameLoop::RunFrame(float unscaled_delta) {
+    auto& t = Time::s_;
+    t.frame_count += 1;
+    t.unscaled_delta = unscaled_delta;
+    t.delta = unscaled_delta * t.time_scale;
+    t.unscaled_time += unscaled_delta;
+    t.time += t.delta;
+
+    auto hooks = H().hooks;
+    for (auto& [id, hook] : hooks) hook();
+
+    World::RunStarts();
+
+    t.fixed_accumulator += t.delta;
+    const float frame_delta = t.delta;
+    for (int step = 0; t.fixed_accumulator >= t.fixed_delta && step < kMaxFixedStepsPerFrame; ++step) {
+        t.fixed_accumulator -= t.fixed_delta;
+        t.delta = t.fixed_delta;
+        World::RunFixedUpdates();
+    }
+    if (t.fixed_accumulator > t.fixed_delta) t.fixed_accumulator = 0;
+    t.delta = frame_delta;
+
+    World::RunUpdates();
+    TaskScheduler::RunFrameWaits();
+    World::RunLateUpdates();
+    TaskScheduler::RunEndOfFrameWaits();
+    World::FlushDestroys();
+    SceneManager::ApplyPendingSwitch();
+    World::FlushDestroys();
+}
+
+int FrameLoop::Run(const LoopOptions& options) {
+    using clock = std::chrono::steady_clock;
+    const bool throttled = options.fps > 0;
+    const auto frame_time = throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
+    auto last = clock::now();
+    auto next_frame = last;
+    int64_t frames = 0;
+    while (!Application::quitRequested()) {
+        if (options.max_frames && frames >= *options.max_frames) break;
+        if (options.max_seconds && Time::unscaledTime() >= *options.max_seconds) break;
+        float delta = options.simulated_delta;
+        if (throttled) {
+            const auto now = clock::now();
+            delta = frames == 0 ? static_cast<float>(frame_time.count())
+                                : std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        RunFrame(delta);
+        ++frames;
+        if (throttled) {
+            next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
+            const auto now = clock::now();
+            if (next_frame > now)
+                std::this_thread::sleep_until(next_frame);
+            else
+                next_frame = now;  // behind: do not try to catch up with a burst of frames
+        }
+    }
+    return Application::quitRequested() ? Application::exitCode() : 0;
+}
+
+}  // namespace hollin::engine

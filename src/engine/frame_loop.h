@@ -1,0 +1,36 @@
+#pragma once
+// The frame loop. One main thread; a frame runs, in this order:
+//   frame hooks (completed web requests, injected input) → Start of new components → fixed steps →
+//   Update → tasks waiting on frames, seconds or predicates → LateUpdate → end-of-frame tasks →
+//   pending destroys → pending scene switch.
+// The loop runs at a target rate, or unthrottled with a fixed simulated delta so runs are
+// deterministic and fast.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace hollin::engine {
+
+struct LoopOptions {
+    /// Target frames per second; 0 runs unthrottled with `simulated_delta` per frame.
+    double fps = 60;
+    float simulated_delta = 1.0f / 60.0f;
+    std::optional<int64_t> max_frames;
+    /// Limit in unscaled game seconds.
+    std::optional<double> max_seconds;
+};
+
+class FrameLoop {
+public:
+    /// Runs one frame with this unscaled delta.
+    static void RunFrame(float unscaled_delta);
+    /// Runs until Application::Quit, or a limit is reached. Returns the exit code (0 at a limit).
+    static int Run(const LoopOptions& options);
+
+    /// A hook that runs at the start of every frame until removed.
+    static int AddFrameHook(std::function<void()> hook);
+    static void RemoveFrameHook(int id);
+};
+
+}  // namespace hollin::engine

@@ -1,0 +1,41 @@
+#pragma once
+// Scene switching. Scenes are JSON documents registered by name (built in, from a folder, or from
+// a scene bundle). A switch replaces every root of the loaded scene, keeping the persistent ones;
+// LoadScene performs it at the end of the frame, LoadSceneAsync a frame later with progress.
+// Main thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/async_operation.h"
+#include "engine/component_types.h"
+
+namespace hollin::engine {
+
+class SceneManager {
+public:
+    /// Adds or replaces the document of a scene.
+    static void RegisterScene(const std::string& name, Json document);
+    static void UnregisterScene(const std::string& name);
+    static bool HasScene(const std::string& name);
+
+    /// Requests a switch at the end of this frame. An unknown name is logged and ignored.
+    static void LoadScene(const std::string& name);
+    /// Requests a switch that completes on a later frame; progress reaches 0.9 before activation.
+    /// Returns empty for an unknown name.
+    static Ref<AsyncOperation> LoadSceneAsync(const std::string& name);
+    /// Switches now (start-up, tests).
+    static void LoadSceneNow(const std::string& name);
+
+    static std::string ActiveSceneName();
+    /// Called after each switch with the new scene's name.
+    static int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    static void RemoveSceneLoadedListener(int id);
+
+    /// The frame loop's end-of-frame step.
+    static void ApplyPendingSwitch();
+    static void Reset();
+};
+
+}  // namespace hollin::engine

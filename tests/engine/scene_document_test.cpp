@@ -1,0 +1,192 @@
+#include "engine/scene_document.h"
+
+#include "engine/frame_loop.h"
+#include "engine/scene_manager.h"
+#include "engine_fixture.h"
+
+namespace hollin::engine {
+namespace {
+
+enum class Mode { A = 0, B = 3 };
+
+class Linker : public Component {
+public:
+    int count = 0;
+    std::string label;
+    Mode mode = Mode::A;
+    Vector3 offset;
+    std::vector<std::string> tags;
+    Ref<SceneObject> target;
+    Ref<Linker> peer;
+    std::vector<Ref<SceneObject>> list;
+    int awakes = 0;
+
+protected:
+    void Awake() override { ++awakes; }
+};
+
+void RegisterLinker() {
+    DefineComponent<Linker>("Linker")
+        .Field("count", &Linker::count)
+        .Field("label", &Linker::label)
+        .Field("mode", &Linker::mode)
+        .Field("offset", &Linker::offset)
+        .Field("tags", &Linker::tags)
+        .Field("target", &Linker::target)
+        .Field("peer", &Linker::peer)
+        .Field("list", &Linker::list)
+        .Register();
+}
+
+const char* kTemplate = R"({
+  "name": "Panel",
+  "components": [{"type": "Linker", "fields": {
+      "count": 3, "label": "hi", "mode": 3, "offset": [1, 2, 3], "tags": ["a", "b"],
+      "target": {"$ref": "Panel/Body"},
+      "peer": {"$ref": "Panel/Body@1", "type": "Linker"},
+      "list": [{"$ref": "Panel"}, null]}}],
+  "children": [
+    {"name": "Body", "transform": {"position": [5, 0, 0]}},
+    {"name": "Body", "components": [{"type": "Linker", "enabled": false}]}
+  ]
+})";
+
+class SceneDocumentTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterLinker();
+    }
+    /// Templates are not part of the world, so the world's reset does not end them; references
+    /// inside a template form cycles that only destruction breaks.
+    Ref<SceneObject> Template(const char* text) {
+        auto t = BuildTemplate(ParseDocument(text, "panel.prefab"));
+        templates_.push_back(t);
+        return t;
+    }
+    void TearDown() override {
+        for (auto& t : templates_) DestroyImmediate(t);
+        EngineTest::TearDown();
+    }
+
+private:
+    std::vector<Ref<SceneObject>> templates_;
+};
+
+TEST_F(SceneDocumentTest, TemplateFieldsAndInternalReferencesLoad) {
+    auto tmpl = Template(kTemplate);
+    EXPECT_FALSE(tmpl->IsLive());
+    auto link = tmpl->GetComponent<Linker>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->awakes, 0) << "templates are not alive";
+    EXPECT_EQ(link->count, 3);
+    EXPECT_EQ(link->mode, Mode::B);
+    EXPECT_EQ(link->offset, (Vector3{1, 2, 3}));
+    EXPECT_EQ(link->tags, (std::vector<std::string>{"a", "b"}));
+    Transform* first = tmpl->transform()->GetChild(0);
+    Transform* second = tmpl->transform()->GetChild(1);
+    EXPECT_EQ(link->target.raw(), first->gameObject());
+    EXPECT_EQ(link->peer.raw(), second->gameObject()->GetComponent<Linker>().raw()) << "Name@1 is the second";
+    EXPECT_FALSE(link->peer->enabled());
+    ASSERT_EQ(link->list.size(), 2u);
+    EXPECT_EQ(link->list[0].raw(), tmpl.raw());
+    EXPECT_FALSE(link->list[1]);
+}
+
+TEST_F(SceneDocumentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
+    auto tmpl = Template(kTemplate);
+    auto outside = SceneObject::Create("Outside");
+    auto body_link = tmpl->transform()->GetChild(1)->gameObject()->GetComponent<Linker>();
+    body_link->target = outside;
+
+    auto parent = SceneObject::Create("UIRoot");
+    auto copy = Instantiate(*tmpl, parent->transform());
+    EXPECT_EQ(copy->Name(), "Panel(Clone)");
+    EXPECT_TRUE(copy->IsLive());
+    EXPECT_EQ(copy->transform()->parent(), parent->transform());
+    auto link = copy->GetComponent<Linker>();
+    EXPECT_EQ(link->awakes, 1) << "the copy comes alive";
+    EXPECT_EQ(link->target.raw(), copy->transform()->GetChild(0)->gameObject()) << "points into the copy";
+    EXPECT_EQ(link->list[0].raw(), copy.raw());
+    auto copied_body = copy->transform()->GetChild(1)->gameObject()->GetComponent<Linker>();
+    EXPECT_EQ(link->peer.raw(), copied_body.raw());
+    EXPECT_EQ(copied_body->target.raw(), outside.raw()) << "references outside the tree are kept";
+    EXPECT_EQ(copy->transform()->GetChild(0)->localPosition(), (Vector3{5, 0, 0}));
+
+    // The original is untouched.
+    EXPECT_EQ(tmpl->GetComponent<Linker>()->target.raw(), tmpl->transform()->GetChild(0)->gameObject());
+}
+
+TEST_F(SceneDocumentTest, SaveThenLoadGivesTheSameDocument) {
+    auto tmpl = Template(kTemplate);
+    const Json saved = SaveObjectTree(*tmpl);
+    auto again = BuildTemplate(saved);
+    struct Destroyer {
+        Ref<SceneObject> t;
+        ~Destroyer() { DestroyImmediate(t); }
+    } destroy_again{again};
+    EXPECT_EQ(SaveObjectTree(*again), saved);
+    EXPECT_EQ(saved["components"][0]["fields"]["peer"], (Json{{"$ref", "Panel/Body@1"}, {"type", "Linker"}}));
+}
+
+TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
+    struct Case {
+        const char* doc;
+        const char* message;
+    } cases[] = {
+        {R"({"components": []})", "needs a \"name\""},
+        {R"({"name": "X", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"bogus": 1}}]})", "no field 'bogus'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"count": "three"}}]})", "Linker.count"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X/Gone"}}}]})",
+         "missing object 'X/Gone'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            BuildTemplate(ParseDocument(c.doc, "t"));
+            ADD_FAILURE() << "accepted " << c.doc;
+        } catch (const SceneDocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ParseDocument("{not json", "broken.prefab"), SceneDocumentError);
+}
+
+TEST_F(SceneDocumentTest, SceneSwitchAtEndOfFrameKeepsPersistentRoots) {
+    SceneManager::RegisterScene("One", ParseDocument(R"({"name": "One", "objects": [{"name": "Keep"}, {"name": "Drop"}]})", "one"));
+    SceneManager::RegisterScene("Two", ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
+    SceneManager::LoadSceneNow("One");
+    auto keep = SceneObject::Find("Keep");
+    auto drop = SceneObject::Find("Drop");
+    DontDestroyOnLoad(*keep);
+
+    SceneManager::LoadScene("Two");
+    EXPECT_TRUE(drop) << "the switch waits for the end of the frame";
+    FrameLoop::RunFrame(0.1f);
+    EXPECT_FALSE(drop);
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(SceneObject::Find("New"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Two");
+}
+
+TEST_F(SceneDocumentTest, AsyncSwitchReportsProgressAndCompletes) {
+    SceneManager::RegisterScene("Two", ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
+    auto op = SceneManager::LoadSceneAsync("Two");
+    ASSERT_TRUE(op);
+    int completed = 0;
+    op->OnCompleted([&](AsyncOperation&) { ++completed; });
+    op->SetAllowSceneActivation(false);
+    FrameLoop::RunFrame(0.1f);
+    FrameLoop::RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(SceneObject::Find("New"));
+    op->SetAllowSceneActivation(true);
+    FrameLoop::RunFrame(0.1f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(SceneObject::Find("New"));
+    EXPECT_FALSE(SceneManager::LoadSceneAsync("Unknown"));
+}
+
+}  // namespace
+}  // namespace hollin::engine
