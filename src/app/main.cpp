@@ -1,0 +1,10 @@
+// hollin: the player.
+
+#include "app/player.h"
+#include "app/player_options.h"
+
+int main(int argc, char** argv) {
+    const auto parsed = hollin::app::ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exit_status;
+    return hollin::app::RunPlayer(*parsed.options);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The player's command line.
+
+#include <optional>
+#include <string>
+
+#include "engine/application.h"
+
+namespace hollin::app {
+
+struct PlayerOptions {
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    double fps = 60;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
+    std::string data_dir;
+    std::string streaming_assets;
+    std::string project;
+    bool log = false;
+};
+
+/// The outcome of reading the command line: options to run with, or an exit status to leave with
+/// (0 after --help, 2 after a usage error, with the text already printed).
+struct ParsedCommandLine {
+    std::optional<PlayerOptions> options;
+    int exit_status = 0;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace hollin::app

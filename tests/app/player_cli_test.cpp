@@ -1,0 +1,75 @@
+// The player as a user runs it: its exit statuses, its help, and a boot of the built-in first scene.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult Hollin(const std::string& args) {
+    const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin " + args + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+class PlayerCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("hollin-player-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
+    for (const char* args : {"", "run --bogus", "run --platform mars", "run --frames abc", "run --fps -1",
+                             "run --project /definitely/not/here --editor", "run --project ."}) {
+        const RunResult r = Hollin(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_FALSE(r.output.empty()) << args << ": a usage error says what is wrong";
+    }
+}
+
+TEST_F(PlayerCliTest, HelpExplainsEveryOption) {
+    const RunResult r = Hollin("run --help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--frames", "--seconds", "--fps", "--platform", "--data-dir", "--streaming-assets",
+                               "--log", "--editor", "--project"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(PlayerCliTest, BootsTheBuiltInFirstSceneAndStopsAtTheFrameLimit) {
+    const RunResult r = Hollin("run --fps 0 --frames 30 --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_directory(dir_ / "data"));
+}
+
+TEST_F(PlayerCliTest, AStreamingAssetsFirstSceneThatIsNotJsonIsRefusedByName) {
+    fs::create_directories(dir_ / "sa");
+    std::ofstream(dir_ / "sa" / "AppEnter.scene") << "{ not json";
+    const RunResult r = Hollin("run --fps 0 --frames 3 --streaming-assets " + (dir_ / "sa").string() + " --data-dir " +
+                         (dir_ / "data").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("AppEnter.scene"), std::string::npos) << r.output;
+}
+
+}  // namespace
