@@ -25,11 +25,11 @@ struct Ticker {
 };
 
 class Spinner : public Component, public Ticker {
-public:
+  public:
     float angle = 0;
     void Tick() override { angle += 1.5f; }
 
-protected:
+  protected:
     void Update() override { angle += 1.5f; }
 };
 

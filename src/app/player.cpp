@@ -47,7 +47,8 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
             std::ifstream in(scene, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text.str(), scene.string()));
+            engine::SceneManager::RegisterScene("AppEnter",
+                                                engine::ParseDocument(text.str(), scene.string()));
         }
     }
     core::RegisterFirstScene();

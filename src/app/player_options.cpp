@@ -11,7 +11,8 @@ namespace hollin::app {
 namespace {
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Hollin";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Hollin";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/Hollin";
     return ".hollin-data";
 }
 }  // namespace
@@ -24,23 +25,24 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     PlayerOptions o;
     std::string platform = "linux";
     bool editor = false;
-    auto* run = app.add_subcommand("run", "Boot the game from its first scene \"AppEnter\" and run the frame loop");
+    auto* run =
+        app.add_subcommand("run", "Boot the game from its first scene \"AppEnter\" and run the frame loop");
     run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     run->add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
     run->add_option("--fps", o.fps,
                     "Target frame rate; 0 runs unthrottled with a fixed 1/60 s step, deterministic and fast")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    run->add_option("--platform", platform,
-                    "Behave as this platform: android, ios, windows, editor or linux")
+    run->add_option("--platform", platform, "Behave as this platform: android, ios, windows, editor or linux")
         ->capture_default_str();
     run->add_option("--data-dir", o.data_dir, "The writable data folder (default: " + DefaultDataDir() + ")");
     run->add_option("--streaming-assets", o.streaming_assets,
                     "The packaged resources folder (as written by hollin-pack); an \"AppEnter.scene\" in it "
                     "replaces the built-in first scene")
         ->check(CLI::ExistingDirectory);
-    run->add_option("--project", o.project,
-                    "With --editor: the project folder whose Hollin/Lua scripts and templates run as loose files")
+    run->add_option(
+           "--project", o.project,
+           "With --editor: the project folder whose Hollin/Lua scripts and templates run as loose files")
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
     run->add_flag("--log", o.log, "Keep the engine log on (boot switches it off otherwise)");
@@ -60,9 +62,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
 
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform)) {
-        std::fprintf(stderr,
-                     "hollin: --platform: unknown platform '%s' (use android, ios, windows, editor or linux)\n",
-                     platform.c_str());
+        std::fprintf(
+            stderr,
+            "hollin: --platform: unknown platform '%s' (use android, ios, windows, editor or linux)\n",
+            platform.c_str());
         return {std::nullopt, 2};
     }
     if (!o.project.empty() && o.platform != engine::RuntimePlatform::WindowsEditor) {

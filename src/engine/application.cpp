@@ -48,19 +48,28 @@ std::string Md5Hex(const std::string& text) {
 }
 }  // namespace
 
-RuntimePlatform Application::platform() { return A().platform; }
-void Application::SetPlatform(RuntimePlatform p) { A().platform = p; }
+RuntimePlatform Application::platform() {
+    return A().platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+    A().platform = p;
+}
 bool Application::isMobilePlatform() {
     return A().platform == RuntimePlatform::Android || A().platform == RuntimePlatform::IPhonePlayer;
 }
 
 const char* Application::PlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
     }
     return "LinuxPlayer";
 }
@@ -68,10 +77,14 @@ const char* Application::PlatformName(RuntimePlatform p) {
 bool Application::ParsePlatform(const std::string& text, RuntimePlatform& out) {
     const std::string t = Lower(text);
     static const std::pair<const char*, RuntimePlatform> names[] = {
-        {"android", RuntimePlatform::Android},        {"ios", RuntimePlatform::IPhonePlayer},
-        {"iphoneplayer", RuntimePlatform::IPhonePlayer}, {"windows", RuntimePlatform::WindowsPlayer},
-        {"windowsplayer", RuntimePlatform::WindowsPlayer}, {"editor", RuntimePlatform::WindowsEditor},
-        {"windowseditor", RuntimePlatform::WindowsEditor}, {"linux", RuntimePlatform::LinuxPlayer},
+        {"android", RuntimePlatform::Android},
+        {"ios", RuntimePlatform::IPhonePlayer},
+        {"iphoneplayer", RuntimePlatform::IPhonePlayer},
+        {"windows", RuntimePlatform::WindowsPlayer},
+        {"windowsplayer", RuntimePlatform::WindowsPlayer},
+        {"editor", RuntimePlatform::WindowsEditor},
+        {"windowseditor", RuntimePlatform::WindowsEditor},
+        {"linux", RuntimePlatform::LinuxPlayer},
         {"linuxplayer", RuntimePlatform::LinuxPlayer}};
     for (auto& [name, p] : names)
         if (t == name) {
@@ -81,28 +94,56 @@ bool Application::ParsePlatform(const std::string& text, RuntimePlatform& out) {
     return false;
 }
 
-const std::string& Application::streamingAssetsPath() { return A().streaming_assets; }
-const std::string& Application::persistentDataPath() { return A().persistent; }
-const std::string& Application::dataPath() { return A().data; }
-void Application::SetStreamingAssetsPath(std::string p) { A().streaming_assets = std::move(p); }
-void Application::SetPersistentDataPath(std::string p) { A().persistent = std::move(p); }
-void Application::SetDataPath(std::string p) { A().data = std::move(p); }
+const std::string& Application::streamingAssetsPath() {
+    return A().streaming_assets;
+}
+const std::string& Application::persistentDataPath() {
+    return A().persistent;
+}
+const std::string& Application::dataPath() {
+    return A().data;
+}
+void Application::SetStreamingAssetsPath(std::string p) {
+    A().streaming_assets = std::move(p);
+}
+void Application::SetPersistentDataPath(std::string p) {
+    A().persistent = std::move(p);
+}
+void Application::SetDataPath(std::string p) {
+    A().data = std::move(p);
+}
 
-const std::string& Application::engineVersion() { return A().engine_version; }
-void Application::SetEngineVersion(std::string v) { A().engine_version = std::move(v); }
+const std::string& Application::engineVersion() {
+    return A().engine_version;
+}
+void Application::SetEngineVersion(std::string v) {
+    A().engine_version = std::move(v);
+}
 
-NetworkReachability Application::internetReachability() { return A().reachability; }
-void Application::SetInternetReachability(NetworkReachability r) { A().reachability = r; }
+NetworkReachability Application::internetReachability() {
+    return A().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability r) {
+    A().reachability = r;
+}
 
-int Application::sleepTimeout() { return A().sleep_timeout; }
-void Application::SetSleepTimeout(int value) { A().sleep_timeout = value; }
+int Application::sleepTimeout() {
+    return A().sleep_timeout;
+}
+void Application::SetSleepTimeout(int value) {
+    A().sleep_timeout = value;
+}
 
 void Application::Quit(int exit_code) {
     A().quit = true;
     A().exit_code = exit_code;
 }
-bool Application::quitRequested() { return A().quit; }
-int Application::exitCode() { return A().exit_code; }
+bool Application::quitRequested() {
+    return A().quit;
+}
+int Application::exitCode() {
+    return A().exit_code;
+}
 
 void Application::Reset() {
     std::string device = A().device_id;
@@ -123,7 +164,9 @@ const std::string& SystemInfo::deviceUniqueIdentifier() {
     return id;
 }
 
-void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { A().device_id = std::move(id); }
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) {
+    A().device_id = std::move(id);
+}
 
 std::string SystemInfo::deviceModel() {
     utsname u{};
@@ -147,6 +190,8 @@ int SystemInfo::systemMemorySize() {
     return pages > 0 && page > 0 ? static_cast<int>(pages / 1024 * page / 1024) : 0;
 }
 
-int SystemInfo::processorCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int SystemInfo::processorCount() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace hollin::engine

@@ -13,7 +13,7 @@ enum class RuntimePlatform { Android, IPhonePlayer, WindowsPlayer, WindowsEditor
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
-public:
+  public:
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform p);
     static bool isEditor() { return platform() == RuntimePlatform::WindowsEditor; }
@@ -55,7 +55,7 @@ public:
 };
 
 class SystemInfo {
-public:
+  public:
     /// A stable identifier of this device: set explicitly, else derived from the machine id.
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string id);

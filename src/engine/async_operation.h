@@ -9,7 +9,7 @@
 namespace hollin::engine {
 
 class AsyncOperation : public Object {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     /// While false, a scene load stops at progress 0.9 and does not switch.
@@ -22,7 +22,7 @@ public:
     void SetProgress(float p) { progress_ = p; }
     void Complete();
 
-private:
+  private:
     float progress_ = 0;
     bool done_ = false;
     bool allow_activation_ = true;

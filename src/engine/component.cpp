@@ -8,9 +8,13 @@
 
 namespace hollin::engine {
 
-std::string Component::TypeName() const { return ComponentTypes::NameOf(*this); }
+std::string Component::TypeName() const {
+    return ComponentTypes::NameOf(*this);
+}
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -35,13 +39,22 @@ void Component::StopAllTasks() {
 }
 
 size_t Component::RunningTaskCount() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.Done(); }));
+    return static_cast<size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.Done(); }));
 }
 
-void Component::OnDestroyed() { StopAllTasks(); }
+void Component::OnDestroyed() {
+    StopAllTasks();
+}
 
-void Component::Update() { World::DropHook(*this, 0); }
-void Component::LateUpdate() { World::DropHook(*this, 1); }
-void Component::FixedUpdate() { World::DropHook(*this, 2); }
+void Component::Update() {
+    World::DropHook(*this, 0);
+}
+void Component::LateUpdate() {
+    World::DropHook(*this, 1);
+}
+void Component::FixedUpdate() {
+    World::DropHook(*this, 2);
+}
 
 }  // namespace hollin::engine

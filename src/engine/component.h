@@ -23,7 +23,7 @@ class Transform;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
 
     SceneObject* gameObject() const { return owner_; }
@@ -42,7 +42,7 @@ public:
     void StopAllTasks();
     size_t RunningTaskCount() const;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -57,7 +57,7 @@ protected:
 
     void OnDestroyed() override;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
 

@@ -28,7 +28,7 @@ using Json = nlohmann::ordered_json;
 
 /// How references cross a save, a load or a clone.
 class RefContext {
-public:
+  public:
     virtual ~RefContext() = default;
     /// The JSON form of a reference (null when absent or outside the document).
     virtual Json Write(const Object* target) const = 0;
@@ -113,7 +113,8 @@ struct FieldCodec {
             dst = Ref<T>(dynamic_cast<T*>(ctx.Remap(src.raw())));
         } else if constexpr (IsVector<V>::value) {
             dst.resize(src.size());
-            for (size_t i = 0; i < src.size(); ++i) FieldCodec<typename V::value_type>::Copy(dst[i], src[i], ctx);
+            for (size_t i = 0; i < src.size(); ++i)
+                FieldCodec<typename V::value_type>::Copy(dst[i], src[i], ctx);
         } else {
             dst = src;
         }
@@ -121,7 +122,7 @@ struct FieldCodec {
 };
 
 class ComponentTypes {
-public:
+  public:
     /// Adds or replaces a type.
     static void Register(ComponentType type);
     static const ComponentType* Find(std::string_view name);
@@ -134,7 +135,7 @@ public:
 ///   DefineComponent<RoomParent>("RoomParent").Field("roomlist", &RoomParent::roomlist).Register();
 template <class T>
 class DefineComponent {
-public:
+  public:
     explicit DefineComponent(std::string name) {
         type_.name = std::move(name);
         type_.cpp_type = typeid(T);
@@ -142,22 +143,22 @@ public:
     }
     template <class V>
     DefineComponent& Field(std::string name, V T::*member) {
-        type_.fields.push_back(
-            {std::move(name),
-             [member](const Component& c, const RefContext& ctx) {
-                 return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
-             },
-             [member](Component& c, const Json& j, const RefContext& ctx) {
-                 FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
-             },
-             [member](Component& d, const Component& s, const RefContext& ctx) {
-                 FieldCodec<V>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
-             }});
+        type_.fields.push_back({std::move(name),
+                                [member](const Component& c, const RefContext& ctx) {
+                                    return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
+                                },
+                                [member](Component& c, const Json& j, const RefContext& ctx) {
+                                    FieldCodec<V>::Load(static_cast<T&>(c).*member, j, ctx);
+                                },
+                                [member](Component& d, const Component& s, const RefContext& ctx) {
+                                    FieldCodec<V>::Copy(static_cast<T&>(d).*member,
+                                                        static_cast<const T&>(s).*member, ctx);
+                                }});
         return *this;
     }
     void Register() { ComponentTypes::Register(std::move(type_)); }
 
-private:
+  private:
     ComponentType type_;
 };
 

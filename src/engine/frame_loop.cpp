@@ -32,7 +32,9 @@ int FrameLoop::AddFrameHook(std::function<void()> hook) {
     return id;
 }
 
-void FrameLoop::RemoveFrameHook(int id) { H().hooks.erase(id); }
+void FrameLoop::RemoveFrameHook(int id) {
+    H().hooks.erase(id);
+}
 
 void FrameLoop::RunFrame(float unscaled_delta) {
     auto& t = Time::s_;
@@ -69,7 +71,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
 int FrameLoop::Run(const LoopOptions& options) {
     using clock = std::chrono::steady_clock;
     const bool throttled = options.fps > 0;
-    const auto frame_time = throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
+    const auto frame_time =
+        throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
     auto last = clock::now();
     auto next_frame = last;
     int64_t frames = 0;

@@ -22,7 +22,7 @@ struct LoopOptions {
 };
 
 class FrameLoop {
-public:
+  public:
     /// Runs one frame with this unscaled delta.
     static void RunFrame(float unscaled_delta);
     /// Runs until Application::Quit, or a limit is reached. Returns the exit code (0 at a limit).

@@ -18,7 +18,7 @@
 namespace hollin::engine {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -36,14 +36,14 @@ public:
         if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
 
-protected:
+  protected:
     /// Sets the destroyed flag once and calls OnDestroyed. Subclasses that own other objects
     /// (a scene object its components) extend destruction through OnDestroyed.
     void MarkDestroyed();
     virtual void OnDestroyed() {}
     friend class World;  // the world runs destruction for scene objects and components
 
-private:
+  private:
     mutable std::atomic<int> refs_{0};
     int instance_id_;
     bool destroyed_ = false;
@@ -53,7 +53,7 @@ private:
 /// A strong reference that reads as empty once its object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(T* p) : p_(p) {
@@ -87,7 +87,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.p_ == b.p_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.p_ == nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

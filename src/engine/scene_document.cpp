@@ -12,7 +12,7 @@ namespace {
 
 /// The roots of one document and the paths between its objects.
 class DocumentRefs : public RefContext {
-public:
+  public:
     explicit DocumentRefs(std::vector<SceneObject*> roots) : roots_(std::move(roots)) {}
 
     Json Write(const Object* target) const override {
@@ -44,14 +44,15 @@ public:
         if (!j.is_object() || !j.contains("$ref") || !j["$ref"].is_string())
             throw SceneDocumentError("a reference must be null or {\"$ref\": path}, not " + j.dump());
         SceneObject* o = FindPath(j["$ref"].get<std::string>());
-        if (!o) throw SceneDocumentError("reference to a missing object '" + j["$ref"].get<std::string>() + "'");
+        if (!o)
+            throw SceneDocumentError("reference to a missing object '" + j["$ref"].get<std::string>() + "'");
         if (!j.contains("type")) return Ref<Object>(o);
         const std::string type = j["type"].get<std::string>();
         int index = j.value("index", 0);
         for (const auto& c : o->Components())
             if (c->TypeName() == type && index-- == 0) return Ref<Object>(c.raw());
-        throw SceneDocumentError(fmt::format("reference to a missing component {} on '{}'", type,
-                                             j["$ref"].get<std::string>()));
+        throw SceneDocumentError(
+            fmt::format("reference to a missing component {} on '{}'", type, j["$ref"].get<std::string>()));
     }
 
     Object* Remap(Object* original) const override { return original; }
@@ -92,7 +93,7 @@ public:
         return path;
     }
 
-private:
+  private:
     static std::pair<std::string, int> Segment(std::string_view seg) {
         const size_t at = seg.rfind('@');
         if (at != std::string_view::npos && at + 1 < seg.size()) {
@@ -138,7 +139,7 @@ private:
 
 /// Maps objects and components of an original tree onto its copy.
 class CloneRefs : public RefContext {
-public:
+  public:
     std::map<const Object*, Object*> map;
     Json Write(const Object*) const override { return nullptr; }
     Ref<Object> Resolve(const Json&) const override { return {}; }
@@ -158,8 +159,12 @@ Vector3 V3(const Json& j) {
     FieldCodec<Vector3>::Load(v, j, CloneRefs{});
     return v;
 }
-Json J(Vector2 v) { return Json::array({v.x, v.y}); }
-Json J(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json J(Vector2 v) {
+    return Json::array({v.x, v.y});
+}
+Json J(Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 struct PendingFields {
     Ref<Component> component;
@@ -201,7 +206,8 @@ Ref<SceneObject> BuildNode(const Json& node, Transform* parent, const std::strin
         for (const auto& cj : *it) {
             const std::string type_name = cj.value("type", std::string());
             const ComponentType* type = ComponentTypes::Find(type_name);
-            if (!type) throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
+            if (!type)
+                throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
             Ref<Component> c = type->create();
             c->SetEnabled(cj.value("enabled", true));
             o->AttachComponent(c);
@@ -220,13 +226,16 @@ void LoadFields(const std::vector<PendingFields>& pending, const RefContext& ctx
             for (const auto& f : p.type->fields)
                 if (f.name == it.key()) field = &f;
             if (!field)
-                throw SceneDocumentError(fmt::format("{}: {} has no field '{}'", p.where, p.type->name, it.key()));
+                throw SceneDocumentError(
+                    fmt::format("{}: {} has no field '{}'", p.where, p.type->name, it.key()));
             try {
                 field->load(*p.component, it.value(), ctx);
             } catch (const SceneDocumentError& e) {
-                throw SceneDocumentError(fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
+                throw SceneDocumentError(
+                    fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
             } catch (const Json::exception& e) {
-                throw SceneDocumentError(fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
+                throw SceneDocumentError(
+                    fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
             }
         }
     }
@@ -238,11 +247,14 @@ Json SaveNode(const SceneObject& o, const RefContext& ctx) {
     if (o.layer() != 0) node["layer"] = o.layer();
     if (!o.activeSelf()) node["active"] = false;
     const Transform& t = *o.transform();
-    node["transform"] = {{"position", J(t.localPosition())}, {"rotation", J(t.localEulerAngles())},
+    node["transform"] = {{"position", J(t.localPosition())},
+                         {"rotation", J(t.localEulerAngles())},
                          {"scale", J(t.localScale())}};
     if (const RectTransform* r = o.rectTransform())
-        node["rect"] = {{"anchorMin", J(r->anchorMin())},   {"anchorMax", J(r->anchorMax())},
-                        {"pivot", J(r->pivot())},           {"sizeDelta", J(r->sizeDelta())},
+        node["rect"] = {{"anchorMin", J(r->anchorMin())},
+                        {"anchorMax", J(r->anchorMax())},
+                        {"pivot", J(r->pivot())},
+                        {"sizeDelta", J(r->sizeDelta())},
                         {"anchoredPosition", J(r->anchoredPosition())}};
     Json components = Json::array();
     for (const auto& c : o.Components()) {
@@ -259,7 +271,8 @@ Json SaveNode(const SceneObject& o, const RefContext& ctx) {
     if (!components.empty()) node["components"] = std::move(components);
     if (t.childCount() > 0) {
         Json children = Json::array();
-        for (int i = 0; i < t.childCount(); ++i) children.push_back(SaveNode(*t.GetChild(i)->gameObject(), ctx));
+        for (int i = 0; i < t.childCount(); ++i)
+            children.push_back(SaveNode(*t.GetChild(i)->gameObject(), ctx));
         node["children"] = std::move(children);
     }
     return node;
@@ -268,7 +281,8 @@ Json SaveNode(const SceneObject& o, const RefContext& ctx) {
 Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs& refs,
                            std::vector<std::pair<const Component*, Component*>>& copies) {
     const RectTransform* src_rect = src.rectTransform();
-    Ref<SceneObject> o = SceneObject::CreateTemplate(src.Name(), src_rect ? TransformKind::Rect : TransformKind::Plain);
+    Ref<SceneObject> o =
+        SceneObject::CreateTemplate(src.Name(), src_rect ? TransformKind::Rect : TransformKind::Plain);
     refs.map[&src] = o.raw();
     refs.map[src.transform()] = o->transform();
     o->SetTag(src.tag());

@@ -23,7 +23,7 @@
 namespace hollin::engine {
 
 class SceneDocumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -46,8 +46,12 @@ void Switch(const std::string& name) {
 void SceneManager::RegisterScene(const std::string& name, Json document) {
     S().documents.insert_or_assign(name, std::move(document));
 }
-void SceneManager::UnregisterScene(const std::string& name) { S().documents.erase(name); }
-bool SceneManager::HasScene(const std::string& name) { return S().documents.count(name) > 0; }
+void SceneManager::UnregisterScene(const std::string& name) {
+    S().documents.erase(name);
+}
+bool SceneManager::HasScene(const std::string& name) {
+    return S().documents.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -67,16 +71,22 @@ Ref<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-void SceneManager::LoadSceneNow(const std::string& name) { Switch(name); }
+void SceneManager::LoadSceneNow(const std::string& name) {
+    Switch(name);
+}
 
-std::string SceneManager::ActiveSceneName() { return S().active; }
+std::string SceneManager::ActiveSceneName() {
+    return S().active;
+}
 
 int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
     const int id = S().next_listener++;
     S().listeners.emplace(id, std::move(listener));
     return id;
 }
-void SceneManager::RemoveSceneLoadedListener(int id) { S().listeners.erase(id); }
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    S().listeners.erase(id);
+}
 
 void SceneManager::ApplyPendingSwitch() {
     auto& s = S();

@@ -14,7 +14,7 @@
 namespace hollin::engine {
 
 class SceneManager {
-public:
+  public:
     /// Adds or replaces the document of a scene.
     static void RegisterScene(const std::string& name, Json document);
     static void UnregisterScene(const std::string& name);

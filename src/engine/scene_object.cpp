@@ -31,7 +31,8 @@ void ForEachLiveRoot(F&& f) {
 
 SceneObject::SceneObject(std::string name, TransformKind kind, bool live) : live_(live) {
     SetName(std::move(name));
-    Ref<Transform> t = kind == TransformKind::Rect ? Ref<Transform>(MakeRef<RectTransform>()) : MakeRef<Transform>();
+    Ref<Transform> t =
+        kind == TransformKind::Rect ? Ref<Transform>(MakeRef<RectTransform>()) : MakeRef<Transform>();
     transform_ = t.raw();
     AttachComponent(t);
 }
@@ -51,7 +52,8 @@ Ref<SceneObject> SceneObject::CreateTemplate(std::string name, TransformKind kin
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
+    for (const SceneObject* o = this; o;
+         o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
         if (!o->active_self_) return false;
     return true;
 }
@@ -69,12 +71,15 @@ bool SceneObject::IsPersistent() const {
     return false;
 }
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* SceneObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 void SceneObject::AttachComponent(const Ref<Component>& component) {
     if (!component) throw std::invalid_argument("cannot attach an empty or destroyed component");
     if (component->owner_) throw std::logic_error("component is already attached to an object");
-    if (IsDestroyed()) throw std::logic_error("cannot attach a component to a destroyed object '" + Name() + "'");
+    if (IsDestroyed())
+        throw std::logic_error("cannot attach a component to a destroyed object '" + Name() + "'");
     component->owner_ = this;
     components_.push_back(component);
     World::RefreshComponent(*component);

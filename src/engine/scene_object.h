@@ -21,9 +21,10 @@ class RectTransform;
 enum class TransformKind { Plain, Rect };
 
 class SceneObject : public Object {
-public:
+  public:
     /// A new root object in the loaded scene.
-    static Ref<SceneObject> Create(std::string name = "New Object", TransformKind kind = TransformKind::Plain);
+    static Ref<SceneObject> Create(std::string name = "New Object",
+                                   TransformKind kind = TransformKind::Plain);
     /// A new object outside any scene: a template. Its components receive no lifecycle calls.
     static Ref<SceneObject> CreateTemplate(std::string name, TransformKind kind = TransformKind::Plain);
     ~SceneObject() override;
@@ -93,7 +94,7 @@ public:
     static Ref<SceneObject> FindWithTag(std::string_view tag);
     static std::vector<Ref<SceneObject>> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     SceneObject(std::string name, TransformKind kind, bool live);

@@ -56,8 +56,9 @@ void Bind(sqlite3_stmt* s, int i, std::string_view text) {
 enum Kind { kInt = 0, kFloat = 1, kText = 2 };
 
 void Put(std::string_view key, Kind kind, auto bind_value) {
-    Stmt s = Prepare("INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    Stmt s = Prepare(
+        "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     Bind(s.get(), 1, key);
     Check(sqlite3_bind_int(s.get(), 2, kind), "bind");
     bind_value(s.get());
@@ -84,10 +85,11 @@ void SettingsStore::Open(const std::string& path) {
         throw std::runtime_error("settings store: cannot open " + path + ": " + sqlite3_errmsg(raw));
     S().db = std::move(db);
     S().path = path;
-    Check(sqlite3_exec(S().db.get(),
-                       "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                       "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)",
-                       nullptr, nullptr, nullptr),
+    Check(sqlite3_exec(
+              S().db.get(),
+              "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+              "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)",
+              nullptr, nullptr, nullptr),
           "create");
 }
 
@@ -137,6 +139,8 @@ void SettingsStore::DeleteKey(std::string_view key) {
     Check(sqlite3_step(s.get()), "delete");
 }
 
-void SettingsStore::DeleteAll() { Check(sqlite3_exec(Db_(), "DELETE FROM settings", nullptr, nullptr, nullptr), "delete"); }
+void SettingsStore::DeleteAll() {
+    Check(sqlite3_exec(Db_(), "DELETE FROM settings", nullptr, nullptr, nullptr), "delete");
+}
 
 }  // namespace hollin::engine

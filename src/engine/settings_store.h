@@ -9,7 +9,7 @@
 namespace hollin::engine {
 
 class SettingsStore {
-public:
+  public:
     static int GetInt(std::string_view key, int default_value = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float default_value = 0);

@@ -28,7 +28,9 @@ std::vector<Waiter>& EndWaiters() {
     return w;
 }
 
-std::weak_ptr<detail::TaskCore> CoreOf(std::coroutine_handle<Task::promise_type> h) { return h.promise().core; }
+std::weak_ptr<detail::TaskCore> CoreOf(std::coroutine_handle<Task::promise_type> h) {
+    return h.promise().core;
+}
 
 void Resume(const std::shared_ptr<detail::TaskCore>& core) {
     // The caller holds a strong reference, so a task that cancels itself (by destroying its own
@@ -39,10 +41,14 @@ void Resume(const std::shared_ptr<detail::TaskCore>& core) {
 
 bool Ready(const Waiter& w) {
     switch (w.kind) {
-        case WaitKind::Frames: return Time::frameCount() >= w.resume_frame;
-        case WaitKind::Seconds: return Time::time() >= w.resume_time;
-        case WaitKind::Predicate: return w.predicate();
-        case WaitKind::EndOfFrame: return true;
+        case WaitKind::Frames:
+            return Time::frameCount() >= w.resume_frame;
+        case WaitKind::Seconds:
+            return Time::time() >= w.resume_time;
+        case WaitKind::Predicate:
+            return w.predicate();
+        case WaitKind::EndOfFrame:
+            return true;
     }
     return true;
 }
@@ -112,7 +118,8 @@ void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const
 }
 
 void WaitFrames::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-    FrameWaiters().push_back({CoreOf(h), WaitKind::Frames, Time::frameCount() + (frames < 1 ? 1 : frames), 0, {}});
+    FrameWaiters().push_back(
+        {CoreOf(h), WaitKind::Frames, Time::frameCount() + (frames < 1 ? 1 : frames), 0, {}});
 }
 
 void Seconds::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
@@ -127,9 +134,15 @@ void Until::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
     FrameWaiters().push_back({CoreOf(h), WaitKind::Predicate, 0, 0, predicate});
 }
 
-void TaskScheduler::RunFrameWaits() { RunWaiters(FrameWaiters()); }
-void TaskScheduler::RunEndOfFrameWaits() { RunWaiters(EndWaiters()); }
-size_t TaskScheduler::PendingCount() { return FrameWaiters().size() + EndWaiters().size(); }
+void TaskScheduler::RunFrameWaits() {
+    RunWaiters(FrameWaiters());
+}
+void TaskScheduler::RunEndOfFrameWaits() {
+    RunWaiters(EndWaiters());
+}
+size_t TaskScheduler::PendingCount() {
+    return FrameWaiters().size() + EndWaiters().size();
+}
 void TaskScheduler::Clear() {
     FrameWaiters().clear();
     EndWaiters().clear();

@@ -31,7 +31,7 @@ struct TaskCore {
 }  // namespace detail
 
 class Task {
-public:
+  public:
     struct promise_type {
         std::weak_ptr<detail::TaskCore> core;
 
@@ -61,7 +61,7 @@ public:
     void await_suspend(std::coroutine_handle<promise_type> waiter);
     void await_resume() const {}
 
-private:
+  private:
     explicit Task(std::shared_ptr<detail::TaskCore> core) : core_(std::move(core)) {}
     std::shared_ptr<detail::TaskCore> core_;
 };
@@ -106,7 +106,7 @@ struct Until {
 
 /// The frame loop's side of tasks.
 class TaskScheduler {
-public:
+  public:
     /// Resumes the tasks whose frame, time or predicate wait is over.
     static void RunFrameWaits();
     /// Resumes the tasks waiting for the end of the frame.

@@ -17,7 +17,7 @@ struct TimeState {
 }  // namespace detail
 
 class Time {
-public:
+  public:
     /// Scaled seconds since the loop started (the game clock tasks wait on).
     static double time() { return s_.time; }
     static double unscaledTime() { return s_.unscaled_time; }
@@ -36,7 +36,7 @@ public:
     /// Back to the start state (tests, and a fresh loop).
     static void Reset() { s_ = State{}; }
 
-private:
+  private:
     friend class FrameLoop;
     using State = detail::TimeState;
     static inline State s_{};

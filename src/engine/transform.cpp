@@ -113,21 +113,29 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
         World::RefreshLifecycle(*self);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(local_position_) : local_position_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+}
 
 void Transform::SetPosition(Vector3 world) {
     local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
 
 void Transform::SetRotation(Quaternion world) {
     local_rotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), local_scale_) : local_scale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+}
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return position() + rotation() * Scale(lossyScale(), local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Scale(lossyScale(), local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Divide(rotation().Inverse() * (world - position()), lossyScale());
@@ -177,7 +185,8 @@ Vector2 RectTransform::offsetMax() const {
     const Rect r = rect();
     const Rect pr = ParentRect();
     const Vector3 p = localPosition();
-    return {p.x + r.xMax() - (pr.x + pr.width * anchor_max_.x), p.y + r.yMax() - (pr.y + pr.height * anchor_max_.y)};
+    return {p.x + r.xMax() - (pr.x + pr.width * anchor_max_.x),
+            p.y + r.yMax() - (pr.y + pr.height * anchor_max_.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {

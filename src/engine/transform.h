@@ -14,7 +14,7 @@ namespace hollin::engine {
 class SceneObject;
 
 class Transform : public Component {
-public:
+  public:
     ~Transform() override;
     std::string TypeName() const override { return "Transform"; }
 
@@ -53,7 +53,7 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
 
@@ -67,7 +67,7 @@ private:
 /// A transform for UI rectangles. The local position is stored; the anchored position is derived from
 /// it and the parent's rectangle.
 class RectTransform : public Transform {
-public:
+  public:
     std::string TypeName() const override { return "RectTransform"; }
 
     Vector2 anchorMin() const { return anchor_min_; }
@@ -93,7 +93,7 @@ public:
     /// Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
 
-private:
+  private:
     /// The parent rectangle (a zero rectangle when the parent is not a rectangle transform).
     Rect ParentRect() const;
     /// The point in parent space that the anchored position is measured from.

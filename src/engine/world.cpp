@@ -36,12 +36,22 @@ void CollectTree(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
 }
 }  // namespace
 
-const std::vector<Ref<SceneObject>>& World::SceneRoots() { return W().scene_roots; }
-const std::vector<Ref<SceneObject>>& World::PersistentRoots() { return W().persistent_roots; }
+const std::vector<Ref<SceneObject>>& World::SceneRoots() {
+    return W().scene_roots;
+}
+const std::vector<Ref<SceneObject>>& World::PersistentRoots() {
+    return W().persistent_roots;
+}
 
-World::BuildScope::BuildScope() { ++W().building; }
-World::BuildScope::~BuildScope() { --W().building; }
-bool World::Building() { return W().building > 0; }
+World::BuildScope::BuildScope() {
+    ++W().building;
+}
+World::BuildScope::~BuildScope() {
+    --W().building;
+}
+bool World::Building() {
+    return W().building > 0;
+}
 
 void World::RefreshComponent(Component& c) {
     if (Building() || c.IsDestroyed() || !c.owner_) return;
@@ -155,7 +165,9 @@ void World::RemoveFromRoots(SceneObject& object) {
     drop(W().persistent_roots);
 }
 
-void World::AppendSceneRoot(const Ref<SceneObject>& root) { W().scene_roots.push_back(root); }
+void World::AppendSceneRoot(const Ref<SceneObject>& root) {
+    W().scene_roots.push_back(root);
+}
 
 void World::MakePersistent(SceneObject& object) {
     SceneObject* root = object.transform()->root()->gameObject();
@@ -281,7 +293,8 @@ void World::RunStarts() {
         if (c && c->on_enable_called_) JoinHookLists(*c);
     }
     // Disabled ones join again when they are enabled.
-    std::erase_if(w.awaiting_start, [](const Ref<Component>& c) { return !c || c->started_ || !c->on_enable_called_; });
+    std::erase_if(w.awaiting_start,
+                  [](const Ref<Component>& c) { return !c || c->started_ || !c->on_enable_called_; });
 }
 
 template <class F>
@@ -297,9 +310,15 @@ void World::ForEachEnabled(int list, F&& call) {
     --w.iterating;
 }
 
-void World::RunUpdates() { ForEachEnabled(0, [](Component& c) { c.Update(); }); }
-void World::RunLateUpdates() { ForEachEnabled(1, [](Component& c) { c.LateUpdate(); }); }
-void World::RunFixedUpdates() { ForEachEnabled(2, [](Component& c) { c.FixedUpdate(); }); }
+void World::RunUpdates() {
+    ForEachEnabled(0, [](Component& c) { c.Update(); });
+}
+void World::RunLateUpdates() {
+    ForEachEnabled(1, [](Component& c) { c.LateUpdate(); });
+}
+void World::RunFixedUpdates() {
+    ForEachEnabled(2, [](Component& c) { c.FixedUpdate(); });
+}
 
 void World::SendApplicationPause(bool paused) {
     // Pauses are rare, and components without per-frame hooks are in no list: walk the live trees.
@@ -315,7 +334,9 @@ void World::SendApplicationPause(bool paused) {
         if (c && c->on_enable_called_) c->OnApplicationPause(paused);
 }
 
-size_t World::EnabledComponentCount() { return W().enabled_count; }
+size_t World::EnabledComponentCount() {
+    return W().enabled_count;
+}
 
 void World::Reset() {
     auto& w = W();
@@ -331,10 +352,14 @@ void World::Reset() {
     TaskScheduler::Clear();
 }
 
-void Destroy(const Ref<Object>& object) { World::DestroyLater(object); }
+void Destroy(const Ref<Object>& object) {
+    World::DestroyLater(object);
+}
 void DestroyImmediate(const Ref<Object>& object) {
     if (object) World::DestroyNow(*object);
 }
-void DontDestroyOnLoad(SceneObject& object) { World::MakePersistent(object); }
+void DontDestroyOnLoad(SceneObject& object) {
+    World::MakePersistent(object);
+}
 
 }  // namespace hollin::engine

@@ -13,7 +13,7 @@
 namespace hollin::engine {
 
 class World {
-public:
+  public:
     /// Roots of the loaded scene, in creation order.
     static const std::vector<Ref<SceneObject>>& SceneRoots();
     /// Roots kept across scene loads.
@@ -27,7 +27,7 @@ public:
     /// While building (scene and template loading), attaching components runs no lifecycle; the
     /// builder refreshes the finished roots.
     class BuildScope {
-    public:
+      public:
         BuildScope();
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
@@ -55,7 +55,7 @@ public:
     /// Destroys everything and returns to the start state (tests; a fresh player).
     static void Reset();
 
-private:
+  private:
     static void Register(Component& c);
     static void JoinHookLists(Component& c);
     /// Takes a component off one hook's list for good (its class does not use that hook).

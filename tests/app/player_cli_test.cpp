@@ -30,7 +30,7 @@ RunResult Hollin(const std::string& args) {
 }
 
 class PlayerCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("hollin-player-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -52,8 +52,8 @@ TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
 TEST_F(PlayerCliTest, HelpExplainsEveryOption) {
     const RunResult r = Hollin("run --help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--frames", "--seconds", "--fps", "--platform", "--data-dir", "--streaming-assets",
-                               "--log", "--editor", "--project"})
+    for (const char* option : {"--frames", "--seconds", "--fps", "--platform", "--data-dir",
+                               "--streaming-assets", "--log", "--editor", "--project"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -66,8 +66,8 @@ TEST_F(PlayerCliTest, BootsTheBuiltInFirstSceneAndStopsAtTheFrameLimit) {
 TEST_F(PlayerCliTest, AStreamingAssetsFirstSceneThatIsNotJsonIsRefusedByName) {
     fs::create_directories(dir_ / "sa");
     std::ofstream(dir_ / "sa" / "AppEnter.scene") << "{ not json";
-    const RunResult r = Hollin("run --fps 0 --frames 3 --streaming-assets " + (dir_ / "sa").string() + " --data-dir " +
-                         (dir_ / "data").string());
+    const RunResult r = Hollin("run --fps 0 --frames 3 --streaming-assets " + (dir_ / "sa").string() +
+                               " --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("AppEnter.scene"), std::string::npos) << r.output;
 }

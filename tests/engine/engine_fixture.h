@@ -12,7 +12,7 @@
 namespace hollin::engine::testing {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetEngine(); }
     void TearDown() override { ResetEngine(); }
 

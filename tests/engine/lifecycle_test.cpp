@@ -11,10 +11,10 @@ namespace {
 std::vector<std::string> g_events;
 
 class Recorder : public Component {
-public:
+  public:
     std::string id = "r";
 
-protected:
+  protected:
     void Awake() override { g_events.push_back(id + ".Awake"); }
     void OnEnable() override { g_events.push_back(id + ".OnEnable"); }
     void Start() override { g_events.push_back(id + ".Start"); }
@@ -23,11 +23,13 @@ protected:
     void FixedUpdate() override { g_events.push_back(id + ".FixedUpdate"); }
     void OnDisable() override { g_events.push_back(id + ".OnDisable"); }
     void OnDestroy() override { g_events.push_back(id + ".OnDestroy"); }
-    void OnApplicationPause(bool paused) override { g_events.push_back(id + (paused ? ".Pause" : ".Resume")); }
+    void OnApplicationPause(bool paused) override {
+        g_events.push_back(id + (paused ? ".Pause" : ".Resume"));
+    }
 };
 
 class LifecycleTest : public testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_events.clear();
@@ -136,10 +138,10 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
 
 TEST_F(LifecycleTest, HookThatDestroysItsOwnObjectRunsOnce) {
     class SelfDestroyer : public Component {
-    public:
+      public:
         int destroys = 0;
 
-    protected:
+      protected:
         void Update() override { DestroyImmediate(Ref<Object>(gameObject())); }
         void OnDestroy() override {
             ++destroys;
@@ -155,7 +157,7 @@ TEST_F(LifecycleTest, HookThatDestroysItsOwnObjectRunsOnce) {
 
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     class Spawner : public Component {
-    protected:
+      protected:
         void Update() override {
             if (!spawned_) {
                 spawned_ = true;
@@ -163,7 +165,7 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
             }
         }
 
-    private:
+      private:
         bool spawned_ = false;
     };
     auto obj = SceneObject::Create("A");
@@ -185,7 +187,8 @@ TEST_F(LifecycleTest, FindsByNamePathAndTag) {
     EXPECT_EQ(SceneObject::FindWithTag("GuiCanvas"), child);
     child->SetActive(false);
     EXPECT_FALSE(SceneObject::Find("Child")) << "find sees active objects only";
-    EXPECT_EQ(root->transform()->Find("Child"), child->transform()) << "transform find sees inactive children";
+    EXPECT_EQ(root->transform()->Find("Child"), child->transform())
+        << "transform find sees inactive children";
 }
 
 }  // namespace

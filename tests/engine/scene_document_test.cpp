@@ -10,7 +10,7 @@ namespace {
 enum class Mode { A = 0, B = 3 };
 
 class Linker : public Component {
-public:
+  public:
     int count = 0;
     std::string label;
     Mode mode = Mode::A;
@@ -21,7 +21,7 @@ public:
     std::vector<Ref<SceneObject>> list;
     int awakes = 0;
 
-protected:
+  protected:
     void Awake() override { ++awakes; }
 };
 
@@ -52,7 +52,7 @@ const char* kTemplate = R"({
 })";
 
 class SceneDocumentTest : public testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterLinker();
@@ -69,7 +69,7 @@ protected:
         EngineTest::TearDown();
     }
 
-private:
+  private:
     std::vector<Ref<SceneObject>> templates_;
 };
 
@@ -137,7 +137,8 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
         {R"({"components": []})", "needs a \"name\""},
         {R"({"name": "X", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"bogus": 1}}]})", "no field 'bogus'"},
-        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"count": "three"}}]})", "Linker.count"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"count": "three"}}]})",
+         "Linker.count"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X/Gone"}}}]})",
          "missing object 'X/Gone'"},
     };
@@ -153,8 +154,10 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
 }
 
 TEST_F(SceneDocumentTest, SceneSwitchAtEndOfFrameKeepsPersistentRoots) {
-    SceneManager::RegisterScene("One", ParseDocument(R"({"name": "One", "objects": [{"name": "Keep"}, {"name": "Drop"}]})", "one"));
-    SceneManager::RegisterScene("Two", ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
+    SceneManager::RegisterScene(
+        "One", ParseDocument(R"({"name": "One", "objects": [{"name": "Keep"}, {"name": "Drop"}]})", "one"));
+    SceneManager::RegisterScene("Two",
+                                ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
     SceneManager::LoadSceneNow("One");
     auto keep = SceneObject::Find("Keep");
     auto drop = SceneObject::Find("Drop");
@@ -170,7 +173,8 @@ TEST_F(SceneDocumentTest, SceneSwitchAtEndOfFrameKeepsPersistentRoots) {
 }
 
 TEST_F(SceneDocumentTest, AsyncSwitchReportsProgressAndCompletes) {
-    SceneManager::RegisterScene("Two", ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
+    SceneManager::RegisterScene("Two",
+                                ParseDocument(R"({"name": "Two", "objects": [{"name": "New"}]})", "two"));
     auto op = SceneManager::LoadSceneAsync("Two");
     ASSERT_TRUE(op);
     int completed = 0;

@@ -8,7 +8,8 @@ namespace hollin::engine {
 namespace {
 
 TEST(SettingsStoreTest, ValuesSurviveReopeningAndKeepTheirKind) {
-    const auto dir = std::filesystem::temp_directory_path() / ("hollin-settings-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hollin-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "settings.db").string();
     SettingsStore::Open(path);
