@@ -108,6 +108,7 @@ void SceneManager::ApplyPendingSwitch() {
 }
 
 void SceneManager::Reset() {
+    S().documents.clear();
     S().pending.reset();
     S().active.clear();
     S().listeners.clear();

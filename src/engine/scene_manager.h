@@ -35,6 +35,7 @@ class SceneManager {
 
     /// The frame loop's end-of-frame step.
     static void ApplyPendingSwitch();
+    /// Forgets every registered scene, listener and pending switch (tests; a fresh player).
     static void Reset();
 };
 

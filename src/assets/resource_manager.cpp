@@ -1,0 +1,7 @@
+#include "assets/resource_manager.h"
+
+namespace hollin::assets {
+
+ResourceManager::~ResourceManager() = default;
+
+}  // namespace hollin::assets

@@ -1,0 +1,7 @@
+#include "assets/sound_manager.h"
+
+namespace hollin::assets {
+
+SoundManager::~SoundManager() = default;
+
+}  // namespace hollin::assets

@@ -1,0 +1,94 @@
+#include "core/controller.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace hollin::core {
+
+Controller& Controller::Instance() {
+    // Function-local statics are initialised exactly once, even under concurrent first use.
+    static Controller instance;
+    return instance;
+}
+
+Controller::Controller() {
+    Controller::InitializeController();
+}
+
+void Controller::InitializeController() {
+    std::lock_guard lock(m_syncRoot);
+    m_commandMap.clear();
+    m_viewCmdMap.clear();
+    m_viewIndex.clear();
+}
+
+void Controller::RegisterCommand(const std::string& message_name, CommandType command_type) {
+    if (!command_type)
+        throw std::invalid_argument("RegisterCommand: empty command type for \"" + message_name + "\"");
+    std::lock_guard lock(m_syncRoot);
+    m_commandMap.insert_or_assign(message_name, std::move(command_type));
+}
+
+bool Controller::HasCommand(const std::string& message_name) const {
+    std::lock_guard lock(m_syncRoot);
+    return m_commandMap.count(message_name) > 0;
+}
+
+void Controller::RemoveCommand(const std::string& message_name) {
+    std::lock_guard lock(m_syncRoot);
+    m_commandMap.erase(message_name);
+}
+
+void Controller::RegisterViewCommand(IView& view, const std::vector<std::string>& command_names) {
+    std::lock_guard lock(m_syncRoot);
+    auto it = m_viewIndex.find(&view);
+    if (it == m_viewIndex.end()) {
+        m_viewIndex.emplace(&view, m_viewCmdMap.size());
+        m_viewCmdMap.push_back(
+            {&view, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(&view)), command_names});
+        return;
+    }
+    auto& names = m_viewCmdMap[it->second].names;
+    for (const auto& name : command_names)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+void Controller::RemoveViewCommand(IView& view, const std::vector<std::string>& command_names) {
+    std::lock_guard lock(m_syncRoot);
+    auto it = m_viewIndex.find(&view);
+    if (it == m_viewIndex.end()) return;
+    auto& names = m_viewCmdMap[it->second].names;
+    for (const auto& name : command_names)
+        if (auto pos = std::find(names.begin(), names.end(), name); pos != names.end()) names.erase(pos);
+}
+
+void Controller::ExecuteCommand(IMessage& message) {
+    CommandType command;
+    struct Listener {
+        IView* view;
+        engine::Ref<engine::Object> keep_alive;
+    };
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(m_syncRoot);
+        if (auto it = m_commandMap.find(message.Name()); it != m_commandMap.end()) {
+            command = it->second;
+        } else {
+            for (const auto& entry : m_viewCmdMap)
+                if (std::find(entry.names.begin(), entry.names.end(), message.Name()) != entry.names.end())
+                    listeners.push_back({entry.view, entry.keep_alive});
+        }
+    }
+    if (command) {
+        if (auto instance = command()) instance->Execute(message);
+        return;
+    }
+    for (const auto& l : listeners) {
+        // A view component the engine has destroyed counts as absent (an earlier view may have
+        // destroyed it during this very dispatch).
+        if (l.keep_alive.raw() && l.keep_alive->IsDestroyed()) continue;
+        l.view->OnMessage(message);
+    }
+}
+
+}  // namespace hollin::core

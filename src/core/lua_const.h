@@ -1,0 +1,31 @@
+#pragma once
+// Where the script binding layer searches for script files, and which optional libraries it opens.
+// The values are computed from the application's paths on first use and then kept; set the paths
+// before the first use. Main thread only.
+
+#include <string>
+
+namespace hollin::core {
+
+struct LuaConst {
+    /// The folder, under the project's "Hollin" folder, of the script files that come with the
+    /// binding layer.
+    static constexpr const char* kBindingFolder = "Binding";
+
+    /// Project data path + "/Hollin/Lua".
+    std::string luaDir;
+    /// Project data path + "/Hollin/" + kBindingFolder + "/Lua".
+    std::string bindingLuaDir;
+    std::string osDir = "Android";
+    /// "<persistent data path>/<osDir>/Lua".
+    std::string luaResDir;
+    bool openLuaSocket = true;
+    bool openLuaDebugger = false;
+
+    /// The values, computed on first use.
+    static LuaConst& Get();
+    /// Recomputes the values on the next Get() (tests).
+    static void Reset();
+};
+
+}  // namespace hollin::core

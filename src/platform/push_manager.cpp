@@ -1,0 +1,7 @@
+#include "platform/push_manager.h"
+
+namespace hollin::platform {
+
+PushManager::~PushManager() = default;
+
+}  // namespace hollin::platform

@@ -1,0 +1,7 @@
+#include "script/lua_manager.h"
+
+namespace hollin::script {
+
+LuaManager::~LuaManager() = default;
+
+}  // namespace hollin::script

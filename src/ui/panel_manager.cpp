@@ -1,0 +1,7 @@
+#include "ui/panel_manager.h"
+
+namespace hollin::ui {
+
+PanelManager::~PanelManager() = default;
+
+}  // namespace hollin::ui

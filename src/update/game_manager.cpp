@@ -1,0 +1,7 @@
+#include "update/game_manager.h"
+
+namespace hollin::update {
+
+GameManager::~GameManager() = default;
+
+}  // namespace hollin::update

@@ -1,0 +1,52 @@
+#pragma once
+// A clean engine and a clean application core for each test.
+
+#include <gtest/gtest.h>
+
+#include "core/app_const.h"
+#include "core/app_facade.h"
+#include "core/boot_services.h"
+#include "core/core_types.h"
+#include "core/facade.h"
+#include "core/first_scene.h"
+#include "core/lua_const.h"
+#include "core/main.h"
+#include "core/manager_catalog.h"
+#include "core/noti_const.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/task.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace hollin::core::testing {
+
+class CoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Reset();
+        RegisterCoreTypes();
+        RegisterFirstScene();
+    }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        engine::World::Reset();
+        engine::SceneManager::Reset();
+        engine::TaskScheduler::Clear();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::Log::SetEnabled(true);
+        Facade::ResetRegistry();
+        ManagerCatalog::Clear();
+        BootServices::Reset();
+        Main::ResetStatics();
+        AppConst::Reset();
+        LuaConst::Reset();
+        // The facade and its controller live for the whole process; drop what start-up added.
+        AppFacade::Instance().RemoveCommand(NotiConst::DISPATCH_MESSAGE);
+    }
+};
+
+}  // namespace hollin::core::testing
