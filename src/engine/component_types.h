@@ -8,13 +8,18 @@
 // Registration is explicit: each library registers its types from a function the player calls.
 // Main thread only.
 
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +30,12 @@
 namespace hollin::engine {
 
 using Json = nlohmann::ordered_json;
+
+/// A field value that does not fit its field (the document loaders add where it was).
+class FieldError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 /// How references cross a save, a load or a clone.
 class RefContext {
@@ -62,6 +73,29 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
 /// Reads, writes and copies one field value.
+/// An integer from JSON: a whole number that fits, never a wrapped or truncated one.
+template <class I>
+I LoadInteger(const Json& j) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<uint64_t>();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(u);
+        } else {
+            const auto n = j.get<int64_t>();
+            if (std::in_range<I>(n)) return static_cast<I>(n);
+        }
+        throw FieldError("the number " + j.dump() + " is out of range");
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::trunc(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<I>::max()))
+            return static_cast<I>(d);
+        throw FieldError("expected a whole number in range, not " + j.dump());
+    }
+    throw FieldError("expected a number, not " + j.dump());
+}
+
 template <class V>
 struct FieldCodec {
     static Json Save(const V& v, const RefContext& ctx) {
@@ -102,7 +136,9 @@ struct FieldCodec {
             v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
                  j.size() > 3 ? j.at(3).get<float>() : 1.0f};
         } else if constexpr (std::is_enum_v<V>) {
-            v = static_cast<V>(j.get<std::underlying_type_t<V>>());
+            v = static_cast<V>(LoadInteger<std::underlying_type_t<V>>(j));
+        } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+            v = LoadInteger<V>(j);
         } else {
             v = j.get<V>();
         }

@@ -233,6 +233,9 @@ void LoadFields(const std::vector<PendingFields>& pending, const RefContext& ctx
             } catch (const SceneDocumentError& e) {
                 throw SceneDocumentError(
                     fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
+            } catch (const FieldError& e) {
+                throw SceneDocumentError(
+                    fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
             } catch (const Json::exception& e) {
                 throw SceneDocumentError(
                     fmt::format("{}: {}.{}: {}", p.where, p.type->name, it.key(), e.what()));
@@ -302,10 +305,11 @@ Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs&
     }
     for (const auto& c : src.Components()) {
         if (c.raw() == src.transform() || c->IsDestroyed()) continue;
+        const Component& component = *c.raw();
         const ComponentType* type = ComponentTypes::Find(c->TypeName());
         if (!type)
             throw SceneDocumentError(fmt::format("cannot copy '{}': a component of type {} is not registered",
-                                                 src.Name(), typeid(*c.raw()).name()));
+                                                 src.Name(), typeid(component).name()));
         Ref<Component> copy = type->create();
         copy->SetEnabled(c->enabled());
         o->AttachComponent(copy);

@@ -1,0 +1,10 @@
+#pragma once
+// EditMapTool: the marker component of the map tool's scene. It carries nothing.
+
+#include "engine/component.h"
+
+namespace hollin::tools::mapedit {
+
+class EditMapTool : public engine::Component {};
+
+}  // namespace hollin::tools::mapedit

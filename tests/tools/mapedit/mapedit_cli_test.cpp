@@ -1,0 +1,156 @@
+// The command line, run as a program on a copy of the example map.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene_document.h"
+#include "mapedit_fixture.h"
+#include "tools/mapedit/map_document.h"
+
+namespace hollin::tools::mapedit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome Mapedit(const std::string& args) {
+    const std::string command = Quote(std::string(HOLLIN_BIN_DIR) + "/hollin-mapedit") + " " + args + " 2>&1";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class MapEditCliTest : public MapEditTest {
+  protected:
+    void SetUp() override {
+        MapEditTest::SetUp();
+        map_ = project_ / "demo.map.json";
+        fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo/maps/demo.map.json", map_);
+    }
+    std::string Map() const { return Quote(map_.string()); }
+    fs::path map_;
+};
+
+TEST_F(MapEditCliTest, CheckExportAndLinesOnTheExampleMap) {
+    Outcome check = Mapedit("check " + Map());
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, "6 rooms registered, 0 errors\n");
+
+    Outcome exp = Mapedit("export " + Map() + " --project " + Quote(project_.string()));
+    EXPECT_EQ(exp.status, 0) << exp.out;
+    EXPECT_NE(exp.out.find("info: 导出成功"), std::string::npos) << exp.out;
+    const std::string text = ReadFile(project_ / "Assets/Hollin/lua/share/config/roomdemo.lua");
+    const auto rooms = LoadExport(text);
+    ASSERT_EQ(rooms.size(), 6u) << text;
+    EXPECT_EQ(rooms.at(3).desc, "门口挂着\"悦来\"二字");
+    EXPECT_EQ(rooms.at(6).desc, "云海翻腾\n日出时最美");
+    EXPECT_EQ(rooms.at(2).right, 4);
+    // The same rooms as the library registers from the same file.
+    const MapDocument doc = MapDocument::Load(map_);
+    ExpectExportHolds(text, doc.manager().Rooms());
+
+    Outcome lines = Mapedit("lines " + Map());
+    EXPECT_EQ(lines.status, 0) << lines.out;
+    EXPECT_NE(lines.out.find("(31, 0, 0) -> (269, 0, 0)\n"), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("(269, 0, 0) -> (31, 0, 0)\n"), std::string::npos) << "each room draws its side";
+    EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 10) << "five connections, twice";
+}
+
+TEST_F(MapEditCliTest, EditsAreSaved) {
+    Outcome made = Mapedit("new " + Map() + " 0 -1 --template 1");
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_EQ(made.out, "added room 7 at 0,-1\n");
+    Outcome taken = Mapedit("new " + Map() + " 0 -1");
+    EXPECT_EQ(taken.status, 1);
+    EXPECT_EQ(taken.out, "error: 该位置0,-1已经有房间了\n");
+
+    Outcome removed = Mapedit("remove " + Map() + " 2");
+    EXPECT_EQ(removed.status, 0) << removed.out;
+    EXPECT_EQ(removed.out, "info: 删除2号房间\n");
+
+    {
+        const MapDocument doc = MapDocument::Load(map_);
+        auto& manager = doc.manager();
+        EXPECT_EQ(manager.Rooms().size(), 6u);
+        EXPECT_FALSE(manager.RoomWithId(2)) << "the removed room's object is gone from the file";
+        ASSERT_TRUE(manager.RoomWithId(7));
+        EXPECT_EQ(manager.RoomWithId(7)->roomname, "镇口");
+        EXPECT_EQ(manager.RoomWithId(7)->connect.up, 1);
+        EXPECT_EQ(manager.RoomWithId(1)->connect.right, 0);
+    }
+
+    // Move a group off the grid by hand; adjust snaps it back.
+    auto json = engine::ParseDocument(ReadFile(map_), "map");
+    json["children"][1]["transform"]["position"] = {1040.0, 70.0, 5.0};  // 3.47 and 0.54 cells
+    { std::ofstream(map_) << json.dump(2); }
+    Outcome adjusted = Mapedit("adjust " + Map() + " 后山");
+    EXPECT_EQ(adjusted.status, 0) << adjusted.out;
+    EXPECT_EQ(adjusted.out, "group 'DemoMap/后山' is at cell 3,1\n");
+    const MapDocument doc = MapDocument::Load(map_);
+    EXPECT_EQ(doc.manager().RoomWithId(5)->room_pos, (engine::Vector2{3, 1}));
+    EXPECT_EQ(doc.manager().RoomWithId(6)->room_pos, (engine::Vector2{3, 2}));
+}
+
+TEST_F(MapEditCliTest, BadArgumentsAndUnreadableMaps) {
+    const struct {
+        std::string args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 2, "A subcommand is required"},
+        {"new " + Map() + " one 2", 2, "Could not convert"},
+        {"new " + Map() + " 1", 2, "Y is required"},
+        {"remove " + Map() + " 1 2", 2, "not expected"},
+        {"export " + Map() + " --project /no/such/folder", 2, "Directory does not exist"},
+        {"check /no/such/map.json", 1, "cannot read map '/no/such/map.json'"},
+        {"check " + Quote(project_.string()), 1, "it is a folder"},
+        {"remove " + Map() + " 42", 1, "has no registered room 42"},
+        {"new " + Map() + " 9 9 --template 42", 1, "has no registered room 42 to copy"},
+        {"adjust " + Map() + " nowhere", 1, "has no group (RoomParent) named 'nowhere'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome run = Mapedit(c.args);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+
+    const fs::path broken = project_ / "broken.json";
+    {
+        std::ofstream(broken) << "{\"name\": \"M\", \"components\": [{\"type\": \"MapRoom\", \"fields\": "
+                                 "{\"roomid\": \"x\"}}]}";
+    }
+    Outcome run = Mapedit("check " + Quote(broken.string()));
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(broken.string()), std::string::npos) << run.out;
+
+    for (const char* sub : {"check", "new", "remove", "adjust", "export", "lines"}) {
+        Outcome help = Mapedit(std::string(sub) + " --help");
+        EXPECT_EQ(help.status, 0) << sub;
+        EXPECT_NE(help.out.find("Usage:"), std::string::npos) << sub;
+    }
+}
+
+}  // namespace
+}  // namespace hollin::tools::mapedit::testing
