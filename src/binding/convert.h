@@ -1,0 +1,395 @@
+#pragma once
+// The shared check/push helpers: how each C++ type crosses the boundary.
+//
+// Conv<T> says, for a parameter or result type T:
+//   Test(L, i)  whether the script value at i is acceptable (used to route overloads);
+//   Get(L, i)   the C++ value (call only after Test accepted it);
+//   Push(L, v)  pushes v and returns the number of values pushed;
+//   TryGet(L, i, out)  optionally, Test and Get in one pass (the hot types have it).
+// Types: bool; integers and enums (a number whose truncation fits the type; NaN and out-of-range
+// numbers are refused, never cast); float and double; std::string, std::string_view; Bytes and
+// ByteView (a ByteArray or a string); engine::Vector2/Vector3/Color/Quaternion (a table with the
+// fields x,y[,z[,w]] or r,g,b[,a]); Ref<T> and T* for engine objects (nil and destroyed objects
+// are accepted and arrive empty/null); FunctionRef, TableRef, ScriptRef (nil gives an empty
+// handle); Value (anything); std::optional<T> (nil or absent, or a T); std::vector<T> (an array
+// table whose every element is a T; index 1 first) and std::function<R(A...)> (a script function,
+// wrapped; nil gives an empty function). Strings are never taken as numbers nor numbers as strings.
+//
+// Check<T>/Is<T>/Push are the same for hand-written functions.
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "binding/byte_array.h"
+#include "binding/host_object.h"
+#include "binding/lua_api.h"
+#include "binding/registry_keys.h"
+#include "binding/script_error.h"
+#include "binding/value.h"
+
+namespace hollin::binding {
+
+/// As the last parameter of a host function: every remaining script argument, of any type.
+struct VarArgs {
+    std::vector<Value> values;
+};
+/// As a result type: each value becomes a separate script result.
+struct Results {
+    std::vector<Value> values;
+};
+
+template <class T, class Enable = void>
+struct Conv;
+
+/// Pushes any script value.
+void PushValue(lua_State* L, const Value& value);
+/// The script value at `index` as a Value.
+Value ToValue(lua_State* L, int index);
+
+namespace detail {
+bool TestVector2(lua_State* L, int index);
+bool TestVector3(lua_State* L, int index);
+bool TestColor(lua_State* L, int index);
+bool TestQuaternion(lua_State* L, int index);
+engine::Vector2 GetVector2(lua_State* L, int index);
+engine::Vector3 GetVector3(lua_State* L, int index);
+engine::Color GetColor(lua_State* L, int index);
+engine::Quaternion GetQuaternion(lua_State* L, int index);
+void PushVector2(lua_State* L, engine::Vector2 v);
+void PushVector3(lua_State* L, engine::Vector3 v);
+void PushColor(lua_State* L, engine::Color c);
+void PushQuaternion(lua_State* L, engine::Quaternion q);
+
+/// A double outside float's range becomes an infinity (a plain cast would be undefined).
+inline float ToFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+template <class I>
+constexpr double PowerOfTwo() {
+    double p = 1;
+    for (int k = 0; k < std::numeric_limits<I>::digits; ++k) p *= 2;
+    return p;
+}
+
+/// The object in the host box at `index` as a T (null when nil, not a T, or not a host object),
+/// and whether the value is acceptable for a T parameter at all.
+template <class T>
+bool TestObject(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return true;
+    HostBox* box = ToHostBox(L, index);
+    return box && dynamic_cast<T*>(box->ref.raw()) != nullptr;
+}
+template <class T>
+T* GetObject(lua_State* L, int index) {
+    HostBox* box = ToHostBox(L, index);
+    return box ? dynamic_cast<T*>(box->ref.raw()) : nullptr;
+}
+
+const char* TypeNameFor(lua_State* L, int index);
+}  // namespace detail
+
+template <>
+struct Conv<bool> {
+    static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
+    static bool Get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
+    static int Push(lua_State* L, bool v) {
+        lua_pushboolean(L, v);
+        return 1;
+    }
+};
+
+template <class I>
+struct Conv<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static bool Test(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TNUMBER) return false;
+        constexpr double hi = detail::PowerOfTwo<I>();
+        constexpr double lo = std::is_signed_v<I> ? -hi : 0.0;
+        const double t = std::trunc(static_cast<double>(lua_tonumber(L, i)));
+        return t >= lo && t < hi;  // false for NaN
+    }
+    static I Get(lua_State* L, int i) {
+        return static_cast<I>(std::trunc(static_cast<double>(lua_tonumber(L, i))));
+    }
+    static bool TryGet(lua_State* L, int i, I& out) {
+        if (lua_type(L, i) != LUA_TNUMBER) return false;
+        constexpr double hi = detail::PowerOfTwo<I>();
+        constexpr double lo = std::is_signed_v<I> ? -hi : 0.0;
+        const double t = std::trunc(static_cast<double>(lua_tonumber(L, i)));
+        if (!(t >= lo && t < hi)) return false;
+        out = static_cast<I>(t);
+        return true;
+    }
+    static int Push(lua_State* L, I v) {
+        lua_pushnumber(L, static_cast<lua_Number>(v));
+        return 1;
+    }
+};
+
+template <class E>
+struct Conv<E, std::enable_if_t<std::is_enum_v<E>>> {
+    using U = std::underlying_type_t<E>;
+    static bool Test(lua_State* L, int i) { return Conv<U>::Test(L, i); }
+    static E Get(lua_State* L, int i) { return static_cast<E>(Conv<U>::Get(L, i)); }
+    static int Push(lua_State* L, E v) { return Conv<U>::Push(L, static_cast<U>(v)); }
+};
+
+template <class F>
+struct Conv<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static F Get(lua_State* L, int i) {
+        const double d = static_cast<double>(lua_tonumber(L, i));
+        if constexpr (std::is_same_v<F, float>)
+            return detail::ToFloat(d);
+        else
+            return static_cast<F>(d);
+    }
+    static bool TryGet(lua_State* L, int i, F& out) {
+        if (lua_type(L, i) != LUA_TNUMBER) return false;
+        out = Get(L, i);
+        return true;
+    }
+    static int Push(lua_State* L, F v) {
+        lua_pushnumber(L, static_cast<lua_Number>(v));
+        return 1;
+    }
+};
+
+template <>
+struct Conv<std::string_view> {
+    static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static std::string_view Get(lua_State* L, int i) {
+        size_t len = 0;
+        const char* s = lua_tolstring(L, i, &len);
+        return {s, len};
+    }
+    static int Push(lua_State* L, std::string_view v) {
+        lua_pushlstring(L, v.data(), v.size());
+        return 1;
+    }
+};
+
+template <>
+struct Conv<std::string> {
+    static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static std::string Get(lua_State* L, int i) { return std::string(Conv<std::string_view>::Get(L, i)); }
+    static int Push(lua_State* L, const std::string& v) { return Conv<std::string_view>::Push(L, v); }
+};
+
+template <>
+struct Conv<const char*> {
+    static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static const char* Get(lua_State* L, int i) { return lua_tostring(L, i); }
+    static int Push(lua_State* L, const char* v) {
+        if (v)
+            lua_pushstring(L, v);
+        else
+            lua_pushnil(L);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<ByteView> {
+    static bool Test(lua_State* L, int i) { return ToBytes(L, i).has_value(); }
+    static ByteView Get(lua_State* L, int i) { return *ToBytes(L, i); }
+    static int Push(lua_State* L, ByteView v) {
+        PushByteArray(L, v);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<Bytes> {
+    static bool Test(lua_State* L, int i) { return ToBytes(L, i).has_value(); }
+    static Bytes Get(lua_State* L, int i) {
+        const ByteView v = *ToBytes(L, i);
+        return Bytes(v.begin(), v.end());
+    }
+    static int Push(lua_State* L, Bytes v) {
+        PushByteArray(L, std::move(v));
+        return 1;
+    }
+};
+
+#define HOLLIN_VALUE_TYPE_CONV(Type)                                                     \
+    template <>                                                                          \
+    struct Conv<engine::Type> {                                                          \
+        static bool Test(lua_State* L, int i) { return detail::Test##Type(L, i); }       \
+        static engine::Type Get(lua_State* L, int i) { return detail::Get##Type(L, i); } \
+        static int Push(lua_State* L, engine::Type v) {                                  \
+            detail::Push##Type(L, v);                                                    \
+            return 1;                                                                    \
+        }                                                                                \
+    };
+HOLLIN_VALUE_TYPE_CONV(Vector2)
+HOLLIN_VALUE_TYPE_CONV(Vector3)
+HOLLIN_VALUE_TYPE_CONV(Color)
+HOLLIN_VALUE_TYPE_CONV(Quaternion)
+#undef HOLLIN_VALUE_TYPE_CONV
+
+template <class T>
+struct Conv<engine::Ref<T>, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+    static bool Test(lua_State* L, int i) { return detail::TestObject<T>(L, i); }
+    static engine::Ref<T> Get(lua_State* L, int i) { return engine::Ref<T>(detail::GetObject<T>(L, i)); }
+    static int Push(lua_State* L, const engine::Ref<T>& v) {
+        PushObject(L, v.get(), typeid(T));
+        return 1;
+    }
+};
+
+template <class T>
+struct Conv<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+    static bool Test(lua_State* L, int i) { return detail::TestObject<T>(L, i); }
+    /// Null for nil and for a destroyed object.
+    static T* Get(lua_State* L, int i) {
+        T* p = detail::GetObject<T>(L, i);
+        return p && !p->IsDestroyed() ? p : nullptr;
+    }
+    static int Push(lua_State* L, T* v) {
+        PushObject(L, v, typeid(T));
+        return 1;
+    }
+};
+
+template <>
+struct Conv<FunctionRef> {
+    static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
+    static FunctionRef Get(lua_State* L, int i) { return FunctionRef::FromStack(L, i); }
+    static int Push(lua_State* L, const FunctionRef& v) {
+        v.Push(L);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<TableRef> {
+    static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
+    static TableRef Get(lua_State* L, int i) { return TableRef::FromStack(L, i); }
+    static int Push(lua_State* L, const TableRef& v) {
+        v.Push(L);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<ScriptRef> {
+    static bool Test(lua_State*, int) { return true; }
+    static ScriptRef Get(lua_State* L, int i) { return ScriptRef::FromStack(L, i); }
+    static int Push(lua_State* L, const ScriptRef& v) {
+        v.Push(L);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<Value> {
+    static bool Test(lua_State*, int) { return true; }
+    static Value Get(lua_State* L, int i) { return ToValue(L, i); }
+    static int Push(lua_State* L, const Value& v) {
+        PushValue(L, v);
+        return 1;
+    }
+};
+
+template <>
+struct Conv<Results> {
+    static int Push(lua_State* L, const Results& r) {
+        if (!lua_checkstack(L, static_cast<int>(r.values.size()) + LUA_MINSTACK))
+            throw HostError("too many results");
+        for (const auto& v : r.values) PushValue(L, v);
+        return static_cast<int>(r.values.size());
+    }
+};
+
+template <class T>
+struct Conv<std::optional<T>> {
+    static constexpr bool kOptional = true;
+    static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || Conv<T>::Test(L, i); }
+    static std::optional<T> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return std::nullopt;
+        return Conv<T>::Get(L, i);
+    }
+    static int Push(lua_State* L, const std::optional<T>& v) {
+        if (!v) {
+            lua_pushnil(L);
+            return 1;
+        }
+        return Conv<T>::Push(L, *v);
+    }
+};
+
+template <class T, class A>
+struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>>> {
+    static bool Test(lua_State* L, int i) {
+        if (!lua_istable(L, i)) return false;
+        i = detail::AbsIndex(L, i);
+        const int n = static_cast<int>(lua_objlen(L, i));
+        if (!lua_checkstack(L, 2)) return false;
+        for (int k = 1; k <= n; ++k) {
+            lua_rawgeti(L, i, k);
+            const bool ok = Conv<T>::Test(L, -1);
+            lua_pop(L, 1);
+            if (!ok) return false;
+        }
+        return true;
+    }
+    static std::vector<T, A> Get(lua_State* L, int i) {
+        i = detail::AbsIndex(L, i);
+        const int n = static_cast<int>(lua_objlen(L, i));
+        std::vector<T, A> out;
+        out.reserve(static_cast<size_t>(n));
+        for (int k = 1; k <= n; ++k) {
+            lua_rawgeti(L, i, k);
+            out.push_back(Conv<T>::Get(L, -1));  // on a throw the wrapper restores the stack
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+    static int Push(lua_State* L, const std::vector<T, A>& v) {
+        lua_createtable(L, static_cast<int>(v.size()), 0);
+        for (size_t k = 0; k < v.size(); ++k) {
+            Conv<T>::Push(L, v[k]);
+            lua_rawseti(L, -2, static_cast<int>(k + 1));
+        }
+        return 1;
+    }
+};
+
+/// The value at `index` as a T, or HostError naming the argument and the types.
+template <class T>
+T Check(lua_State* L, int index) {
+    if (!Conv<T>::Test(L, index))
+        throw HostError("bad argument #" + std::to_string(index) + " (got " + detail::TypeNameFor(L, index) +
+                        ")");
+    return Conv<T>::Get(L, index);
+}
+
+template <class T>
+bool Is(lua_State* L, int index) {
+    return Conv<T>::Test(L, index);
+}
+
+template <class T>
+int Push(lua_State* L, const T& value) {
+    return Conv<std::remove_cvref_t<T>>::Push(L, value);
+}
+
+/// Raises a script error from host code inside a wrapper (the wrapper reports it to the script).
+[[noreturn]] inline void Raise(std::string message) {
+    throw HostError(std::move(message));
+}
+
+}  // namespace hollin::binding

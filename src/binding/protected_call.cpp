@@ -1,0 +1,79 @@
+#include <string>
+
+#include "binding/registry_keys.h"
+#include "binding/script_error.h"
+
+namespace hollin::binding::detail {
+
+namespace {
+thread_local std::string g_pending_error;
+}
+
+int TracebackHandler(lua_State* L) {
+    if (!lua_isstring(L, 1)) {
+        // Error objects that are not strings: use their __tostring, or name their type.
+        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) {
+            lua_replace(L, 1);
+        } else {
+            lua_settop(L, 1);
+            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+            lua_replace(L, 1);
+        }
+    }
+    lua_settop(L, 1);
+    PushRegistry(L, &kTracebackKey);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return 1;
+    }
+    lua_pushvalue(L, 1);
+    lua_pushinteger(L, 2);  // skip this handler
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+void ProtectedCall(lua_State* L, int nargs, int nresults) {
+    const int function_index = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, TracebackHandler);
+    lua_insert(L, function_index);
+    const int status = lua_pcall(L, nargs, nresults, function_index);
+    if (status == 0) {
+        lua_remove(L, function_index);
+        return;
+    }
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string message = text ? std::string(text, len) : std::string("(error without a message)");
+    lua_settop(L, function_index - 1);
+    if (status == LUA_ERRMEM) throw ScriptError("not enough memory: " + message);
+    if (status == LUA_ERRERR) throw ScriptError("error in the error handler: " + message);
+    throw ScriptError::FromHandlerText(message);
+}
+
+int SafeCall(lua_State* L) {
+    luaL_checkany(L, 1);
+    const int nargs = lua_gettop(L) - 1;
+    lua_pushcfunction(L, TracebackHandler);
+    lua_insert(L, 1);
+    if (lua_pcall(L, nargs, 0, 1) == 0) {
+        lua_pushboolean(L, 1);
+        return 1;
+    }
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+void SetPendingError(std::string_view message) {
+    g_pending_error.assign(message);
+}
+
+int RaisePending(lua_State* L, int level) {
+    luaL_where(L, level);
+    lua_pushlstring(L, g_pending_error.data(), g_pending_error.size());
+    g_pending_error.clear();
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
+}  // namespace hollin::binding::detail

@@ -1,0 +1,88 @@
+#pragma once
+// Internal: the keys under which the binding layer keeps its own values in the Lua registry, and
+// the shared protected-call machinery. Not for host code.
+
+#include <string>
+#include <string_view>
+
+#include "binding/lua_api.h"
+
+namespace hollin::binding::detail {
+
+// Each key is the address of one of these bytes, pushed as a light userdata.
+inline char kCoreKey;              // light userdata: the state's std::shared_ptr<StateCore>
+inline char kClassRegistryKey;     // light userdata: the state's ClassRegistry
+inline char kObjectCacheKey;       // table (weak values): object address -> its userdata
+inline char kTracebackKey;         // function: debug.traceback as the state started
+inline char kByteArrayMetaKey;     // table: the ByteArray metatable
+inline char kMethodMetaKey;        // table: metatable of the userdata that hold wrapper data
+inline char kClassInfoKey;         // key inside host-object metatables: light userdata ClassInfo*
+inline char kSharedObjectMetaKey;  // table: the __eq, __gc and __tostring shared by host objects
+inline char kAccessorFactoryKey;   // table: the factories of the class tables' __index/__newindex
+inline char kVector2MetaKey;       // tables: the value types' metatables from the base scripts
+inline char kVector3MetaKey;
+inline char kColorMetaKey;
+inline char kQuaternionMetaKey;
+
+/// Pushes registry[key].
+inline void PushRegistry(lua_State* L, const void* key) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+/// Pops the top value into registry[key].
+inline void SetRegistry(lua_State* L, const void* key) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+/// Pushes t[name] for the table at `index`, without metamethods (so it never raises).
+inline void RawGetField(lua_State* L, int index, const char* name) {
+    const int t = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+    lua_pushstring(L, name);
+    lua_rawget(L, t);
+}
+/// Pushes package.loaded (the registry's _LOADED table, which require uses).
+inline void PushLoaded(lua_State* L) {
+    RawGetField(L, LUA_REGISTRYINDEX, "_LOADED");
+}
+
+/// A relative stack index made absolute (pseudo-indices pass through).
+inline int AbsIndex(lua_State* L, int index) {
+    return index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
+}
+
+/// Restores the stack top when the scope ends, however it ends. lua_settop never raises.
+class StackRestore {
+  public:
+    explicit StackRestore(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
+    ~StackRestore() { lua_settop(L_, top_); }
+    StackRestore(const StackRestore&) = delete;
+    StackRestore& operator=(const StackRestore&) = delete;
+    int top() const { return top_; }
+
+  private:
+    lua_State* L_;
+    int top_;
+};
+
+/// Message handler: turns the error value into "message\nstack traceback:...".
+int TracebackHandler(lua_State* L);
+
+/// Calls the function below the `nargs` arguments on top of L in protected mode, leaving
+/// `nresults` results (LUA_MULTRET for all). On a Lua error pops the function and arguments and
+/// throws ScriptError with the message and traceback.
+void ProtectedCall(lua_State* L, int nargs, int nresults);
+
+/// Script-callable: safecall(f, ...) runs f(...) protected, returning true, or false and the
+/// message with its traceback. Results of f are dropped.
+int SafeCall(lua_State* L);
+
+/// The error that a wrapper caught and will raise once its C++ frame is gone. One per thread:
+/// set it, leave the frame, then call RaisePending from a frame without destructors.
+void SetPendingError(std::string_view message);
+/// Raises the pending error as a Lua error, prefixed with the position of the Lua code `level`
+/// frames up (1: the caller of the running C function). Never returns.
+int RaisePending(lua_State* L, int level);
+
+}  // namespace hollin::binding::detail

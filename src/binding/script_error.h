@@ -1,0 +1,35 @@
+#pragma once
+// The one C++ exception type that script errors become on the host side.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace hollin::binding {
+
+/// A Lua error that crossed into C++: the error message and, when known, the Lua stack traceback
+/// ("stack traceback:\n\t..."). what() gives both, the message first.
+class ScriptError : public std::runtime_error {
+  public:
+    ScriptError(std::string message, std::string traceback);
+    explicit ScriptError(std::string message) : ScriptError(std::move(message), {}) {}
+
+    /// Splits a message-handler text "message\nstack traceback:..." into its two parts.
+    static ScriptError FromHandlerText(std::string_view text);
+
+    const std::string& message() const { return message_; }
+    const std::string& traceback() const { return traceback_; }
+
+  private:
+    std::string message_;
+    std::string traceback_;
+};
+
+/// Thrown by host code inside a wrapper to raise a script error with this text (any std::exception
+/// does the same; this one says that the text is meant for the script).
+class HostError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace hollin::binding

@@ -1,0 +1,128 @@
+#include "binding/script_ref.h"
+
+#include "binding/convert.h"
+#include "binding/lua_api.h"
+#include "binding/registry_keys.h"
+#include "binding/script_error.h"
+#include "binding/state_core.h"
+
+namespace hollin::binding {
+
+/// One registry slot. Freed with the last handle that shares it, unless the state went first
+/// (its registry went with it).
+struct ScriptRef::Slot {
+    std::shared_ptr<StateCore> core;
+    int ref = LUA_NOREF;
+
+    Slot(std::shared_ptr<StateCore> c, int r) : core(std::move(c)), ref(r) {}
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() {
+        if (core->L) luaL_unref(core->L, LUA_REGISTRYINDEX, ref);
+    }
+};
+
+std::shared_ptr<ScriptRef::Slot> ScriptRef::MakeSlot(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return nullptr;
+    const std::shared_ptr<StateCore>& core = CoreOf(L);
+    lua_pushvalue(L, index);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    try {
+        return std::make_shared<Slot>(core, ref);
+    } catch (const std::bad_alloc&) {
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        throw;
+    }
+}
+
+ScriptRef ScriptRef::FromStack(lua_State* L, int index) {
+    return ScriptRef(MakeSlot(L, index));
+}
+
+bool ScriptRef::IsEmpty() const {
+    return !slot_ || !slot_->core->L;
+}
+
+lua_State* ScriptRef::MainThread() const {
+    return IsEmpty() ? nullptr : slot_->core->L;
+}
+
+void ScriptRef::Push(lua_State* L) const {
+    if (IsEmpty()) {
+        lua_pushnil(L);
+        return;
+    }
+    if (CoreOf(L) != slot_->core) throw HostError("a script handle was used with another script state");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
+}
+
+bool SameValue(const ScriptRef& a, const ScriptRef& b) {
+    if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() && b.IsEmpty();
+    if (a.slot_ == b.slot_) return true;
+    if (a.slot_->core != b.slot_->core) return false;
+    lua_State* L = a.slot_->core->L;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, a.slot_->ref);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, b.slot_->ref);
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same;
+}
+
+TableRef TableRef::FromStack(lua_State* L, int index) {
+    if (!lua_istable(L, index)) return {};
+    return TableRef(MakeSlot(L, index));
+}
+
+namespace {
+lua_State* PushTable(const TableRef& t) {
+    lua_State* L = t.MainThread();
+    if (L) t.Push(L);
+    return L;
+}
+}  // namespace
+
+Value TableRef::Get(std::string_view key) const {
+    lua_State* L = PushTable(*this);
+    if (!L) return {};
+    detail::StackRestore restore(L);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, -2);
+    return ToValue(L, -1);
+}
+
+Value TableRef::Get(int index) const {
+    lua_State* L = PushTable(*this);
+    if (!L) return {};
+    detail::StackRestore restore(L);
+    lua_rawgeti(L, -1, index);
+    return ToValue(L, -1);
+}
+
+void TableRef::Set(std::string_view key, const Value& value) const {
+    lua_State* L = MainThread();
+    if (!L) throw ScriptError("attempt to write to an empty script table handle");
+    detail::StackRestore restore(L);
+    Push(L);
+    lua_pushlstring(L, key.data(), key.size());
+    PushValue(L, value);
+    lua_rawset(L, -3);
+}
+
+void TableRef::Set(int index, const Value& value) const {
+    lua_State* L = MainThread();
+    if (!L) throw ScriptError("attempt to write to an empty script table handle");
+    detail::StackRestore restore(L);
+    Push(L);
+    PushValue(L, value);
+    lua_rawseti(L, -2, index);
+}
+
+int TableRef::Length() const {
+    lua_State* L = MainThread();
+    if (!L) return 0;
+    detail::StackRestore restore(L);
+    Push(L);
+    return static_cast<int>(lua_objlen(L, -1));
+}
+
+}  // namespace hollin::binding

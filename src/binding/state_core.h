@@ -1,0 +1,47 @@
+#pragma once
+// The part of a script state that outlives it: its liveness and its sinks.
+//
+// ScriptState owns one StateCore through a shared pointer; every handle holds another. Disposing the
+// state sets L to null before the VM closes, which is what makes handles empty. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace hollin::binding {
+
+class ScriptError;
+class ScriptState;
+
+/// Reads a script by name ("Main.lua", "logic/battle/skill.lua"); nullopt when there is none.
+using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
+/// Receives each line that a script prints.
+using PrintSink = std::function<void(std::string_view line)>;
+/// Receives the script errors that no host caller can receive (per-frame handlers, waiting coroutines).
+using ErrorSink = std::function<void(const ScriptError& error)>;
+
+class StateCore {
+  public:
+    /// The main thread, or null once the state is disposed.
+    lua_State* L = nullptr;
+    /// The owning state, null once disposed.
+    ScriptState* owner = nullptr;
+
+    FileReader reader;
+    PrintSink print;
+    ErrorSink error;
+
+    /// Writes to the print sink (stderr when none is set).
+    void Print(std::string_view line) const;
+    /// Hands an error to the error sink (the engine log's error level when none is set).
+    void ReportError(const ScriptError& error) const;
+};
+
+/// The core of the state that L (any of its threads) belongs to. L must come from a ScriptState.
+const std::shared_ptr<StateCore>& CoreOf(lua_State* L);
+
+}  // namespace hollin::binding

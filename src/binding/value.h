@@ -1,0 +1,99 @@
+#pragma once
+// Value: one script value on the host side, for calls whose types are known only at run time
+// (calling a script function by name, variadic host operations, results of script calls).
+//
+// Script to host: nil, booleans, numbers (as double), strings, byte arrays (as Bytes), host objects
+// (as Ref<Object>; a destroyed one arrives as nil), functions and tables (as handles), and anything
+// else as a plain ScriptRef. Host to script additionally: int64 numbers, value types (as tables with
+// the base scripts' metatables) and lists (as array tables, index 1 first).
+// This header does not include Lua.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "binding/function_ref.h"
+#include "binding/script_ref.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace hollin::binding {
+
+/// A block of bytes; crosses to scripts as a ByteArray userdata.
+using Bytes = std::vector<std::uint8_t>;
+using ObjectRef = engine::Ref<engine::Object>;
+
+class Value {
+  public:
+    using List = std::vector<Value>;
+    using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, ObjectRef,
+                                 FunctionRef, TableRef, ScriptRef, engine::Vector2, engine::Vector3,
+                                 engine::Color, engine::Quaternion, List>;
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
+    Value(I i) : v_(static_cast<std::int64_t>(i)) {}
+    template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+    Value(E e) : v_(static_cast<std::int64_t>(e)) {}
+    template <class F, std::enable_if_t<std::is_floating_point_v<F>, int> = 0>
+    Value(F f) : v_(static_cast<double>(f)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(Bytes b) : v_(std::move(b)) {}
+    template <class T, std::enable_if_t<std::is_base_of_v<engine::Object, T>, int> = 0>
+    Value(const engine::Ref<T>& r) : v_(ObjectRef(r)) {}
+    template <class T, std::enable_if_t<std::is_base_of_v<engine::Object, T>, int> = 0>
+    Value(T* p) : v_(ObjectRef(p)) {}
+    Value(FunctionRef f) : v_(std::move(f)) {}
+    Value(TableRef t) : v_(std::move(t)) {}
+    Value(ScriptRef r) : v_(std::move(r)) {}
+    Value(engine::Vector2 v) : v_(v) {}
+    Value(engine::Vector3 v) : v_(v) {}
+    Value(engine::Color c) : v_(c) {}
+    Value(engine::Quaternion q) : v_(q) {}
+    Value(List l) : v_(std::move(l)) {}
+    template <class T>
+    Value(const std::vector<T>& items) : v_(List(items.begin(), items.end())) {}
+
+    const Storage& storage() const { return v_; }
+    bool IsNil() const { return std::holds_alternative<std::monostate>(v_); }
+    template <class T>
+    bool Is() const {
+        return std::holds_alternative<T>(v_);
+    }
+    /// The alternative, or null when the value holds another one.
+    template <class T>
+    const T* Get() const {
+        return std::get_if<T>(&v_);
+    }
+
+    /// Lua truthiness: everything but nil and false.
+    bool Truthy() const { return !IsNil() && !(Is<bool>() && !std::get<bool>(v_)); }
+    /// The number (from double or int64), or `fallback`.
+    double Number(double fallback = 0) const;
+    /// The string, or `fallback` when the value is not a string.
+    std::string String(std::string_view fallback = {}) const;
+
+  private:
+    Storage v_;
+};
+
+template <class... A>
+std::vector<Value> FunctionRef::Call(const A&... args) const {
+    const Value values[] = {Value(args)..., Value()};  // the extra nil keeps the array non-empty
+    return CallValues(std::span<const Value>(values, sizeof...(A)));
+}
+
+template <class... A>
+void FunctionRef::Invoke(const A&... args) const {
+    const Value values[] = {Value(args)..., Value()};
+    InvokeValues(std::span<const Value>(values, sizeof...(A)));
+}
+
+}  // namespace hollin::binding
