@@ -1,0 +1,40 @@
+#pragma once
+// Header readers for the media kinds that the engine measures without decoding them.
+// Pure functions over bytes; safe on any thread.
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace hollin::engine {
+
+/// The bytes do not form the kind of file their name says. The message says what is wrong.
+class AssetFormatError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WavInfo {
+    int channels = 0;
+    int frequency = 0;  // sample frames per second
+    int bits_per_sample = 0;
+    std::uint64_t samples = 0;  // sample frames in the data chunk
+};
+
+/// Reads a RIFF/WAVE header: the "fmt " chunk and the size of the "data" chunk. A data chunk that
+/// claims more bytes than the file holds (a cut-off recording) is measured by the bytes present.
+/// Throws AssetFormatError when there is no RIFF/WAVE signature, no usable "fmt " or "data" chunk,
+/// or the format has zero channels, rate or block size.
+WavInfo ReadWavInfo(std::span<const std::uint8_t> bytes);
+
+struct PngInfo {
+    int width = 0;
+    int height = 0;
+};
+
+/// Reads the PNG signature and the IHDR chunk that must follow it. Throws AssetFormatError when the
+/// signature or IHDR is missing or a dimension is zero or above 2^31-1.
+PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes);
+
+}  // namespace hollin::engine

@@ -1,0 +1,57 @@
+#pragma once
+// Builds a bundle archive (format in bundle_format.h). Used by the resource packer, and by tests
+// and benchmarks that need bundles.
+//
+// Compression: an asset is deflated unless its kind is already compressed (".png", ".jpg",
+// ".ogg", ".mp3", ".zip") or it is 256 KiB or larger; those are stored as they are. Large media
+// deflate poorly, and stored entries are read straight from the file at the speed of a plain
+// read, which keeps loading a large bundle close to reading its bytes. "bundle.json" is deflated.
+//
+// Output is deterministic: the same header and assets in the same order give the same bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/bundle_format.h"
+
+namespace hollin::engine {
+
+/// The bundle cannot be written. what() names the output file.
+class BundleWriteError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class BundleWriter {
+  public:
+    static constexpr std::size_t kStoreAtOrAbove = 256 * 1024;
+
+    BundleWriter(std::string name, bool is_scene) : name_(std::move(name)), is_scene_(is_scene) {}
+
+    /// Adds an asset under `name`. Throws BundleWriteError for an unsafe name (IsSafeEntryName),
+    /// the reserved name "bundle.json", or a name already added.
+    void Add(const std::string& name, std::vector<std::uint8_t> bytes);
+    /// Whether Add would deflate an asset of this name and size.
+    static bool ShouldDeflate(const std::string& name, std::size_t size);
+
+    /// Writes the archive to `path` (through a temporary file beside it). Throws BundleWriteError.
+    void Write(const std::filesystem::path& path) const;
+
+    const std::string& name() const { return name_; }
+    std::size_t size() const { return assets_.size(); }
+
+  private:
+    struct Entry {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::string name_;
+    bool is_scene_;
+    std::vector<Entry> assets_;
+};
+
+}  // namespace hollin::engine

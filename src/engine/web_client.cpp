@@ -1,0 +1,398 @@
+#include "engine/web_client.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/web_request.h"
+
+namespace hollin::engine {
+
+/// The web client's access to the private state of its requests.
+struct WebRequestAccess {
+    static std::atomic<float>& Progress(WebRequest& r) { return r.progress_; }
+    static void Complete(WebRequest& r, WebResult result, std::string error, long code, Bytes body) {
+        r.done_ = true;
+        r.result_ = result;
+        r.error_ = std::move(error);
+        r.response_code_ = code;
+        r.bytes_ = std::move(body);
+        if (result == WebResult::Success) r.progress_.store(1.0f, std::memory_order_relaxed);
+    }
+    static WebRequest::CompletionHandler TakeHandler(WebRequest& r) { return std::exchange(r.on_done_, {}); }
+};
+
+namespace {
+
+struct CurlEasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct CurlMultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct CurlSlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
+using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
+using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistDeleter>;
+
+constexpr const char* kAborted = "aborted: the web client was shut down";
+
+/// What the main thread hands the worker. The Ref keeps the request alive; the worker touches only
+/// its atomic progress. The Ref travels back in a Completion and is released on the main thread.
+struct TransferOrder {
+    Ref<WebRequest> request;
+    std::string url;
+    std::vector<std::string> headers;
+    long timeout_ms = 0;
+    std::string ca_file;
+};
+
+struct Completion {
+    Ref<WebRequest> request;
+    WebResult result = WebResult::ConnectionError;
+    long code = 0;
+    std::string error;
+    Bytes body;
+};
+
+/// A running transfer; owned and touched by the worker thread only.
+struct Transfer {
+    Ref<WebRequest> request;
+    std::atomic<float>* progress = nullptr;
+    CurlEasyPtr easy;
+    CurlSlistPtr headers;
+    Bytes body;
+    std::string status_line;
+    std::array<char, CURL_ERROR_SIZE> error_buffer{};
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->body.insert(t->body.end(), data, data + size * count);
+    return size * count;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    // Keep the last status line: redirects and interim responses each start a new one.
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        t->status_line = line;
+    }
+    return size * count;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (dltotal > 0)
+        t->progress->store(static_cast<float>(static_cast<double>(dlnow) / static_cast<double>(dltotal)),
+                           std::memory_order_relaxed);
+    return 0;
+}
+
+/// Owns the worker thread and the curl multi handle. Its public functions run on the main thread
+/// and touch only the queues under mu_; everything else belongs to Run(), the thread.
+class Worker {
+  public:
+    Worker() {
+        multi_.reset(curl_multi_init());
+        if (!multi_) throw std::runtime_error("curl_multi_init failed");
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Worker() { Stop(); }
+
+    /// Ends the thread; the transfers it aborted stay queued for TakeCompleted. Idempotent.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mu_);
+            stop_ = true;
+        }
+        curl_multi_wakeup(multi_.get());
+        thread_.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void Submit(TransferOrder order) {
+        {
+            std::lock_guard lock(mu_);
+            incoming_.push_back(std::move(order));
+        }
+        curl_multi_wakeup(multi_.get());
+    }
+
+    void SetMaxHostConnections(long count) {
+        {
+            std::lock_guard lock(mu_);
+            max_host_connections_ = count;
+            config_changed_ = true;
+        }
+        curl_multi_wakeup(multi_.get());
+    }
+
+    std::vector<Completion> TakeCompleted() {
+        std::lock_guard lock(mu_);
+        return std::exchange(completed_, {});
+    }
+
+    /// Blocks until a completion is queued or `deadline` passes.
+    void WaitForCompletion(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mu_);
+        done_cv_.wait_until(lock, deadline, [this] { return !completed_.empty(); });
+    }
+
+  private:
+    void Run() {
+        std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
+        for (;;) {
+            std::vector<TransferOrder> incoming;
+            bool stop = false;
+            {
+                std::lock_guard lock(mu_);
+                incoming.swap(incoming_);
+                stop = stop_;
+                if (config_changed_) {
+                    curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, max_host_connections_);
+                    config_changed_ = false;
+                }
+            }
+            if (stop) {
+                std::vector<Completion> aborted;
+                for (auto& [easy, t] : active) {
+                    curl_multi_remove_handle(multi_.get(), easy);
+                    aborted.push_back(
+                        Completion{std::move(t->request), WebResult::ConnectionError, 0, kAborted, {}});
+                }
+                for (auto& order : incoming)
+                    aborted.push_back(
+                        Completion{std::move(order.request), WebResult::ConnectionError, 0, kAborted, {}});
+                Deliver(std::move(aborted));
+                return;
+            }
+            for (auto& order : incoming) {
+                std::unique_ptr<Transfer> t = Begin(std::move(order));
+                if (!t) continue;
+                CURL* easy = t->easy.get();
+                active.emplace(easy, std::move(t));
+            }
+            int running = 0;
+            curl_multi_perform(multi_.get(), &running);
+            std::vector<Completion> finished;
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                const auto it = active.find(msg->easy_handle);
+                if (it == active.end()) continue;
+                curl_multi_remove_handle(multi_.get(), msg->easy_handle);
+                finished.push_back(Finish(*it->second, msg->data.result));
+                active.erase(it);
+            }
+            if (!finished.empty()) Deliver(std::move(finished));
+            curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    /// Sets up one easy handle and adds it to the multi handle; a set-up failure completes at once.
+    std::unique_ptr<Transfer> Begin(TransferOrder order) {
+        auto t = std::make_unique<Transfer>();
+        t->request = std::move(order.request);
+        t->progress = &WebRequestAccess::Progress(*t->request.raw());
+        t->easy.reset(curl_easy_init());
+        if (!t->easy) {
+            Fail(std::move(t), "curl_easy_init failed");
+            return nullptr;
+        }
+        for (const auto& h : order.headers) {
+            curl_slist* grown = curl_slist_append(t->headers.get(), h.c_str());
+            if (!grown) {
+                Fail(std::move(t), "out of memory for request headers");
+                return nullptr;
+            }
+            (void)t->headers.release();
+            t->headers.reset(grown);
+        }
+        CURL* e = t->easy.get();
+        bool ok = curl_easy_setopt(e, CURLOPT_URL, order.url.c_str()) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer.data()) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
+        ok &= curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        if (t->headers) ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
+        if (order.timeout_ms > 0) ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
+        if (!order.ca_file.empty())
+            ok &= curl_easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
+        if (!ok) {
+            Fail(std::move(t), "could not configure the transfer");
+            return nullptr;
+        }
+        if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+            Fail(std::move(t), "could not start the transfer");
+            return nullptr;
+        }
+        return t;
+    }
+
+    void Fail(std::unique_ptr<Transfer> t, std::string error) {
+        std::vector<Completion> one;
+        one.push_back(Completion{std::move(t->request), WebResult::ConnectionError, 0, std::move(error), {}});
+        Deliver(std::move(one));
+    }
+
+    static Completion Finish(Transfer& t, CURLcode rc) {
+        Completion c;
+        c.request = std::move(t.request);
+        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
+        c.body = std::move(t.body);
+        if (rc != CURLE_OK) {
+            c.result = WebResult::ConnectionError;
+            c.error = curl_easy_strerror(rc);
+            if (t.error_buffer[0] != '\0') c.error += std::string(": ") + t.error_buffer.data();
+        } else if (c.code >= 400) {
+            c.result = WebResult::ProtocolError;
+            c.error = t.status_line.empty() ? "HTTP error " + std::to_string(c.code) : t.status_line;
+        } else {
+            c.result = WebResult::Success;
+        }
+        return c;
+    }
+
+    void Deliver(std::vector<Completion> batch) {
+        {
+            std::lock_guard lock(mu_);
+            for (auto& c : batch) completed_.push_back(std::move(c));
+        }
+        done_cv_.notify_all();
+    }
+
+    std::mutex mu_;
+    std::condition_variable done_cv_;
+    std::vector<TransferOrder> incoming_;  // guarded by mu_
+    std::vector<Completion> completed_;    // guarded by mu_
+    bool stop_ = false;                    // guarded by mu_
+    long max_host_connections_ = 0;        // guarded by mu_
+    bool config_changed_ = false;          // guarded by mu_
+    CurlMultiPtr multi_;                   // used by the worker; curl_multi_wakeup from any thread
+    std::thread thread_;
+};
+
+/// Main-thread state of the client.
+struct ClientState {
+    std::unique_ptr<Worker> worker;
+    std::size_t outstanding = 0;
+    long max_host_connections = 0;
+    // Requests already done whose completion handlers have not run yet.
+    std::deque<Ref<WebRequest>> handlers_due;
+};
+
+ClientState& State() {
+    static ClientState state;
+    return state;
+}
+
+Worker& EnsureWorker() {
+    ClientState& s = State();
+    if (!s.worker) {
+        static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (init != CURLE_OK)
+            throw std::runtime_error(std::string("curl_global_init: ") + curl_easy_strerror(init));
+        s.worker = std::make_unique<Worker>();
+        if (s.max_host_connections != 0) s.worker->SetMaxHostConnections(s.max_host_connections);
+    }
+    return *s.worker;
+}
+
+void Apply(std::vector<Completion> batch) {
+    ClientState& s = State();
+    for (auto& c : batch) {
+        WebRequestAccess::Complete(*c.request.raw(), c.result, std::move(c.error), c.code, std::move(c.body));
+        --s.outstanding;
+        s.handlers_due.push_back(std::move(c.request));
+    }
+}
+
+void RunHandlers() {
+    ClientState& s = State();
+    while (!s.handlers_due.empty()) {
+        Ref<WebRequest> r = std::move(s.handlers_due.front());
+        s.handlers_due.pop_front();
+        if (auto handler = WebRequestAccess::TakeHandler(*r.raw())) handler(*r.raw());
+    }
+}
+
+}  // namespace
+
+void WebClient::Start(Ref<WebRequest> request) {
+    WebRequest* r = request.raw();
+    TransferOrder order{std::move(request), r->url_, r->headers_, r->timeout_seconds_ * 1000L, r->ca_file_};
+    Worker& worker = EnsureWorker();
+    ++State().outstanding;
+    worker.Submit(std::move(order));
+}
+
+void WebClient::PumpCompletions() {
+    ClientState& s = State();
+    if (s.worker) Apply(s.worker->TakeCompleted());
+    RunHandlers();
+}
+
+bool WebClient::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        PumpCompletions();
+        if (done()) return true;
+        ClientState& s = State();
+        if (!s.worker || std::chrono::steady_clock::now() >= deadline) return done();
+        s.worker->WaitForCompletion(deadline);
+    }
+}
+
+bool WebClient::WaitAll(std::chrono::milliseconds timeout) {
+    return WaitUntil([] { return State().outstanding == 0 && State().handlers_due.empty(); }, timeout);
+}
+
+std::size_t WebClient::Outstanding() {
+    return State().outstanding;
+}
+
+void WebClient::SetMaxHostConnections(long count) {
+    ClientState& s = State();
+    s.max_host_connections = count;
+    if (s.worker) s.worker->SetMaxHostConnections(count);
+}
+
+void WebClient::Shutdown() {
+    ClientState& s = State();
+    if (!s.worker) return;
+    std::unique_ptr<Worker> worker = std::move(s.worker);
+    worker->Stop();
+    Apply(worker->TakeCompleted());
+    worker.reset();
+    RunHandlers();
+}
+
+}  // namespace hollin::engine

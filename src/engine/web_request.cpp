@@ -1,0 +1,49 @@
+#include "engine/web_request.h"
+
+#include <stdexcept>
+
+#include "engine/web_client.h"
+
+namespace hollin::engine {
+
+Ref<WebRequest> WebRequest::Get(std::string url) {
+    return MakeRef<WebRequest>(std::move(url));
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (sent_) throw std::logic_error("request headers set after Send: " + url_);
+    constexpr std::string_view kForbidden{"\r\n\0", 3};
+    if (name.empty() || name.find_first_of(kForbidden) != std::string::npos ||
+        name.find(':') != std::string::npos)
+        throw std::invalid_argument("bad request header name \"" + name + "\"");
+    if (value.find_first_of(kForbidden) != std::string::npos)
+        throw std::invalid_argument("request header \"" + name + "\" has a line break or NUL in its value");
+    headers_.push_back(name + ": " + value);
+}
+
+void WebRequest::Send(CompletionHandler on_done) {
+    if (sent_) throw std::logic_error("request sent twice: " + url_);
+    sent_ = true;
+    on_done_ = std::move(on_done);
+    WebClient::Start(Ref<WebRequest>(this));
+}
+
+std::string FileUrl(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string abs = std::filesystem::absolute(path).lexically_normal().string();
+    std::string url = "file://";
+    for (const unsigned char c : abs) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+}  // namespace hollin::engine

@@ -1,0 +1,97 @@
+#pragma once
+// A GET request for an http://, https:// or file:// URL.
+//
+// Threading: the main thread creates, configures and sends a request and reads its results. The
+// transfer runs on the web worker (web_client.h). The results (isDone, result, error,
+// responseCode, bytes) change only on the main thread, inside WebClient::PumpCompletions, so a
+// task that polls isDone() once per frame sees a consistent request. progress() is the one value
+// the worker updates while the transfer runs.
+//
+// https verifies the server's certificate and host name against the system's trust store (or the
+// file given with SetCaFile). Redirects are followed (at most 10) to http and https only.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/asset.h"
+#include "engine/object.h"
+
+namespace hollin::engine {
+
+enum class WebResult {
+    InProgress,
+    Success,
+    ConnectionError,      // no answer: refused, unreachable, TLS failure, cut off, timed out, missing file
+    ProtocolError,        // the server answered with a status of 400 or above
+    DataProcessingError,  // the bytes arrived but could not be used (a damaged bundle, for instance)
+};
+
+class WebRequest : public Object {
+  public:
+    using CompletionHandler = std::function<void(WebRequest&)>;
+
+    static Ref<WebRequest> Get(std::string url);
+
+    /// Adds a request header; only before Send. Throws std::invalid_argument for an empty name,
+    /// or a name or value that holds CR, LF or NUL (which would smuggle in further headers).
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    /// Fails the transfer when it takes longer than `seconds` in all (0: no limit, the default).
+    void SetTimeout(int seconds) { timeout_seconds_ = seconds; }
+    /// Trusts the certificates in this PEM file instead of the system's store.
+    void SetCaFile(std::string path) { ca_file_ = std::move(path); }
+
+    /// Starts the transfer. `on_done`, if given, runs on the main thread inside
+    /// WebClient::PumpCompletions right after the request becomes done; it must not throw (an
+    /// exception leaves PumpCompletions, and the handlers not yet run wait for the next pump).
+    /// Throws std::logic_error when sent twice.
+    void Send(CompletionHandler on_done = {});
+
+    const std::string& url() const { return url_; }
+    bool isSent() const { return sent_; }
+    bool isDone() const { return done_; }
+    /// 0..1 while downloading (0 while the size is unknown), 1 once done successfully.
+    float progress() const { return progress_.load(std::memory_order_relaxed); }
+    WebResult result() const { return result_; }
+    bool isNetworkError() const { return result_ == WebResult::ConnectionError; }
+    bool isHttpError() const { return result_ == WebResult::ProtocolError; }
+    /// Empty on success; otherwise what went wrong ("HTTP/1.1 404 Not Found", "Couldn't connect
+    /// to server: ...").
+    const std::string& error() const { return error_; }
+    /// The HTTP status of the last response (0 for file:// and when no response arrived).
+    long responseCode() const { return response_code_; }
+    /// The response body (also for an HTTP error status, and the part that arrived of a body cut off).
+    const Bytes& bytes() const { return bytes_; }
+    std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+    /// Moves the body out; bytes() is empty afterwards.
+    Bytes TakeBytes() { return std::exchange(bytes_, {}); }
+
+    // Use Get(); public only for MakeRef.
+    explicit WebRequest(std::string url) : url_(std::move(url)) {}
+
+  private:
+    friend class WebClient;
+    friend struct WebRequestAccess;  // the web client's implementation
+
+    std::string url_;
+    std::vector<std::string> headers_;  // "Name: value"
+    int timeout_seconds_ = 0;
+    std::string ca_file_;
+    CompletionHandler on_done_;
+    bool sent_ = false;
+    bool done_ = false;
+    std::atomic<float> progress_{0.0f};  // written by the worker while the transfer runs
+    WebResult result_ = WebResult::InProgress;
+    std::string error_;
+    long response_code_ = 0;
+    Bytes bytes_;
+};
+
+/// The file:// URL of `path` made absolute, with every byte outside [A-Za-z0-9-._~/] percent-encoded.
+std::string FileUrl(const std::filesystem::path& path);
+
+}  // namespace hollin::engine

@@ -1,0 +1,86 @@
+// hollin-pack: packs a game source folder into a streaming-assets folder, and inspects bundles.
+
+#include <CLI/CLI.hpp>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/pack/inspect.h"
+#include "tools/pack/pack.h"
+#include "tools/pack/progress_bar.h"
+
+namespace {
+
+constexpr const char* kDescription = R"(hollin-pack: build the resources of a Hollin game.
+
+  hollin-pack [build] SRC --out DIR [--patch-out DIR [--platform P]] [--version N]
+  hollin-pack inspect FILE
+
+SRC is a game source folder:
+  Lua/**.lua              scripts -> lua/lua.unity3d, lua/lua_<dir>.unity3d (scrambled)
+  Prefabs/<dir>/*         templates -> prefabs/<dir>.unity3d (files at the top: prefabs/_prefabs.unity3d,
+                          in textureprefab/ itself: prefabs/textureprefab/.unity3d)
+  Scenes/<path>.scene     one scene bundle each -> scenes/<path>.unity3d
+  <Folder>/<dir>/*        other assets (Sounds, Textures, Fonts...) -> <folder>/<dir>.unity3d
+A string in a template or scene that names another packed file ("Textures/icon/a.png") makes that
+file's bundle a dependency, recorded in the manifest bundle StreamingAssets.
+DIR receives the bundles, StreamingAssets and files.txt (written last). The same SRC gives the
+same bytes.)";
+
+int Build(const hollin::tools::PackOptions& options) {
+    const hollin::tools::PackReport report = hollin::tools::Pack(options);
+    for (const auto& s : report.skipped) std::cerr << "hollin-pack: skipped " << s << "\n";
+    std::cout << "hollin-pack: wrote " << report.files.size() << " files to " << options.out.string() << "\n";
+    if (!report.patch_dir.empty())
+        std::cout << "hollin-pack: patch set in " << report.patch_dir.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // "build" may be left out: anything but a known command or help means a build.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() ||
+        (args[0] != "build" && args[0] != "inspect" && args[0] != "-h" && args[0] != "--help"))
+        args.insert(args.begin(), "build");
+    std::reverse(args.begin(), args.end());  // CLI11 parses a reversed vector
+
+    CLI::App app(kDescription, "hollin-pack");
+    app.require_subcommand(1);
+
+    hollin::tools::PackOptions options;
+    std::string patch_out;
+    CLI::App* build = app.add_subcommand("build", "Pack SRC into a streaming-assets folder");
+    build->add_option("SRC", options.source, "Game source folder")->required()->check(CLI::ExistingDirectory);
+    build->add_option("--out", options.out, "Output folder (created if missing)")->required();
+    build->add_option("--patch-out", patch_out, "Also lay the set out as a patch server folder here");
+    build
+        ->add_option("--platform", options.platform,
+                     "Patch server platform folder: android, ios, win, or none")
+        ->check(CLI::IsMember({"android", "ios", "win", "none"}))
+        ->default_val("none");
+    build->add_option("--version", options.version, "Version of the resource list (first line of files.txt)")
+        ->default_val(1)
+        ->check(CLI::NonNegativeNumber);
+
+    std::string inspect_file;
+    CLI::App* inspect = app.add_subcommand("inspect", "List a bundle's header and assets");
+    inspect->add_option("FILE", inspect_file, "Bundle file")->required();
+
+    try {
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    try {
+        if (*inspect) return hollin::tools::Inspect(inspect_file, std::cout, std::cerr);
+        if (!patch_out.empty()) options.patch_out = patch_out;
+        options.progress = hollin::tools::ProgressBar::StderrIsTerminal();
+        return Build(options);
+    } catch (const hollin::tools::PackError& e) {
+        std::cerr << "hollin-pack: " << e.what() << "\n";
+        return 1;
+    }
+}

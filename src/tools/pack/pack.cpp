@@ -1,0 +1,172 @@
+#include "tools/pack/pack.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/bundle_manifest.h"
+#include "engine/bundle_writer.h"
+#include "tools/pack/progress_bar.h"
+#include "tools/pack/script_scramble.h"
+
+namespace hollin::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kResourceList = "files.txt";
+
+bool Inside(const fs::path& path, const fs::path& root) {
+    const auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return r == root.end();
+}
+
+fs::path Resolve(const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p), ec);
+    if (ec) throw PackError(p.string() + ": cannot resolve (" + ec.message() + ")");
+    // "/a/b/" would compare as a folder with an empty last element: drop the trailing separator.
+    if (!r.has_filename() && r.has_parent_path() && r != r.root_path()) r = r.parent_path();
+    return r;
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path, const std::string& label) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PackError(label + ": cannot be read");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) throw PackError(label + ": read failed");
+    return bytes;
+}
+
+/// A writable output folder: created if missing; every target is checked to stay inside it.
+class OutputFolder {
+  public:
+    explicit OutputFolder(const fs::path& dir) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) throw PackError(dir.string() + ": cannot create the output folder (" + ec.message() + ")");
+        root_ = Resolve(dir);
+    }
+    const fs::path& root() const { return root_; }
+
+    /// The path for `rel`, with its folder created. Refuses names that would land outside the root,
+    /// also through a symbolic link already inside it.
+    fs::path Target(const std::string& rel) const {
+        if (!engine::IsSafeEntryName(rel)) throw PackError(rel + ": unsafe output path");
+        const fs::path target = root_ / rel;
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) throw PackError(target.string() + ": cannot create its folder (" + ec.message() + ")");
+        if (!Inside(Resolve(target.parent_path()), root_))
+            throw PackError(target.string() + ": would be written outside " + root_.string());
+        if (fs::is_symlink(target)) throw PackError(target.string() + ": is a symbolic link, not replaced");
+        return target;
+    }
+
+  private:
+    fs::path root_;
+};
+
+void RemoveResourceList(const OutputFolder& folder) {
+    std::error_code ec;
+    fs::remove(folder.root() / kResourceList, ec);
+    if (ec)
+        throw PackError((folder.root() / kResourceList).string() + ": cannot remove (" + ec.message() + ")");
+}
+
+}  // namespace
+
+std::string PatchPlatformFolder(const std::string& platform) {
+    if (platform == "android" || platform == "ios" || platform == "win") return platform + "/";
+    return "";
+}
+
+PackReport Pack(const PackOptions& options) {
+    const fs::path source = Resolve(options.source);
+    const fs::path out_dir = Resolve(options.out);
+    if (Inside(out_dir, source))
+        throw PackError(options.out.string() + ": the output folder lies inside the source folder");
+    std::optional<fs::path> patch_dir;
+    if (options.patch_out) {
+        patch_dir = Resolve(*options.patch_out / PatchPlatformFolder(options.platform));
+        if (Inside(*patch_dir, source))
+            throw PackError(options.patch_out->string() + ": the patch folder lies inside the source folder");
+        if (Inside(*patch_dir, out_dir) || Inside(out_dir, *patch_dir))
+            throw PackError(options.patch_out->string() + ": the patch folder and the output folder overlap");
+    }
+
+    const Plan plan = MakePlan(source);
+    PackReport report;
+    report.skipped = plan.skipped;
+
+    const OutputFolder out(out_dir);
+    RemoveResourceList(out);
+    const std::size_t patch_steps = patch_dir ? plan.bundles.size() + 2 : 0;
+    ProgressBar bar(std::cerr, plan.bundles.size() + 2 + patch_steps, options.progress);
+
+    std::vector<std::string> written;
+    std::vector<engine::ManifestEntry> manifest;
+    for (const PlannedBundle& b : plan.bundles) {
+        bar.Step(b.name);
+        engine::BundleWriter writer(b.name, b.kind == BundleKind::Scene);
+        for (const PlannedAsset& a : b.assets) {
+            std::vector<std::uint8_t> bytes = ReadFile(a.path, a.source);
+            if (b.kind == BundleKind::Script) ScrambleScript(bytes);
+            writer.Add(a.name, std::move(bytes));
+        }
+        try {
+            writer.Write(out.Target(b.name));
+        } catch (const engine::BundleWriteError& e) {
+            throw PackError(e.what());
+        }
+        written.push_back(b.name);
+        manifest.push_back(engine::ManifestEntry{b.name, b.dependencies});
+    }
+
+    bar.Step(engine::AssetBundleManifest::kBundleName);
+    {
+        const std::string name(engine::AssetBundleManifest::kBundleName);
+        const std::string json = engine::AssetBundleManifest::Serialize(manifest);
+        engine::BundleWriter writer(name, false);
+        writer.Add(std::string(engine::AssetBundleManifest::kAssetName),
+                   std::vector<std::uint8_t>(json.begin(), json.end()));
+        try {
+            writer.Write(out.Target(name));
+        } catch (const engine::BundleWriteError& e) {
+            throw PackError(e.what());
+        }
+        written.push_back(name);
+    }
+
+    std::sort(written.begin(), written.end());
+    for (const auto& rel : written) {
+        const fs::path path = out.root() / rel;
+        report.files.push_back(
+            ResourceEntry{rel, Md5OfFile(path), static_cast<std::uint64_t>(fs::file_size(path))});
+    }
+    const std::string list = FormatResourceList(report.files, options.version);
+    bar.Step(kResourceList);
+    WriteFileAtomically(out.root() / kResourceList, list);
+
+    if (patch_dir) {
+        const OutputFolder patch(*patch_dir);
+        RemoveResourceList(patch);
+        for (const auto& rel : written) {
+            bar.Step("patch: " + rel);
+            std::error_code ec;
+            fs::copy_file(out.root() / rel, patch.Target(rel), fs::copy_options::overwrite_existing, ec);
+            if (ec)
+                throw PackError((patch.root() / rel).string() + ": cannot be written (" + ec.message() + ")");
+        }
+        bar.Step(std::string("patch: ") + kResourceList);
+        WriteFileAtomically(patch.root() / kResourceList, list);
+        report.patch_dir = patch.root();
+    }
+    bar.Finish();
+    return report;
+}
+
+}  // namespace hollin::tools
