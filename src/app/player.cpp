@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
+#include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
 #include "core/first_scene.h"
@@ -16,11 +18,16 @@
 #include "engine/log.h"
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
+#include "engine/web_client.h"
+#include "engine/world.h"
 #include "net/network_manager.h"
 #include "platform/push_manager.h"
+#include "script/binding_catalog.h"
 #include "script/lua_manager.h"
+#include "script/script_errors.h"
 #include "ui/panel_manager.h"
 #include "update/game_manager.h"
+#include "update/update_bindings.h"
 
 namespace hollin::app {
 
@@ -37,6 +44,12 @@ void RegisterManagers() {
     ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
     ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
     ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
+}
+
+/// The script faces of the subsystems the script host cannot link, at their places in "Hollin".
+void RegisterScriptFaces() {
+    script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -73,6 +86,7 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     RegisterManagers();
+    RegisterScriptFaces();
     try {
         RegisterFirstSceneFrom(options.streaming_assets);
         engine::SceneManager::LoadSceneNow("AppEnter");
@@ -81,11 +95,31 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
+    // A script error that no caller receives prints its traceback and ends the run, with a non-zero
+    // status even if a script quits with 0 afterwards.
+    bool script_failed = false;
+    script::ScriptErrors::SetHandler([&script_failed](const binding::ScriptError& error) {
+        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
+        script_failed = true;
+        engine::Application::Quit(1);
+    });
+    // Finished web requests become visible to the scripts at the start of each frame.
+    const int web_hook = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
+
     engine::LoopOptions loop;
     loop.fps = options.fps;
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
-    return engine::FrameLoop::Run(loop);
+    int status = engine::FrameLoop::Run(loop);
+
+    engine::FrameLoop::RemoveFrameHook(web_hook);
+    engine::WebClient::Shutdown();
+    // Destroys every object while the process is whole: the managers close their script states here
+    // rather than never.
+    engine::World::Reset();
+    script::ScriptErrors::SetHandler({});
+    if (script_failed && status == 0) status = 1;
+    return status;
 }
 
 }  // namespace hollin::app

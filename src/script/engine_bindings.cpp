@@ -1,0 +1,395 @@
+#include "script/engine_bindings.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "binding/binding.h"
+#include "binding/registry_keys.h"
+#include "engine/application.h"
+#include "engine/asset.h"
+#include "engine/async_operation.h"
+#include "engine/bundle.h"
+#include "engine/bundle_request.h"
+#include "engine/component.h"
+#include "engine/component_types.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+#include "engine/settings_store.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "engine/web_request.h"
+#include "script/script_errors.h"
+
+namespace hollin::binding {
+
+/// A rectangle crosses as a table {x, y, width, height, xMin, yMin, xMax, yMax}; a table with x, y,
+/// width and height is accepted.
+template <>
+struct Conv<engine::Rect> {
+    // Raw reads: no metamethod runs, so nothing here can raise.
+    static bool Test(lua_State* L, int i) {
+        if (!lua_istable(L, i) || !lua_checkstack(L, 2)) return false;
+        i = detail::AbsIndex(L, i);
+        for (const char* k : {"x", "y", "width", "height"}) {
+            detail::RawGetField(L, i, k);
+            const bool number = lua_type(L, -1) == LUA_TNUMBER;
+            lua_pop(L, 1);
+            if (!number) return false;
+        }
+        return true;
+    }
+    static engine::Rect Get(lua_State* L, int i) {
+        i = detail::AbsIndex(L, i);
+        engine::Rect r;
+        float* fields[] = {&r.x, &r.y, &r.width, &r.height};
+        const char* names[] = {"x", "y", "width", "height"};
+        for (int k = 0; k < 4; ++k) {
+            detail::RawGetField(L, i, names[k]);
+            *fields[k] = detail::ToFloat(static_cast<double>(lua_tonumber(L, -1)));
+            lua_pop(L, 1);
+        }
+        return r;
+    }
+    static int Push(lua_State* L, const engine::Rect& r) {
+        lua_createtable(L, 0, 8);
+        const std::pair<const char*, float> fields[] = {
+            {"x", r.x},         {"y", r.y},         {"width", r.width}, {"height", r.height},
+            {"xMin", r.xMin()}, {"yMin", r.yMin()}, {"xMax", r.xMax()}, {"yMax", r.yMax()}};
+        for (const auto& [name, v] : fields) {
+            lua_pushnumber(L, static_cast<lua_Number>(v));
+            lua_setfield(L, -2, name);
+        }
+        return 1;
+    }
+};
+
+}  // namespace hollin::binding
+
+namespace hollin::script {
+
+namespace {
+
+using binding::ClassRegistry;
+using binding::FunctionRef;
+using namespace engine;
+
+/// The first live component of `object` whose registered type name (or transform kind) is `type`.
+Ref<Component> FindComponent(const SceneObject& object, const std::string& type) {
+    for (const auto& c : object.Components())
+        if (c && c->TypeName() == type) return c;
+    return {};
+}
+
+void RegisterScene(ClassRegistry& r) {
+    r.Class<Object>("Object")
+        .Property(
+            "name", [](const Object& o) { return o.Name(); },
+            [](Object& o, std::string n) { o.SetName(std::move(n)); })
+        .Method("GetInstanceID", [](const Object& o) { return o.InstanceId(); })
+        .Static("Destroy", [](const Ref<Object>& o) { Destroy(o); })
+        .Static("DestroyImmediate", [](const Ref<Object>& o) { DestroyImmediate(o); })
+        .Static("DontDestroyOnLoad", [](SceneObject* o) {
+            if (o) DontDestroyOnLoad(*o);
+        });
+
+    r.Class<Component>("Component")
+        .Base<Object>()
+        .Property("gameObject", [](const Component& c) { return c.gameObject(); })
+        .Property("transform", [](const Component& c) { return c.transform(); })
+        .Property(
+            "enabled", [](const Component& c) { return c.enabled(); },
+            [](Component& c, bool on) { c.SetEnabled(on); })
+        .Property("isActiveAndEnabled", [](const Component& c) { return c.isActiveAndEnabled(); })
+        .Method("GetComponent", [](const Component& c, const std::string& type) {
+            return c.gameObject() ? FindComponent(*c.gameObject(), type) : Ref<Component>();
+        });
+
+    r.Class<SceneObject>("SceneObject")
+        .Base<Object>()
+        .Constructor(
+            [](std::optional<std::string> name) { return SceneObject::Create(name.value_or("New Object")); })
+        .Property(
+            "tag", [](const SceneObject& o) { return o.tag(); },
+            [](SceneObject& o, std::string t) { o.SetTag(std::move(t)); })
+        .Property(
+            "layer", [](const SceneObject& o) { return o.layer(); },
+            [](SceneObject& o, int l) { o.SetLayer(l); })
+        .Property("activeSelf", [](const SceneObject& o) { return o.activeSelf(); })
+        .Property("activeInHierarchy", [](const SceneObject& o) { return o.activeInHierarchy(); })
+        .Property("transform", [](const SceneObject& o) { return o.transform(); })
+        .Method("SetActive", [](SceneObject& o, bool on) { o.SetActive(on); })
+        .Method("GetComponent",
+                [](const SceneObject& o, const std::string& type) { return FindComponent(o, type); })
+        .Method("AddComponent",
+                [](SceneObject& o, const std::string& type) {
+                    const ComponentType* t = ComponentTypes::Find(type);
+                    if (!t)
+                        binding::Raise("SceneObject.AddComponent: no component type named '" + type + "'");
+                    Ref<Component> c = t->create();
+                    o.AttachComponent(c);
+                    return c;
+                })
+        .Static("Find", [](const std::string& name) { return SceneObject::Find(name); })
+        .Static("FindWithTag", [](const std::string& tag) { return SceneObject::FindWithTag(tag); })
+        .Static("FindGameObjectsWithTag",
+                [](const std::string& tag) { return SceneObject::FindGameObjectsWithTag(tag); });
+
+    r.Class<Transform>("Transform")
+        .Base<Component>()
+        .Property("parent", [](const Transform& t) { return t.parent(); })
+        .Method("SetParent", [](Transform& t, Transform* parent,
+                                std::optional<bool> stays) { t.SetParent(parent, stays.value_or(true)); })
+        .Property("root", [](Transform& t) { return t.root(); })
+        .Property("childCount", [](const Transform& t) { return t.childCount(); })
+        .Method(
+            "GetChild",
+            [](const Transform& t, int index) {
+                if (index < 0 || index >= t.childCount())
+                    binding::Raise("Transform.GetChild: index " + std::to_string(index) + " is out of range");
+                return t.GetChild(index);
+            })
+        .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
+        .Method("GetSiblingIndex", [](const Transform& t) { return t.GetSiblingIndex(); })
+        .Method("SetSiblingIndex", [](Transform& t, int i) { t.SetSiblingIndex(i); })
+        .Method("SetAsFirstSibling", [](Transform& t) { t.SetAsFirstSibling(); })
+        .Method("SetAsLastSibling", [](Transform& t) { t.SetAsLastSibling(); })
+        .Property(
+            "localPosition", [](const Transform& t) { return t.localPosition(); },
+            [](Transform& t, Vector3 v) { t.SetLocalPosition(v); })
+        .Property(
+            "position", [](const Transform& t) { return t.position(); },
+            [](Transform& t, Vector3 v) { t.SetPosition(v); })
+        .Property(
+            "localRotation", [](const Transform& t) { return t.localRotation(); },
+            [](Transform& t, Quaternion q) { t.SetLocalRotation(q); })
+        .Property(
+            "rotation", [](const Transform& t) { return t.rotation(); },
+            [](Transform& t, Quaternion q) { t.SetRotation(q); })
+        .Property(
+            "localEulerAngles", [](const Transform& t) { return t.localEulerAngles(); },
+            [](Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); })
+        .Property(
+            "eulerAngles", [](const Transform& t) { return t.eulerAngles(); },
+            [](Transform& t, Vector3 v) { t.SetEulerAngles(v); })
+        .Property(
+            "localScale", [](const Transform& t) { return t.localScale(); },
+            [](Transform& t, Vector3 v) { t.SetLocalScale(v); })
+        .Property("lossyScale", [](const Transform& t) { return t.lossyScale(); })
+        .Method("TransformPoint", [](const Transform& t, Vector3 p) { return t.TransformPoint(p); })
+        .Method("InverseTransformPoint",
+                [](const Transform& t, Vector3 p) { return t.InverseTransformPoint(p); });
+
+    r.Class<RectTransform>("RectTransform")
+        .Base<Transform>()
+        .Property(
+            "anchorMin", [](const RectTransform& t) { return t.anchorMin(); },
+            [](RectTransform& t, Vector2 v) { t.SetAnchorMin(v); })
+        .Property(
+            "anchorMax", [](const RectTransform& t) { return t.anchorMax(); },
+            [](RectTransform& t, Vector2 v) { t.SetAnchorMax(v); })
+        .Property(
+            "pivot", [](const RectTransform& t) { return t.pivot(); },
+            [](RectTransform& t, Vector2 v) { t.SetPivot(v); })
+        .Property(
+            "sizeDelta", [](const RectTransform& t) { return t.sizeDelta(); },
+            [](RectTransform& t, Vector2 v) { t.SetSizeDelta(v); })
+        .Property(
+            "anchoredPosition", [](const RectTransform& t) { return t.anchoredPosition(); },
+            [](RectTransform& t, Vector2 v) { t.SetAnchoredPosition(v); })
+        .Property(
+            "offsetMin", [](const RectTransform& t) { return t.offsetMin(); },
+            [](RectTransform& t, Vector2 v) { t.SetOffsetMin(v); })
+        .Property(
+            "offsetMax", [](const RectTransform& t) { return t.offsetMax(); },
+            [](RectTransform& t, Vector2 v) { t.SetOffsetMax(v); })
+        .Property("rect", [](const RectTransform& t) { return t.rect(); })
+        .Method("GetWorldCorners", [](const RectTransform& t) {
+            const auto c = t.GetWorldCorners();
+            return std::vector<Vector3>(c.begin(), c.end());
+        });
+
+    r.Class<AsyncOperation>("AsyncOperation")
+        .Base<Object>()
+        .Property("isDone", [](const AsyncOperation& o) { return o.isDone(); })
+        .Property("progress", [](const AsyncOperation& o) { return o.progress(); })
+        .Property(
+            "allowSceneActivation", [](const AsyncOperation& o) { return o.allowSceneActivation(); },
+            [](AsyncOperation& o, bool allow) { o.SetAllowSceneActivation(allow); });
+
+    r.StaticClass("SceneManager")
+        .Static("LoadScene", [](const std::string& name) { SceneManager::LoadScene(name); })
+        .Static("LoadSceneAsync", [](const std::string& name) { return SceneManager::LoadSceneAsync(name); })
+        .Static("GetActiveSceneName", [] { return SceneManager::ActiveSceneName(); });
+}
+
+void RegisterApplication(ClassRegistry& r) {
+    r.StaticClass("RuntimePlatform")
+        .Constant("Android", RuntimePlatform::Android)
+        .Constant("IPhonePlayer", RuntimePlatform::IPhonePlayer)
+        .Constant("WindowsPlayer", RuntimePlatform::WindowsPlayer)
+        .Constant("WindowsEditor", RuntimePlatform::WindowsEditor)
+        .Constant("LinuxPlayer", RuntimePlatform::LinuxPlayer);
+    r.StaticClass("NetworkReachability")
+        .Constant("NotReachable", NetworkReachability::NotReachable)
+        .Constant("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
+        .Constant("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
+
+    r.StaticClass("Application")
+        .StaticProperty("platform", [] { return Application::platform(); })
+        .StaticProperty("isEditor", [] { return Application::isEditor(); })
+        .StaticProperty("isMobilePlatform", [] { return Application::isMobilePlatform(); })
+        .StaticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
+        .StaticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
+        .StaticProperty("dataPath", [] { return Application::dataPath(); })
+        .StaticProperty("engineVersion", [] { return Application::engineVersion(); })
+        .StaticProperty("internetReachability", [] { return Application::internetReachability(); })
+        .StaticProperty(
+            "sleepTimeout", [] { return Application::sleepTimeout(); },
+            [](int v) { Application::SetSleepTimeout(v); })
+        // Ends the run after the current frame; the code becomes the process's exit status.
+        .Static("Quit", [](std::optional<int> code) { Application::Quit(code.value_or(0)); });
+
+    r.StaticClass("SystemInfo")
+        .StaticProperty("deviceUniqueIdentifier", [] { return SystemInfo::deviceUniqueIdentifier(); })
+        .StaticProperty("deviceModel", [] { return SystemInfo::deviceModel(); })
+        .StaticProperty("deviceName", [] { return SystemInfo::deviceName(); })
+        .StaticProperty("operatingSystem", [] { return SystemInfo::operatingSystem(); })
+        .StaticProperty("systemMemorySize", [] { return SystemInfo::systemMemorySize(); })
+        .StaticProperty("processorCount", [] { return SystemInfo::processorCount(); });
+
+    r.StaticClass("Time")
+        .StaticProperty("time", [] { return Time::time(); })
+        .StaticProperty("unscaledTime", [] { return Time::unscaledTime(); })
+        .StaticProperty("deltaTime", [] { return Time::deltaTime(); })
+        .StaticProperty("unscaledDeltaTime", [] { return Time::unscaledDeltaTime(); })
+        .StaticProperty(
+            "fixedDeltaTime", [] { return Time::fixedDeltaTime(); },
+            [](float v) { Time::SetFixedDeltaTime(v); })
+        .StaticProperty(
+            "timeScale", [] { return Time::timeScale(); }, [](float v) { Time::SetTimeScale(v); })
+        .StaticProperty("frameCount", [] { return Time::frameCount(); })
+        .StaticProperty("realtimeSinceStartup", [] { return Time::realtimeSinceStartup(); });
+
+    r.StaticClass("Log")
+        .Static("Info", [](const std::string& text) { Log::Info(text); })
+        .Static("Warning", [](const std::string& text) { Log::Warning(text); })
+        .Static("Error", [](const std::string& text) { Log::Error(text); });
+
+    r.StaticClass("SettingsStore")
+        .Static("GetInt", [](const std::string& key,
+                             std::optional<int> d) { return SettingsStore::GetInt(key, d.value_or(0)); })
+        .Static("SetInt", [](const std::string& key, int v) { SettingsStore::SetInt(key, v); })
+        .Static("GetFloat",
+                [](const std::string& key, std::optional<float> d) {
+                    return SettingsStore::GetFloat(key, d.value_or(0));
+                })
+        .Static("SetFloat", [](const std::string& key, float v) { SettingsStore::SetFloat(key, v); })
+        .Static("GetString",
+                [](const std::string& key, std::optional<std::string> d) {
+                    return SettingsStore::GetString(key, d.value_or(std::string()));
+                })
+        .Static("SetString",
+                [](const std::string& key, const std::string& v) { SettingsStore::SetString(key, v); })
+        .Static("HasKey", [](const std::string& key) { return SettingsStore::HasKey(key); })
+        .Static("DeleteKey", [](const std::string& key) { SettingsStore::DeleteKey(key); })
+        .Static("DeleteAll", [] { SettingsStore::DeleteAll(); })
+        .Static("Save", [] { SettingsStore::Save(); });
+}
+
+void RegisterWebRequests(ClassRegistry& r) {
+    r.Class<WebRequest>("WebRequest")
+        .Base<Object>()
+        .Static("Get", [](const std::string& url) { return WebRequest::Get(url); })
+        .Method("SetRequestHeader", [](WebRequest& w, const std::string& name,
+                                       const std::string& value) { w.SetRequestHeader(name, value); })
+        .Method("SetTimeout", [](WebRequest& w, int seconds) { w.SetTimeout(seconds); })
+        // Send([function(request)]): the function runs on the main thread once the request is done.
+        .Method("Send",
+                [](WebRequest& w, std::optional<FunctionRef> on_done) {
+                    if (!on_done || !*on_done) {
+                        w.Send();
+                        return;
+                    }
+                    w.Send([fn = std::move(*on_done)](WebRequest& done) mutable {
+                        // Empty once the state is gone (a reboot while the request was in flight).
+                        if (fn) {
+                            try {
+                                fn.Invoke(Ref<WebRequest>(&done));
+                            } catch (const binding::ScriptError& e) {
+                                ScriptErrors::Report(e);
+                            }
+                        }
+                        fn.Release();  // the request may be freed on the web worker later
+                    });
+                })
+        .Property("url", [](const WebRequest& w) { return w.url(); })
+        .Property("isSent", [](const WebRequest& w) { return w.isSent(); })
+        .Property("isDone", [](const WebRequest& w) { return w.isDone(); })
+        .Property("progress", [](const WebRequest& w) { return w.progress(); })
+        .Property("error", [](const WebRequest& w) { return w.error(); })
+        .Property("responseCode", [](const WebRequest& w) { return static_cast<double>(w.responseCode()); })
+        .Property("isNetworkError", [](const WebRequest& w) { return w.isNetworkError(); })
+        .Property("isHttpError", [](const WebRequest& w) { return w.isHttpError(); })
+        .Property("text", [](const WebRequest& w) { return w.text(); })
+        .Property("bytes", [](const WebRequest& w) { return w.bytes(); });
+}
+
+void RegisterBundles(ClassRegistry& r) {
+    r.Class<Asset>("Asset").Base<Object>();
+    r.Class<TextAsset>("TextAsset")
+        .Base<Asset>()
+        .Property("text", [](const TextAsset& a) { return a.text(); })
+        .Property("bytes", [](const TextAsset& a) { return a.bytes(); });
+    r.Class<DocumentAsset>("DocumentAsset").Base<Asset>().Property("text", [](const DocumentAsset& a) {
+        return a.text();
+    });
+    r.Class<Texture2D>("Texture2D")
+        .Base<Asset>()
+        .Property("width", [](const Texture2D& t) { return t.width(); })
+        .Property("height", [](const Texture2D& t) { return t.height(); });
+    r.Class<AudioClip>("AudioClip")
+        .Base<Asset>()
+        .Property("length", [](const AudioClip& c) { return c.length(); })
+        .Property("channels", [](const AudioClip& c) { return c.channels(); })
+        .Property("frequency", [](const AudioClip& c) { return c.frequency(); })
+        .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); });
+
+    r.Class<Bundle>("Bundle")
+        .Base<Object>()
+        .Static("LoadFromFile", [](const std::string& path) { return Bundle::LoadFromFile(path); })
+        .Static("LoadFromFileAsync", [](const std::string& path) { return Bundle::LoadFromFileAsync(path); })
+        .Static("LoadFromUrl", [](const std::string& url) { return Bundle::LoadFromUrl(url); })
+        .Property("builtName", [](const Bundle& b) { return b.builtName(); })
+        .Property("isScene", [](const Bundle& b) { return b.isScene(); })
+        .Property("source", [](const Bundle& b) { return b.source(); })
+        .Method("GetAllAssetNames", [](const Bundle& b) { return b.assetNames(); })
+        .Method("Contains", [](const Bundle& b, const std::string& name) { return b.Contains(name); })
+        .Method("LoadAsset", [](Bundle& b, const std::string& name) { return b.LoadAsset(name); })
+        .Method("LoadAllAssets", [](Bundle& b) { return b.LoadAllAssets(); })
+        .Method("Unload", [](Bundle& b, bool destroy_loaded) { b.Unload(destroy_loaded); });
+
+    r.Class<BundleRequest>("BundleRequest")
+        .Base<Object>()
+        .Property("isDone", [](const BundleRequest& q) { return q.isDone(); })
+        .Property("progress", [](const BundleRequest& q) { return q.progress(); })
+        .Property("error", [](const BundleRequest& q) { return q.error(); })
+        .Property("isNetworkError", [](const BundleRequest& q) { return q.isNetworkError(); })
+        .Property("isHttpError", [](const BundleRequest& q) { return q.isHttpError(); })
+        .Property("responseCode",
+                  [](const BundleRequest& q) { return static_cast<double>(q.responseCode()); })
+        .Property("bundle", [](const BundleRequest& q) { return q.bundle(); });
+}
+
+}  // namespace
+
+void RegisterEngineBindings(ClassRegistry& registry) {
+    RegisterScene(registry);
+    RegisterApplication(registry);
+    RegisterWebRequests(registry);
+    RegisterBundles(registry);
+}
+
+}  // namespace hollin::script

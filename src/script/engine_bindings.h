@@ -1,0 +1,20 @@
+#pragma once
+// The script faces of the engine classes, registered into the module "Engine" that the registration
+// pass has open (the engine layer itself knows nothing of scripts):
+//   Object, Component, SceneObject, Transform, RectTransform  scene objects and their transforms
+//   Application, RuntimePlatform, NetworkReachability         identity, paths, reachability, Quit(code)
+//   Time, Log, SettingsStore                                  frame time, the engine log, stored settings
+//   SceneManager, AsyncOperation                              scene switches
+//   WebRequest                                                GET requests (scripts wait with WaitForRequest)
+//   Bundle, BundleRequest, Asset, TextAsset, Texture2D, AudioClip, DocumentAsset   bundles and their assets
+// Main thread only; this header does not include Lua.
+
+namespace hollin::binding {
+class ClassRegistry;
+}
+
+namespace hollin::script {
+
+void RegisterEngineBindings(binding::ClassRegistry& registry);
+
+}  // namespace hollin::script

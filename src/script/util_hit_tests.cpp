@@ -1,0 +1,38 @@
+// Util: screen and world hit tests.
+
+#include <array>
+#include <stdexcept>
+
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "script/util.h"
+
+namespace hollin::script {
+
+namespace {
+/// The x bounds from the bottom-left and bottom-right corners, the y bounds from the bottom-left and
+/// top-left ones; corners in the order bottom-left, top-left, top-right, bottom-right.
+bool InCorners(engine::Vector3 pos, const std::array<engine::Vector3, 4>& c) {
+    return c[0].x <= pos.x && pos.x <= c[3].x && c[0].y <= pos.y && pos.y <= c[1].y;
+}
+}  // namespace
+
+bool Util::WorldPosInRect(engine::Vector3 pos, const engine::RectTransform& rect) {
+    return InCorners(pos, rect.GetWorldCorners());
+}
+
+bool Util::WorldPosInRectRotated(engine::Vector3 pos, const engine::RectTransform& rect) {
+    const engine::Rect r = rect.rect();
+    const std::array<engine::Vector3, 4> local = {
+        engine::Vector3{r.xMin(), r.yMin(), 0}, engine::Vector3{r.xMin(), r.yMax(), 0},
+        engine::Vector3{r.xMax(), r.yMax(), 0}, engine::Vector3{r.xMax(), r.yMin(), 0}};
+    return InCorners(rect.InverseTransformPoint(pos), local);
+}
+
+engine::Ref<engine::SceneObject> Util::Click3DObject(engine::Vector3 /*screen_pos*/,
+                                                     const engine::Ref<engine::Object>& /*camera_3d*/,
+                                                     float /*dis*/) {
+    throw std::logic_error("Util.Click3DObject: cameras and physics ray casts are not built yet");
+}
+
+}  // namespace hollin::script

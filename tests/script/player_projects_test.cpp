@@ -1,0 +1,105 @@
+// Script projects run as loose files by the player in the editor: what scripts see of the host, the exit
+// status that Quit gives, script errors with their tracebacks, and a reboot asked for by a script.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace hollin::script::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+class PlayerProjectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("hollin-projects-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs a project of tests/script/projects, copied out of the source tree since the editor's data
+    /// folder is the project's sibling.
+    RunResult Run(const std::string& project, int frames = 3000) {
+        const fs::path copy = dir_ / "work" / project;
+        fs::create_directories(copy.parent_path());
+        fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, copy,
+                 fs::copy_options::recursive);
+        return RunAt(copy, frames);
+    }
+    RunResult RunAt(const fs::path& project, int frames) {
+        const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
+                                std::to_string(frames) + " --project " + project.string() + " --data-dir " +
+                                (dir_ / "data").string() + " 2>&1";
+        RunResult r;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+        const int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
+    const RunResult r = Run("basics");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, TheCodeGivenToQuitIsTheExitStatus) {
+    const RunResult r = Run("quit_code");
+    EXPECT_EQ(r.status, 7) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ticks 3 late 2"));
+}
+
+TEST_F(PlayerProjectTest, AnErrorInMainPrintsItsTracebackAndFailsTheRun) {
+    const RunResult r = Run("main_error");
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("the config table is missing"));
+    EXPECT_THAT(r.output, HasSubstr("stack traceback"));
+    EXPECT_THAT(r.output, HasSubstr("load_config")) << "the traceback names the failing function";
+}
+
+TEST_F(PlayerProjectTest, AnErrorInAPerFrameHandlerEndsTheRun) {
+    const RunResult r = Run("update_error", 100000);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("attempt to index"));
+    EXPECT_THAT(r.output, HasSubstr("Main.lua:6"));
+}
+
+TEST_F(PlayerProjectTest, ARebootFromAHandlerStartsTheScriptsAgainInANewState) {
+    const RunResult r = Run("reboot");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("the handler finishes after the reboot request"));
+    EXPECT_THAT(r.output, HasSubstr("second boot after first boot"));
+    EXPECT_THAT(r.output, Not(HasSubstr("script error")));
+}
+
+TEST_F(PlayerProjectTest, AProjectWithoutMainFailsWithAClearError) {
+    fs::create_directories(dir_ / "empty" / "Hollin" / "Lua");
+    const RunResult r = RunAt(dir_ / "empty", 300);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("cannot open Main.lua")) << "the missing entry script is named";
+}
+
+}  // namespace
+}  // namespace hollin::script::testing
