@@ -1,7 +1,130 @@
+// The update manager's start-up, the check of the data directory, the ignore rule and the start of
+// the scripts. The extraction routines are in extraction.cpp.
+
 #include "update/game_manager.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "assets/resource_manager.h"
+#include "assets/script_callbacks.h"
+#include "core/app_const.h"
+#include "core/main.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "script/lua_manager.h"
+#include "script/util.h"
+#include "update/data_directory.h"
 
 namespace hollin::update {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kResourceList = "files.txt";
+constexpr const char* kVersionMarker = "unity_version";
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
 GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    engine::DontDestroyOnLoad(*gameObject());
+    if (engine::Application::platform() == engine::RuntimePlatform::Android)
+        core::AppConst::PlatformName = "Android";
+    // Editor start path: with loose scripts and loose assets there is nothing to extract and no bundle
+    // manifest to wait for, so the scripts start once the logo time has passed.
+    if (engine::Application::isEditor() && core::AppConst::luaDebugMode &&
+        core::AppConst::EidtorNotUseBundle) {
+        StartTask(OnResourceInited());
+        return;
+    }
+    const engine::Ref<assets::ResourceManager> resources = ResMgr<assets::ResourceManager>();
+    if (!resources) {
+        engine::Log::Error("GameManager: no ResourceManager is registered; the resources are not checked");
+        return;
+    }
+    resources->Initialize(core::AppConst::AssetDir, [this] { CheckExtractResource({}); });
+}
+
+void GameManager::OnDestroy() {
+    engine::Log::Info("~GameManager was destroyed");
+}
+
+void GameManager::CheckExtractResource(binding::FunctionRef call_back) {
+    bool current = false;
+    std::optional<std::string> failure;
+    try {
+        const std::string& data = script::Util::DataPath();
+        const std::string& version = engine::Application::engineVersion();
+        std::error_code ec;
+        const bool have_dir = fs::is_directory(data, ec);
+        const bool listed = have_dir && fs::exists(data + kResourceList, ec);
+        current = have_dir && fs::exists(data + kVersionMarker, ec) &&
+                  ReadWholeFile(data + kVersionMarker) == version && listed;
+        fs::create_directories(data);
+        WriteWholeFile(data + kVersionMarker, BytesOf(version));
+        if (!current) {
+            if (call_back)
+                StartTask(StartExtractResource("", call_back));
+            else
+                StartTask(CheckExtractSomeFiles(""));
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (failure) {
+        // Outside the try: a failing script callback is not taken for a failed start.
+        assets::InvokeScriptCallback(call_back, false, "解压失败", 1);
+        engine::Log::Error(*failure);
+        return;
+    }
+    if (!current) return;
+    if (call_back)
+        assets::InvokeScriptCallback(call_back, true, "正在检查更新...", 1);
+    else
+        StartTask(OnResourceInited());
+}
+
+void GameManager::SetPatchIgnorePaths(std::vector<std::string> PatchIgnorePaths) {
+    core::AppConst::PatchIgnorePaths = std::move(PatchIgnorePaths);
+}
+
+bool GameManager::IsIgnore(const std::string& file_name) const {
+    for (const std::string& prefix : core::AppConst::PatchIgnorePaths) {
+        if (file_name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code ec;
+        return !fs::is_directory(script::Util::DataPath() + prefix, ec);
+    }
+    return false;
+}
+
+engine::Task GameManager::OnResourceInited() {
+    const engine::Ref<core::Main> boot = core::Main::instace;
+    const float left = boot ? boot->GetLeftTime() : 0.0f;
+    if (left > 0) co_await engine::Seconds{left};
+    const engine::Ref<script::LuaManager> lua = LuaMgr<script::LuaManager>();
+    if (!lua) {
+        engine::Log::Error("GameManager: no LuaManager is registered; the scripts are not started");
+        co_return;
+    }
+    try {
+        lua->InitStart();
+    } catch (const binding::ScriptError& e) {
+        // The entry script failed: nobody above this routine can receive the error.
+        script::ScriptErrors::Report(e);
+    }
+}
+
+void GameManager::Report(const binding::FunctionRef& call_back, bool done, const char* message,
+                         float progress) {
+    assets::InvokeScriptCallback(call_back, done, message, progress);
+}
 
 }  // namespace hollin::update

@@ -1,0 +1,114 @@
+#include "assets/asset_type.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "assets/template_asset.h"
+#include "engine/bundle_manifest.h"
+#include "engine/log.h"
+
+namespace hollin::assets {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, AssetType>, 10> kNames = {{
+    {"Object", AssetType::Object},
+    {"GameObject", AssetType::Template},
+    {"SceneObject", AssetType::Template},
+    {"Engine.SceneObject", AssetType::Template},
+    {"Engine.GameObject", AssetType::Template},
+    {"Texture2D", AssetType::Texture},
+    {"AudioClip", AssetType::AudioClip},
+    {"TextAsset", AssetType::Text},
+    {"Font", AssetType::Font},
+    {"AssetBundleManifest", AssetType::Manifest},
+}};
+
+// A template stands for its root object; other assets for themselves.
+engine::Ref<engine::Object> Unwrap(const engine::Ref<engine::Asset>& asset) {
+    if (auto t = engine::RefCast<TemplateAsset>(asset); t) return t->root();
+    return asset;
+}
+
+// The stored name whose file name without its extension is `stem`: exactly first, then without
+// regard to ASCII case; null when there is none.
+const std::string* FindByStem(const engine::Bundle& bundle, std::string_view stem) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const std::string* folded = nullptr;
+    for (const std::string& stored : bundle.assetNames()) {
+        std::string_view file = stored;
+        if (const std::size_t slash = file.rfind('/'); slash != std::string_view::npos)
+            file.remove_prefix(slash + 1);
+        if (const std::size_t dot = file.rfind('.'); dot != std::string_view::npos)
+            file = file.substr(0, dot);
+        if (file == stem) return &stored;
+        if (!folded && file.size() == stem.size() &&
+            std::equal(file.begin(), file.end(), stem.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            folded = &stored;
+    }
+    return folded;
+}
+
+}  // namespace
+
+std::string_view AssetTypeName(AssetType type) {
+    switch (type) {
+        case AssetType::Object:
+            return "Object";
+        case AssetType::Template:
+            return "GameObject";
+        case AssetType::Texture:
+            return "Texture2D";
+        case AssetType::AudioClip:
+            return "AudioClip";
+        case AssetType::Text:
+            return "TextAsset";
+        case AssetType::Font:
+            return "Font";
+        case AssetType::Manifest:
+            return "AssetBundleManifest";
+    }
+    return "Object";
+}
+
+std::optional<AssetType> ParseAssetType(std::string_view name) {
+    for (const auto& [text, type] : kNames)
+        if (text == name) return type;
+    return std::nullopt;
+}
+
+engine::Ref<engine::Object> LoadTypedAsset(engine::Bundle& bundle, std::string_view name, AssetType type) {
+    engine::Ref<engine::Asset> asset;
+    try {
+        asset = bundle.LoadAsset(name);
+        if (!asset && name.find('.') == std::string_view::npos) {
+            if (const std::string* stored = FindByStem(bundle, name)) asset = bundle.LoadAsset(*stored);
+        }
+    } catch (const engine::BundleError& e) {
+        engine::Log::Error(e.what());
+        return {};
+    }
+    if (!asset) return {};
+    switch (type) {
+        case AssetType::Object:
+            return Unwrap(asset);
+        case AssetType::Template:
+            if (auto t = engine::RefCast<TemplateAsset>(asset); t) return t->root();
+            return {};
+        case AssetType::Texture:
+            return engine::RefCast<engine::Texture2D>(asset);
+        case AssetType::AudioClip:
+            return engine::RefCast<engine::AudioClip>(asset);
+        case AssetType::Text:
+            return engine::RefCast<engine::TextAsset>(asset);
+        case AssetType::Font:
+            return engine::RefCast<engine::Font>(asset);
+        case AssetType::Manifest:
+            return engine::RefCast<engine::AssetBundleManifest>(asset);
+    }
+    return {};
+}
+
+}  // namespace hollin::assets

@@ -1,0 +1,128 @@
+#include "update/data_directory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "engine/bundle_format.h"
+
+namespace hollin::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int error) {
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+// An open file descriptor, closed on every path out.
+class Fd {
+  public:
+    Fd(const fs::path& path, int flags, mode_t mode = 0644)
+        : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {
+        if (fd_ < 0) Fail("cannot open", path, errno);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    /// Closes and reports a failed close (a late write error).
+    void Close(const fs::path& path) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) Fail("cannot close", path, errno);
+    }
+
+  private:
+    int fd_;
+};
+
+void WriteAll(const Fd& fd, std::span<const std::uint8_t> bytes, const fs::path& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write", path, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void SyncDirectoryOf(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Fd fd(dir, O_RDONLY | O_DIRECTORY);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) Fail("cannot flush", dir, errno);
+}
+
+fs::path TemporaryBeside(const fs::path& target) {
+    fs::path temp = target;
+    temp += ".tmp";
+    return temp;
+}
+
+// Flushes the temporary file, renames it over the target and flushes the directory entry.
+void Commit(Fd& fd, const fs::path& temp, const fs::path& target) {
+    if (::fsync(fd.get()) != 0) Fail("cannot flush", temp, errno);
+    fd.Close(temp);
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp);
+        throw fs::filesystem_error("cannot replace", temp, target, ec);
+    }
+    SyncDirectoryOf(target);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    const fs::path temp = TemporaryBeside(target);
+    Fd fd(temp, O_WRONLY | O_CREAT | O_TRUNC);
+    WriteAll(fd, bytes, temp);
+    Commit(fd, temp, target);
+}
+
+void WriteFileAtomically(const fs::path& target, std::string_view text) {
+    WriteFileAtomically(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void CopyFileAtomically(const fs::path& source, const fs::path& target) {
+    const fs::path temp = TemporaryBeside(target);
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing);
+    Fd fd(temp, O_WRONLY);
+    Commit(fd, temp, target);
+}
+
+void WriteWholeFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    Fd fd(target, O_WRONLY | O_CREAT | O_TRUNC);
+    WriteAll(fd, bytes, target);
+    fd.Close(target);
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    Fd fd(path, O_RDONLY);
+    std::string text;
+    char buffer[8192];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+bool IsSafeListedPath(std::string_view path) {
+    return engine::IsSafeEntryName(path);
+}
+
+}  // namespace hollin::update

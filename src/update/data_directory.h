@@ -1,0 +1,33 @@
+#pragma once
+// File operations on the data directory that extraction and hot update share.
+//
+// The resource list is the data directory's mark of completeness, so it is only ever replaced
+// whole: the new bytes go to a temporary file beside it, are flushed to disk, and the temporary file
+// is renamed over the old one (and the directory entry flushed too). A crash at any point leaves
+// either no list, the old list or the whole new one, never a truncated list that looks complete.
+// Main thread only (blocking file I/O).
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace hollin::update {
+
+/// Replaces `target` with `bytes` as described above. Throws std::filesystem::filesystem_error.
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+/// Copies `source` over `target` the same way.
+void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
+
+/// Writes `bytes` to `target`, replacing it (plain write, no flush). Throws
+/// std::filesystem::filesystem_error.
+void WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+/// The whole file as text. Throws std::filesystem::filesystem_error.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+/// Whether a path listed in a resource list stays inside the directory it is placed in: relative,
+/// "/" separators only, no "." or ".." segment, no drive prefix, no NUL.
+bool IsSafeListedPath(std::string_view path);
+
+}  // namespace hollin::update

@@ -1,0 +1,167 @@
+// The extraction routines of the update manager: the partial extraction that start-up runs, the
+// full extraction with progress reports, and the single-file extraction of the Android path.
+
+#include <filesystem>
+
+#include "assets/location_url.h"
+#include "assets/script_callbacks.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "script/util.h"
+#include "update/data_directory.h"
+#include "update/game_manager.h"
+#include "update/resource_list.h"
+
+namespace hollin::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kResourceList = "files.txt";
+constexpr const char* kDecompressing = "decompressing files...";
+// Android reads packaged files through web requests; no more than this many are in flight.
+constexpr std::int32_t kMaxExtractionsInFlight = 50;
+// Elsewhere files are copied in place; after more than this many listed bytes the routine yields a
+// frame.
+constexpr std::int64_t kBytesPerFrame = 1000000;
+
+bool OnAndroid() {
+    return engine::Application::platform() == engine::RuntimePlatform::Android;
+}
+
+engine::Ref<engine::WebRequest> SendGet(const std::string& location) {
+    engine::Ref<engine::WebRequest> request = engine::WebRequest::Get(assets::RequestUrlFor(location));
+    request->Send();
+    return request;
+}
+
+bool Succeeded(const engine::WebRequest& request) {
+    return request.result() == engine::WebResult::Success;
+}
+
+}  // namespace
+
+engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
+    const std::string& data = script::Util::DataPath();
+    std::error_code ec;
+    if (!fs::is_directory(data, ec) || !fs::exists(data + kResourceList, ec)) {
+        if (fs::exists(data, ec)) fs::remove_all(data);
+        engine::Task extraction = StartExtractResource(prefix, {});
+        co_await extraction;
+        // A failed extraction has been logged; scripts are not started on an incomplete set (the
+        // next check finds no resource list and extracts again).
+        if (!extraction_complete_) co_return;
+        if (!prefix.empty() && fs::exists(data + kResourceList, ec)) fs::remove(data + kResourceList);
+    }
+    StartTask(OnResourceInited());
+}
+
+engine::Task GameManager::StartExtractResource(std::string start_with, binding::FunctionRef call_back) {
+    extraction_complete_ = false;
+    extract_count = 0;
+    extract_finished = 0;
+    const std::string list = script::Util::DataPath() + kResourceList;
+    std::error_code ec;
+    if (fs::exists(list, ec)) fs::remove(list);
+    engine::Ref<engine::WebRequest> packaged_list = SendGet(script::Util::GetStreamingPath() + kResourceList);
+    return OnExtractResource(std::move(start_with), std::move(call_back), std::move(packaged_list));
+}
+
+engine::Task GameManager::OnExtractResource(std::string start_with, binding::FunctionRef call_back,
+                                            engine::Ref<engine::WebRequest> packaged_list) {
+    const std::string data = script::Util::DataPath();
+    const std::string packaged = script::Util::GetStreamingPath();
+    // A named awaitable: a temporary one holding a capturing lambda is not safe here.
+    const engine::Until packaged_list_done{[packaged_list] { return packaged_list->isDone(); }};
+    co_await packaged_list_done;
+    if (!Succeeded(*packaged_list)) {
+        engine::Log::Error("cannot read the packaged " + std::string(kResourceList) + ": " +
+                           packaged_list->error());
+        co_return;
+    }
+    const std::string text = packaged_list->text();
+    const std::vector<std::string_view> lines = SplitListLines(text);
+    const float total = static_cast<float>(lines.size());
+    const bool android = OnAndroid();
+    int copied = 0;
+    std::int64_t bytes_this_frame = 0;
+    for (const std::string_view line : lines) {
+        if (line.empty()) continue;
+        if (!start_with.empty() && line.substr(0, start_with.size()) != start_with) continue;
+        const std::string path(SplitFields(line)[0]);
+        if (IsIgnore(path)) continue;
+        if (!IsSafeListedPath(path)) {
+            engine::Log::Error("files.txt names a path outside the data directory, not extracted: " + path);
+            continue;
+        }
+        const std::string source = packaged + path;
+        const std::string target = data + path;
+        const std::int64_t size = ParseListedFile(line).size;
+        copied += 1;
+        fs::create_directories(fs::path(target).parent_path());
+        if (android) {
+            extract_count += 1;
+            StartTask(ExtractOneFile(source, target));
+            while (extract_count >= kMaxExtractionsInFlight) {
+                Report(call_back, false, kDecompressing, extract_finished / total);
+                co_await engine::NextFrame{};
+            }
+        } else {
+            Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
+            fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+            bytes_this_frame += size;
+            if (bytes_this_frame > kBytesPerFrame) {
+                bytes_this_frame = 0;
+                co_await engine::NextFrame{};
+            }
+        }
+    }
+    while (extract_count > 0) {
+        Report(call_back, false, kDecompressing, extract_finished / total);
+        co_await engine::NextFrame{};
+    }
+
+    // The list goes last: its presence marks a complete set.
+    if (android) {
+        engine::Ref<engine::WebRequest> again = SendGet(packaged + kResourceList);
+        // A named awaitable: a temporary one holding a capturing lambda is not safe here.
+        const engine::Until again_done{[again] { return again->isDone(); }};
+        co_await again_done;
+        const bool read = Succeeded(*again);
+        if (read)
+            WriteFileAtomically(data + kResourceList, again->bytes());
+        else
+            engine::Log::Error("cannot read the packaged " + std::string(kResourceList) + ": " +
+                               again->error());
+        again = {};
+        co_await engine::NextFrame{};
+        // Without its list the set is not installed: no success to report.
+        if (!read) co_return;
+    } else {
+        CopyFileAtomically(packaged + kResourceList, data + kResourceList);
+        co_await engine::EndOfFrame{};
+    }
+    extraction_complete_ = true;
+    assets::InvokeScriptCallback(call_back, true, "解压完毕，正在检查更新...", 1);
+}
+
+engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile) {
+    engine::Ref<engine::WebRequest> request = SendGet(infile);
+    // A named awaitable: a temporary one holding a capturing lambda is not safe here.
+    const engine::Until request_done{[request] { return request->isDone(); }};
+    co_await request_done;
+    if (Succeeded(*request)) {
+        try {
+            WriteWholeFile(outfile, request->bytes());
+        } catch (const fs::filesystem_error& e) {
+            engine::Log::Error(e.what());
+        }
+    } else {
+        engine::Log::Error(request->error());
+    }
+    extract_count -= 1;
+    extract_finished += 1;
+}
+
+}  // namespace hollin::update

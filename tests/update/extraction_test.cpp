@@ -1,0 +1,210 @@
+// Extraction of the packaged resources into the data directory: the callback's progress values, the
+// ignore rule, the Android path with its cap on requests in flight, and bad resource lists.
+
+#include "update/data_directory.h"
+#include "update/resource_list.h"
+#include "update_fixture.h"
+
+namespace hollin::update::testing {
+namespace {
+
+using engine::LogCapture;
+
+class ExtractionTest : public UpdateTest {
+  protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        // The update manager alone: with no resource manager it does not start a check by itself.
+        engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
+        core::AppFacade::Instance().AddManager<GameManager>(core::ManagerName::Game);
+        game_ = Game();
+    }
+
+    /// Writes packaged files and their list (version on the first line, a final LF).
+    void Packaged(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::string list;
+        bool first = true;
+        for (const auto& [path, text] : files) {
+            WriteFile(packaged_ / path, text);
+            list += path + "|0123456789abcdef0123456789abcdef|" + std::to_string(text.size()) +
+                    (first ? "|1" : "") + "\n";
+            first = false;
+        }
+        WriteFile(packaged_ / "files.txt", list);
+    }
+
+    /// Runs the check with the callback and waits until it reports completion or the routine ends.
+    void Extract(CallbackLog& log) {
+        game_->CheckExtractResource(log.Callback());
+        FramesUntil([&] { return !log.Calls().empty() && log.Calls().back().done; }, 5s);
+        Frames(2);
+    }
+
+    engine::Ref<GameManager> game_;
+};
+
+TEST_F(ExtractionTest, ReportsEachFileThenCompletionThenACurrentSet) {
+    Packaged({{"a.bin", "aaa"}, {"lua/lua.unity3d", "bb"}, {"prefabs/c.unity3d", "c"}});
+    CallbackLog log;
+    Extract(log);
+    const auto calls = log.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    const double expected[] = {0.25, 0.5, 0.75};  // three files and the final LF: four lines
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(calls[i].done);
+        EXPECT_EQ(calls[i].message, "decompressing files...");
+        EXPECT_DOUBLE_EQ(calls[i].progress, expected[i]);
+    }
+    EXPECT_TRUE(calls[3].done);
+    EXPECT_EQ(calls[3].message, "解压完毕，正在检查更新...");
+    EXPECT_EQ(calls[3].progress, 1);
+    EXPECT_EQ(ReadFile(data_ + "lua/lua.unity3d"), "bb");
+    EXPECT_EQ(ReadFile(data_ + "files.txt"), ReadFile(packaged_ / "files.txt"));
+    EXPECT_EQ(ReadFile(data_ + "unity_version"), engine::Application::engineVersion());
+    EXPECT_FALSE(fs::exists(data_ + "files.txt.tmp"));
+
+    // The set is current now: one report, nothing copied.
+    WriteFile(data_ + "a.bin", "changed");
+    log.Clear();
+    game_->CheckExtractResource(log.Callback());
+    const auto again = log.Calls();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].done);
+    EXPECT_EQ(again[0].message, "正在检查更新...");
+    EXPECT_EQ(again[0].progress, 1);
+    EXPECT_EQ(ReadFile(data_ + "a.bin"), "changed");
+}
+
+TEST_F(ExtractionTest, OptionalPacksAreExtractedOnlyOnceTheirFolderExists) {
+    Packaged({{"base.bin", "b"}, {"optional/x.bin", "x"}, {"optional/deep/y.bin", "y"}});
+    game_->SetPatchIgnorePaths({"optional/"});
+    EXPECT_EQ(core::AppConst::PatchIgnorePaths, std::vector<std::string>{"optional/"});
+    CallbackLog log;
+    Extract(log);
+    EXPECT_TRUE(fs::exists(data_ + "base.bin"));
+    EXPECT_FALSE(fs::exists(data_ + "optional/x.bin"));
+    EXPECT_FALSE(fs::exists(data_ + "optional/deep/y.bin"));
+
+    fs::create_directories(data_ + "optional");
+    fs::remove(data_ + "files.txt");
+    log.Clear();
+    Extract(log);
+    EXPECT_EQ(ReadFile(data_ + "optional/x.bin"), "x");
+    EXPECT_EQ(ReadFile(data_ + "optional/deep/y.bin"), "y");
+}
+
+TEST_F(ExtractionTest, TheFirstMatchingIgnorePrefixDecides) {
+    fs::create_directories(data_ + "opt");
+    game_->SetPatchIgnorePaths({"opt/", "opt/deep/", "pack/"});
+    const std::pair<const char*, bool> cases[] = {
+        {"opt/deep/a.bin", false},  // "opt/" matches first and exists
+        {"pack/a.bin", true},       // its folder is missing
+        {"other/a.bin", false},     // no prefix matches
+        {"optional.bin", false},
+    };
+    for (const auto& [file, ignored] : cases) EXPECT_EQ(game_->IsIgnore(file), ignored) << file;
+}
+
+TEST_F(ExtractionTest, AndroidReadsThroughWebRequestsWithAtMostFiftyInFlight) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 130; ++i)
+        files.emplace_back("data/f" + std::to_string(i) + ".bin", std::to_string(i));
+    Packaged(files);
+    CallbackLog log;
+    game_->CheckExtractResource(log.Callback());
+    int most = game_->extract_count;
+    FramesUntil([&] { return !log.Calls().empty() && log.Calls().back().done; }, 10s,
+                [&] { most = std::max(most, game_->extract_count); });
+    EXPECT_EQ(most, 50);
+    EXPECT_EQ(game_->extract_count, 0);
+    EXPECT_EQ(game_->extract_finished, 130);
+    for (int i = 0; i < 130; ++i)
+        EXPECT_EQ(ReadFile(data_ + "data/f" + std::to_string(i) + ".bin"), std::to_string(i));
+    EXPECT_EQ(ReadFile(data_ + "files.txt"), ReadFile(packaged_ / "files.txt"));
+    const auto calls = log.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].message, "decompressing files...");
+        EXPECT_LT(calls[i].progress, 1.0);  // extractions finished / 131 lines
+        if (i > 0) {
+            EXPECT_GE(calls[i].progress, calls[i - 1].progress);
+        }
+    }
+    EXPECT_EQ(calls.back().message, "解压完毕，正在检查更新...");
+}
+
+TEST_F(ExtractionTest, BadListsStopOrRefuseWithoutWritingOutsideTheDataDirectory) {
+    WriteFile(packaged_ / "ok.bin", "ok");
+    WriteFile(root_ / "outside.bin", "secret");  // what "../" paths would reach
+    WriteFile(packaged_ / "files.txt",
+              "ok.bin|d41d8cd98f00b204e9800998ecf8427e|2|1\n"
+              "../../outside.bin|d41d8cd98f00b204e9800998ecf8427e|6\n"
+              "/etc/hostname|d41d8cd98f00b204e9800998ecf8427e|1\n"
+              "a\\b.bin|d41d8cd98f00b204e9800998ecf8427e|1\n");
+    {
+        LogCapture logged;
+        CallbackLog log;
+        Extract(log);
+        for (const char* path : {"../../outside.bin", "/etc/hostname", "a\\b.bin"})
+            EXPECT_TRUE(logged.Contains(
+                std::string("files.txt names a path outside the data directory, not extracted: ") + path))
+                << path;
+        EXPECT_EQ(ReadFile(data_ + "ok.bin"), "ok");
+        EXPECT_TRUE(log.Calls().back().done);
+        EXPECT_FALSE(fs::exists(persistent_ / "outside.bin"));
+        EXPECT_FALSE(fs::exists(root_ / "packaged/outside.bin"));
+        EXPECT_EQ(ReadFile(root_ / "outside.bin"), "secret");
+    }
+
+    // A size that is not a number ends the routine: no list, no completion.
+    fs::remove(data_ + "files.txt");
+    WriteFile(packaged_ / "files.txt", "ok.bin|d41d8cd98f00b204e9800998ecf8427e|2|1\nb.bin|md5|two\n");
+    WriteFile(packaged_ / "b.bin", "bb");
+    LogCapture logged;
+    CallbackLog log;
+    game_->CheckExtractResource(log.Callback());
+    EXPECT_TRUE(
+        FramesUntil([&] { return logged.Contains("the size of b.bin is not a number: \"two\""); }, 5s));
+    Frames(3);
+    EXPECT_FALSE(fs::exists(data_ + "files.txt"));
+    for (const auto& call : log.Calls()) EXPECT_FALSE(call.done);
+}
+
+TEST_F(ExtractionTest, AFailureToStartIsReported) {
+    // The data directory cannot be made: a file stands where its parent should be.
+    fs::remove_all(persistent_);
+    WriteFile(persistent_, "not a folder");
+    LogCapture logged;
+    CallbackLog log;
+    game_->CheckExtractResource(log.Callback());
+    const auto calls = log.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].done);
+    EXPECT_EQ(calls[0].message, "解压失败");
+    EXPECT_EQ(calls[0].progress, 1);
+    EXPECT_FALSE(logged.Lines().empty());
+}
+
+TEST(ResourceListTest, ParsesSizesAndRefusesWhatIsNotANumber) {
+    EXPECT_EQ(ParseListedFile("a/b.bin|md5|12").size, 12);
+    EXPECT_EQ(ParseListedFile("a/b.bin|md5| 12\r|3").size, 12);  // white space and CR around numbers
+    EXPECT_EQ(ParseListedFile("a|md5|9223372036854775807").size, INT64_MAX);
+    for (const char* bad : {"a|md5|", "a|md5|1x", "a|md5|9223372036854775808", "a|md5", "a"})
+        EXPECT_THROW(ParseListedFile(bad), ResourceListError) << bad;
+    EXPECT_EQ(SplitListLines("a\n\nb\n").size(), 4u);  // empty elements count
+}
+
+TEST(DataDirectoryTest, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {
+    const fs::path dir = fs::temp_directory_path() / ("hollin-atomic-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteFileAtomically(dir / "files.txt", std::string_view("old"));
+    WriteFileAtomically(dir / "files.txt", std::string_view("new list"));
+    EXPECT_EQ(ReadFile(dir / "files.txt"), "new list");
+    EXPECT_FALSE(fs::exists(dir / "files.txt.tmp"));
+    EXPECT_THROW(WriteFileAtomically(dir / "missing/files.txt", std::string_view("x")), fs::filesystem_error);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hollin::update::testing

@@ -1,0 +1,156 @@
+// The whole boot through the player binary: `hollin run --streaming-assets DIR --data-dir DIR2` loads
+// the manifest, extracts the packaged set, waits out the logo time and runs the packed entry script;
+// and a player killed in the middle of an extraction leaves a directory the next start repairs.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "update_fixture.h"
+
+extern char** environ;
+
+namespace hollin::update::testing {
+namespace {
+
+// The entry script ends the run with a code of its own, so a zero status cannot pass for it.
+constexpr int kScriptExitCode = 5;
+
+/// A running player; killed and reaped when it goes out of scope.
+class PlayerProcess {
+  public:
+    PlayerProcess(std::vector<std::string> args, const fs::path& output) {
+        args.insert(args.begin(), std::string(HOLLIN_BIN_DIR) + "/hollin");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) pid_ = -1;
+    }
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+    ~PlayerProcess() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    bool Exited() {
+        if (reaped_) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        Record(status);
+        return true;
+    }
+    /// Waits for the end; the exit status, or -1 for a killed process.
+    int Wait() {
+        if (!reaped_) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            Record(status);
+        }
+        return status_;
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Wait();
+    }
+
+  private:
+    void Record(int status) {
+        reaped_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = -1;
+};
+
+class PlayerBootTest : public UpdateTest {
+  protected:
+    /// A game whose entry script quits with kScriptExitCode, with `count` data bundles of `size`
+    /// bytes each that do not compress.
+    void PackQuittingGame(int count, std::size_t size) {
+        std::vector<std::pair<std::string, std::string>> files;
+        files.emplace_back("Lua/Main.lua", "function Main() Engine.Application.Quit(" +
+                                               std::to_string(kScriptExitCode) + ") end\n");
+        std::mt19937 random(7);
+        for (int i = 0; i < count; ++i) {
+            std::string bytes(size, '\0');
+            for (char& c : bytes) c = static_cast<char>(random());
+            files.emplace_back("Data/d" + std::to_string(i) + "/blob.bytes", std::move(bytes));
+        }
+        PackGame(std::move(files));
+    }
+
+    std::vector<std::string> RunArgs(const std::string& fps) const {
+        return {"run", "--streaming-assets", packaged_.string(), "--data-dir", persistent_.string(), "--fps",
+                fps};
+    }
+
+    void ExpectComplete() {
+        for (const std::string& path : PackagedPaths())
+            EXPECT_EQ(ReadFile(data_ + path), ReadFile(packaged_ / path)) << path;
+        EXPECT_EQ(ReadFile(data_ + "files.txt"), ReadFile(packaged_ / "files.txt"));
+    }
+};
+
+TEST_F(PlayerBootTest, BootsExtractsAndRunsThePackedEntryScript) {
+    PackQuittingGame(3, 1000);
+    std::vector<std::string> args = RunArgs("0");
+    args.push_back("--log");
+    args.push_back("--frames");
+    args.push_back("600");
+    PlayerProcess player(args, root_ / "run.log");
+    ASSERT_TRUE(player.started());
+    EXPECT_EQ(player.Wait(), kScriptExitCode) << ReadFile(root_ / "run.log");
+    const std::string log = ReadFile(root_ / "run.log");
+    EXPECT_NE(log.find("add bundle StreamingAssets cost time "), std::string::npos) << log;
+    ExpectComplete();
+}
+
+TEST_F(PlayerBootTest, AnExtractionKilledHalfwayIsRepairedAtTheNextStart) {
+    // About five frames of copying at ten frames a second: time enough to stop it in the middle.
+    PackQuittingGame(16, 300 * 1000);
+    const std::vector<std::string> listed = PackagedPaths();
+    {
+        PlayerProcess player(RunArgs("10"), root_ / "first.log");
+        ASSERT_TRUE(player.started());
+        bool killed = false;
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!killed && std::chrono::steady_clock::now() < end && !player.Exited()) {
+            int present = 0;
+            for (const std::string& path : listed) present += fs::exists(data_ + path) ? 1 : 0;
+            if (present > 0 && present < static_cast<int>(listed.size()) &&
+                !fs::exists(data_ + "files.txt")) {
+                player.Kill();
+                killed = true;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(killed) << "the extraction was not caught in the middle\n"
+                            << ReadFile(root_ / "first.log");
+    }
+    EXPECT_FALSE(fs::exists(data_ + "files.txt"));  // the interrupted set does not look complete
+
+    std::vector<std::string> args = RunArgs("0");
+    args.push_back("--frames");
+    args.push_back("600");
+    PlayerProcess again(args, root_ / "second.log");
+    ASSERT_TRUE(again.started());
+    EXPECT_EQ(again.Wait(), kScriptExitCode) << ReadFile(root_ / "second.log");
+    ExpectComplete();
+}
+
+}  // namespace
+}  // namespace hollin::update::testing

@@ -1,0 +1,234 @@
+#pragma once
+// A clean engine and application core for the update manager's tests: a packaged-resources folder
+// and a persistent folder in a temporary directory, packed game sets, a boot of the first scene with
+// the real resource, script and update managers, and frame helpers.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "assets/assets_bindings.h"
+#include "assets/resource_manager.h"
+#include "binding/script_state.h"
+#include "core/app_const.h"
+#include "core/app_facade.h"
+#include "core/core_types.h"
+#include "core/facade.h"
+#include "core/first_scene.h"
+#include "core/main.h"
+#include "core/manager_catalog.h"
+#include "core/manager_name.h"
+#include "core/noti_const.h"
+#include "engine/application.h"
+#include "engine/asset_decoders.h"
+#include "engine/frame_loop.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/task.h"
+#include "engine/time.h"
+#include "engine/web_client.h"
+#include "engine/world.h"
+#include "script/binding_catalog.h"
+#include "script/lua_manager.h"
+#include "script/util.h"
+#include "tools/pack/pack.h"
+#include "update/game_manager.h"
+#include "update/update_bindings.h"
+
+namespace hollin::update::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+/// A manager that does nothing, for the registry names whose managers are not under test.
+template <int I>
+class PlainManager : public core::Manager {};
+
+/// A script state whose `calls` table records the extraction callback's arguments.
+class CallbackLog {
+  public:
+    CallbackLog() {
+        state_.DoString(R"(
+calls = {}
+function on_extract(done, message, progress)
+  table.insert(calls, {done = done, message = message, progress = progress})
+end
+)");
+    }
+    binding::FunctionRef Callback() const { return state_.GetFunction("on_extract"); }
+    struct Call {
+        bool done;
+        std::string message;
+        double progress;
+    };
+    std::vector<Call> Calls() const {
+        std::vector<Call> out;
+        const binding::TableRef calls = state_.GetTable("calls");
+        for (int i = 1; i <= calls.Length(); ++i) {
+            const binding::TableRef c = *calls.Get(i).Get<binding::TableRef>();
+            out.push_back({c.Get("done").Truthy(), c.Get("message").String(), c.Get("progress").Number(-1)});
+        }
+        return out;
+    }
+    void Clear() { state_.DoString("calls = {}"); }
+
+  private:
+    binding::ScriptState state_;
+};
+
+class UpdateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetAll();
+        std::string tmpl = (fs::temp_directory_path() / "hollin-update-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        packaged_ = root_ / "packaged";
+        persistent_ = root_ / "persistent";
+        fs::create_directories(packaged_);
+        fs::create_directories(persistent_);
+        pump_hook_ = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
+        Paths();
+    }
+
+    void TearDown() override {
+        engine::FrameLoop::RemoveFrameHook(pump_hook_);
+        engine::WebClient::Shutdown();
+        ResetAll();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    /// Points the engine at the temporary folders (again after a reset).
+    void Paths() {
+        engine::Application::SetStreamingAssetsPath(packaged_.string());
+        engine::Application::SetPersistentDataPath(persistent_.string());
+        script::Util::ResetDataPathCache();
+        data_ = script::Util::DataPath();
+    }
+
+    static void ResetAll() {
+        engine::World::Reset();
+        engine::SceneManager::Reset();
+        engine::TaskScheduler::Clear();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::AssetDecoders::RestoreDefaults();
+        engine::Log::SetEnabled(false);
+        core::Facade::ResetRegistry();
+        core::ManagerCatalog::Clear();
+        core::Main::ResetStatics();
+        core::AppConst::Reset();
+        script::BindingCatalog::Clear();
+        core::AppFacade::Instance().RemoveCommand(core::NotiConst::DISPATCH_MESSAGE);
+        script::Util::ResetDataPathCache();
+    }
+
+    /// A fresh process as far as the engine and the core go: everything reset, the disk kept.
+    void Restart() {
+        ResetAll();
+        Paths();
+    }
+
+    /// Packs a game source folder below the temporary directory into the packaged folder. `files`
+    /// are (path below the source folder, content); a "Lua/Main.lua" is added when none is given.
+    void PackGame(std::vector<std::pair<std::string, std::string>> files) {
+        const fs::path source = root_ / "source";
+        fs::remove_all(source);
+        bool has_main = false;
+        for (const auto& [path, text] : files) {
+            WriteFile(source / path, text);
+            has_main = has_main || path == "Lua/Main.lua";
+        }
+        if (!has_main)
+            WriteFile(source / "Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
+        tools::PackOptions options;
+        options.source = source;
+        options.out = packaged_;
+        tools::Pack(options);
+    }
+
+    /// The packaged list's paths.
+    std::vector<std::string> PackagedPaths() const {
+        std::vector<std::string> paths;
+        std::istringstream list(ReadFile(packaged_ / "files.txt"));
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty()) paths.push_back(line.substr(0, line.find('|')));
+        return paths;
+    }
+
+    /// Boots the first scene with the real script, resource and update managers (the others stand
+    /// in), as the player does.
+    void Boot() {
+        using core::ManagerCatalog;
+        using core::ManagerName;
+        ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
+        ManagerCatalog::RegisterManager<PlainManager<1>>(ManagerName::Panel);
+        ManagerCatalog::RegisterManager<PlainManager<2>>(ManagerName::Sound);
+        ManagerCatalog::RegisterManager<PlainManager<3>>(ManagerName::Network);
+        ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
+        ManagerCatalog::RegisterManager<GameManager>(ManagerName::Game);
+        ManagerCatalog::RegisterManager<PlainManager<4>>(ManagerName::Push);
+        script::BindingCatalog::Set("GameManager", RegisterGameManagerBindings);
+        script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+        core::RegisterCoreTypes();
+        core::RegisterFirstScene();
+        engine::SceneManager::LoadSceneNow(core::AppConst::FirstSceneName);
+    }
+
+    engine::Ref<script::LuaManager> Lua() const {
+        return core::AppFacade::Instance().GetManager<script::LuaManager>(core::ManagerName::Lua);
+    }
+    engine::Ref<GameManager> Game() const {
+        return core::AppFacade::Instance().GetManager<GameManager>(core::ManagerName::Game);
+    }
+    /// How often the entry script's Main ran.
+    int Started() const {
+        auto lua = Lua();
+        if (!lua || !lua->lua()) return 0;
+        return static_cast<int>(lua->lua()->DoString("return started or 0")[0].Number());
+    }
+
+    static void Frame() { engine::FrameLoop::RunFrame(1.0f / 60); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    /// Runs frames until `done` holds, calling `each` after every frame (false after `timeout`).
+    static bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s,
+                            const std::function<void()>& each = {}) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Frame();
+            if (each) each();
+            if (engine::WebClient::Outstanding() > 0) std::this_thread::sleep_for(200us);
+        }
+        return true;
+    }
+
+    fs::path root_, packaged_, persistent_;
+    std::string data_;
+    int pump_hook_ = 0;
+};
+
+}  // namespace hollin::update::testing
