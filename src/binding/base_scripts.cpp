@@ -347,6 +347,8 @@ end
 function pump.late() late_update_beat:Fire() end
 function pump.fixed(fixed_delta) fixed_update_beat:Fire(fixed_delta) end
 function pump.parked() return #parked end
+-- The game time when the state starts, so waits begun before the first update count from it.
+function pump.set_time(time) now = time end
 
 return {pump = pump, Vector2 = Vector2, Vector3 = Vector3, Color = Color, Quaternion = Quaternion}
 )lua";

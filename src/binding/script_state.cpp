@@ -14,6 +14,7 @@
 #include "binding/script_error.h"
 #include "binding/stack_guard.h"
 #include "engine/log.h"
+#include "engine/time.h"
 
 namespace hollin::binding {
 
@@ -287,6 +288,12 @@ void ScriptState::Start() {
     detail::ProtectedCall(L, 1, 1);
     base_api_ = TableRef::FromStack(L, -1);
     if (!base_api_) throw ScriptError("base scripts returned no table");
+    // Scripts run before the pump's first update (the entry script, say) wait from the game time now.
+    lua_getfield(L, -1, "pump");
+    lua_getfield(L, -1, "set_time");
+    lua_pushnumber(L, engine::Time::time());
+    detail::ProtectedCall(L, 1, 0);
+    lua_pop(L, 1);
     // The value types' metatables, so that host values reach scripts as full value types.
     const std::pair<const char*, const void*> metas[] = {{"Vector2", &detail::kVector2MetaKey},
                                                          {"Vector3", &detail::kVector3MetaKey},

@@ -6,6 +6,7 @@
 
 #include "binding/script_pump_component.h"
 #include "binding_fixture.h"
+#include "engine/frame_loop.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -128,6 +129,26 @@ TEST_F(PumpTest, SecondsFollowGameTimeNotFrames) {
     EXPECT_EQ(Log(), "");
     Frame(1.0);
     EXPECT_EQ(Log(), "late");
+}
+
+TEST(PumpStartTest, WaitsBegunBeforeTheFirstUpdateCountFromTheStartTime) {
+    // The entry script runs before the pump's first update, long after the game clock started.
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::FrameLoop::RunFrame(5.0f);
+    ScriptState late_state;
+    late_state.Start();
+    ScriptPump late_pump(late_state);
+    late_state.DoString("done = false; StartCoroutine(function() WaitSeconds(1) done = true end)", "=test");
+    FrameInfo f;
+    f.time = 5.5;
+    late_pump.Update(f);
+    EXPECT_FALSE(late_state.DoString("return done", "=test").at(0).Truthy())
+        << "half a second has passed, not one";
+    f.time = 6.0;
+    late_pump.Update(f);
+    EXPECT_TRUE(late_state.DoString("return done", "=test").at(0).Truthy());
+    engine::Time::Reset();
 }
 
 TEST_F(PumpTest, StoppedAndFailingCoroutines) {

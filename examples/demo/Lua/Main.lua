@@ -2,6 +2,6 @@
 require "Game"
 
 function Main()
-    print("demo: Main")
+    print("demo: the host booted, extracted the packed resources and started the scripts")
     Game.Start()
 end
