@@ -25,7 +25,7 @@ Commands:
   test             setup, build the dev preset and run every test with CTest
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
-  demo             pack the demo game and run it in the player
+  demo             pack the demo game, boot it in the player, and check the example room map
 USAGE
 }
 
@@ -86,8 +86,17 @@ case "$cmd" in
     done
     ;;
   demo)
-    echo "hollin: the demo game is not built yet" >&2
-    exit 1
+    setup
+    build dev
+    bin=build/dev/bin
+    demo=build/demo
+    rm -rf "$demo"
+    echo "== packing examples/demo into $demo/StreamingAssets"
+    "$bin/hollin-pack" examples/demo --out "$demo/StreamingAssets"
+    echo "== booting it: first scene, manifest, extraction into $demo/data, then the game's scripts"
+    "$bin/hollin" run --streaming-assets "$demo/StreamingAssets" --data-dir "$demo/data" --fps 0 --seconds 30 --log
+    echo "== the room map tool on the example map"
+    "$bin/hollin-mapedit" check examples/demo/maps/demo.map.json
     ;;
   -h|--help|help|"") usage ;;
   *) echo "hollin: unknown command '$cmd'" >&2; usage >&2; exit 2 ;;

@@ -14,12 +14,14 @@
 #include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
+#include "crypto/crypto_bindings.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 #include "engine/web_client.h"
 #include "engine/world.h"
+#include "net/net_bindings.h"
 #include "net/network_manager.h"
 #include "platform/push_manager.h"
 #include "script/binding_catalog.h"
@@ -46,8 +48,10 @@ void RegisterManagers() {
     ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
 }
 
-/// The script faces of the subsystems the script host cannot link, at their places in "Hollin".
+/// The script faces of the subsystems the script host cannot link, at their places in the registration order.
 void RegisterScriptFaces() {
+    script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
+    script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
 }
@@ -103,8 +107,6 @@ int RunPlayer(const PlayerOptions& options) {
         script_failed = true;
         engine::Application::Quit(1);
     });
-    // Finished web requests become visible to the scripts at the start of each frame.
-    const int web_hook = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
 
     engine::LoopOptions loop;
     loop.fps = options.fps;
@@ -112,7 +114,6 @@ int RunPlayer(const PlayerOptions& options) {
     loop.max_seconds = options.seconds;
     int status = engine::FrameLoop::Run(loop);
 
-    engine::FrameLoop::RemoveFrameHook(web_hook);
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here
     // rather than never.

@@ -8,6 +8,7 @@
 #include "engine/scene_manager.h"
 #include "engine/task.h"
 #include "engine/time.h"
+#include "engine/web_client.h"
 #include "engine/world.h"
 
 namespace hollin::engine {
@@ -44,6 +45,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     t.unscaled_time += unscaled_delta;
     t.time += t.delta;
 
+    // Finished web requests and bundle fetches become visible to this frame's code.
+    WebClient::PumpCompletions();
     auto hooks = H().hooks;
     for (auto& [id, hook] : hooks) hook();
 

@@ -97,6 +97,8 @@ struct EndOfFrame {
 };
 
 /// Waits until the predicate holds; tested now, then once per task phase.
+/// With GCC 12, name the awaiter as a local (`Until ready{...}; co_await ready;`) when its lambda
+/// captures: a capturing lambda in a temporary awaiter is freed too early by that compiler.
 struct Until {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
