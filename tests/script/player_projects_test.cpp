@@ -36,10 +36,12 @@ class PlayerProjectTest : public ::testing::Test {
     /// Runs a project of tests/script/projects, copied out of the source tree since the editor's data
     /// folder is the project's sibling.
     RunResult Run(const std::string& project, int frames = 3000) {
-        const fs::path copy = dir_ / "work" / project;
+        return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames);
+    }
+    RunResult RunCopyOf(const fs::path& source, int frames = 3000) {
+        const fs::path copy = dir_ / "work" / source.filename();
         fs::create_directories(copy.parent_path());
-        fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, copy,
-                 fs::copy_options::recursive);
+        fs::copy(source, copy, fs::copy_options::recursive);
         return RunAt(copy, frames);
     }
     RunResult RunAt(const fs::path& project, int frames) {
@@ -61,6 +63,12 @@ class PlayerProjectTest : public ::testing::Test {
 
 TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
     const RunResult r = Run("basics");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, ScriptsBuildMessagesAndRunTheHandshakeCrypto) {
+    const RunResult r = RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/net/lua");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
