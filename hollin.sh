@@ -15,6 +15,9 @@ PACKAGES=(
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# The test binaries whose code talks to the script VM.
+LUA_SUITES=(test_binding test_script test_net test_crypto)
+
 usage() {
   cat <<USAGE
 Usage: ./hollin.sh COMMAND [ARGS]
@@ -56,8 +59,14 @@ case "$cmd" in
   test)
     setup
     build dev
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --preset dev -j "$(jobs)" --timeout 600
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --preset dev -j "$(jobs)" --timeout 600
+    # The script-facing suites again on PUC Lua 5.1, the second VM the host supports.
+    echo "== the script-facing suites on PUC Lua 5.1"
+    cmake --preset lua51 >/dev/null
+    cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
+    # Only the suites built above are registered in this build tree.
+    ctest --preset lua51 -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
     ;;
   bench)
     setup
