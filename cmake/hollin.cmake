@@ -22,6 +22,7 @@ function(hollin_test folder)
   string(REPLACE "/" "_" target ${folder})
   add_executable(test_${target} ${sources})
   target_link_libraries(test_${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${target} PRIVATE
     HOLLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     HOLLIN_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

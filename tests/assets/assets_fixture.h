@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "support/host_reset.h"
 
 #include <chrono>
 #include <filesystem>
@@ -87,18 +88,8 @@ class AssetsTest : public ::testing::Test {
     }
 
     static void ResetAll() {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        engine::AssetDecoders::RestoreDefaults();
+        hollin::testing::ResetHostState();
         engine::Log::SetEnabled(false);
-        core::Facade::ResetRegistry();
-        core::ManagerCatalog::Clear();
-        core::Main::ResetStatics();
-        core::AppConst::Reset();
-        script::Util::ResetDataPathCache();
     }
 
     /// Attaches a resource manager, registered as "ResourceManager".

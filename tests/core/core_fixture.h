@@ -2,6 +2,7 @@
 // A clean engine and a clean application core for each test.
 
 #include <gtest/gtest.h>
+#include "support/core_reset.h"
 
 #include "core/app_const.h"
 #include "core/app_facade.h"
@@ -32,20 +33,8 @@ class CoreTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
+        hollin::testing::ResetCoreState();
         engine::Log::SetEnabled(true);
-        Facade::ResetRegistry();
-        ManagerCatalog::Clear();
-        BootServices::Reset();
-        Main::ResetStatics();
-        AppConst::Reset();
-        LuaConst::Reset();
-        // The facade and its controller live for the whole process; drop what start-up added.
-        AppFacade::Instance().RemoveCommand(NotiConst::DISPATCH_MESSAGE);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "support/host_reset.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,21 +56,8 @@ class ScriptTest : public ::testing::Test {
     }
 
     static void Reset() {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
+        hollin::testing::ResetHostState();
         engine::Log::SetEnabled(false);
-        core::Facade::ResetRegistry();
-        core::ManagerCatalog::Clear();
-        core::BootServices::Reset();
-        core::Main::ResetStatics();
-        core::AppConst::Reset();
-        core::LuaConst::Reset();
-        BindingCatalog::Clear();
-        platform::Tween::KillAll();
-        Util::ResetDataPathCache();
     }
 
     /// Writes `text` to `relative` below the temporary folder, creating folders; returns the path.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "support/host_reset.h"
 
 #include <chrono>
 #include <filesystem>
@@ -128,20 +129,8 @@ class UpdateTest : public ::testing::Test {
     }
 
     static void ResetAll() {
-        engine::World::Reset();
-        engine::SceneManager::Reset();
-        engine::TaskScheduler::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        engine::AssetDecoders::RestoreDefaults();
+        hollin::testing::ResetHostState();
         engine::Log::SetEnabled(false);
-        core::Facade::ResetRegistry();
-        core::ManagerCatalog::Clear();
-        core::Main::ResetStatics();
-        core::AppConst::Reset();
-        script::BindingCatalog::Clear();
-        core::AppFacade::Instance().RemoveCommand(core::NotiConst::DISPATCH_MESSAGE);
-        script::Util::ResetDataPathCache();
     }
 
     /// A fresh process as far as the engine and the core go: everything reset, the disk kept.

@@ -1,0 +1,22 @@
+#pragma once
+// Back to a fresh process as far as the engine goes: no objects, scenes, waits or decoders of tests.
+
+#include "engine/application.h"
+#include "engine/asset_decoders.h"
+#include "engine/scene_manager.h"
+#include "engine/task.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace hollin::testing {
+
+inline void ResetEngineState() {
+    engine::World::Reset();
+    engine::SceneManager::Reset();
+    engine::TaskScheduler::Clear();
+    engine::Time::Reset();
+    engine::Application::Reset();
+    engine::AssetDecoders::RestoreDefaults();
+}
+
+}  // namespace hollin::testing
