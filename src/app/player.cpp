@@ -86,6 +86,15 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
+    // A script error that no caller receives prints its traceback and ends the run, with a non-zero
+    // status even if a script quits with 0 afterwards.
+    bool script_failed = false;
+    script::ScriptErrors::SetHandler([&script_failed](const binding::ScriptError& error) {
+        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
+        script_failed = true;
+        engine::Application::Quit(1);
+    });
+
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
@@ -98,15 +107,6 @@ int RunPlayer(const PlayerOptions& options) {
         std::fprintf(stderr, "hollin: cannot boot: %s\n", e.what());
         return 1;
     }
-
-    // A script error that no caller receives prints its traceback and ends the run, with a non-zero
-    // status even if a script quits with 0 afterwards.
-    bool script_failed = false;
-    script::ScriptErrors::SetHandler([&script_failed](const binding::ScriptError& error) {
-        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
-        script_failed = true;
-        engine::Application::Quit(1);
-    });
 
     engine::LoopOptions loop;
     loop.fps = options.fps;
