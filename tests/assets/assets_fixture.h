@@ -74,13 +74,11 @@ class AssetsTest : public ::testing::Test {
         script::Util::ResetDataPathCache();
         data_ = script::Util::DataPath();
         fs::create_directories(data_);
-        pump_hook_ = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
         // The framework root object survives scene switches, as the update manager makes it do.
         engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
     }
 
     void TearDown() override {
-        engine::FrameLoop::RemoveFrameHook(pump_hook_);
         engine::WebClient::Shutdown();
         ResetAll();
         std::error_code ec;
@@ -164,7 +162,6 @@ class AssetsTest : public ::testing::Test {
 
     fs::path root_, packaged_, persistent_;
     std::string data_;
-    int pump_hook_ = 0;
 };
 
 /// A script state whose `calls` table records what script callbacks receive.

@@ -108,12 +108,10 @@ class UpdateTest : public ::testing::Test {
         persistent_ = root_ / "persistent";
         fs::create_directories(packaged_);
         fs::create_directories(persistent_);
-        pump_hook_ = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
         Paths();
     }
 
     void TearDown() override {
-        engine::FrameLoop::RemoveFrameHook(pump_hook_);
         engine::WebClient::Shutdown();
         ResetAll();
         std::error_code ec;
@@ -217,7 +215,6 @@ class UpdateTest : public ::testing::Test {
 
     fs::path root_, packaged_, persistent_;
     std::string data_;
-    int pump_hook_ = 0;
 };
 
 }  // namespace hollin::update::testing
