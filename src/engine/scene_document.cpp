@@ -100,6 +100,7 @@ class DocumentRefs : public RefContext {
             try {
                 return {std::string(seg.substr(0, at)), std::stoi(std::string(seg.substr(at + 1)))};
             } catch (const std::exception&) {
+                // Not a number after the '@': it is part of the name.
             }
         }
         return {std::string(seg), 0};
