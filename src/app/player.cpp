@@ -15,6 +15,7 @@
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "crypto/crypto_bindings.h"
+#include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/scene_document.h"
@@ -23,6 +24,9 @@
 #include "engine/world.h"
 #include "net/net_bindings.h"
 #include "net/network_manager.h"
+#include "platform/analytics.h"
+#include "platform/boot_hooks.h"
+#include "platform/crash_reporter.h"
 #include "platform/push_manager.h"
 #include "script/binding_catalog.h"
 #include "script/lua_manager.h"
@@ -86,10 +90,16 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
-    // A script error that no caller receives prints its traceback and ends the run, with a non-zero
-    // status even if a script quits with 0 afterwards.
+    // The outside services record into the data folder; the boot component starts them.
+    platform::Analytics analytics(options.data_dir);
+    platform::CrashReporter crash_reporter(options.data_dir);
+    const platform::BootHooks boot_hooks(analytics, crash_reporter);
+
+    // A script error that no caller receives goes to the crash reporter, prints its traceback and
+    // ends the run, with a non-zero status even if a script quits with 0 afterwards.
     bool script_failed = false;
-    script::ScriptErrors::SetHandler([&script_failed](const binding::ScriptError& error) {
+    script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
+        crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
         std::fprintf(stderr, "hollin: script error: %s\n", error.what());
         script_failed = true;
         engine::Application::Quit(1);
@@ -98,6 +108,7 @@ int RunPlayer(const PlayerOptions& options) {
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
+    engine::RegisterEngineTypes();
     RegisterManagers();
     RegisterScriptFaces();
     try {

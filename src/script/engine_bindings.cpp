@@ -1,5 +1,7 @@
 #include "script/engine_bindings.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,11 +14,15 @@
 #include "engine/async_operation.h"
 #include "engine/bundle.h"
 #include "engine/bundle_request.h"
+#include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/component_types.h"
+#include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -62,6 +68,34 @@ struct Conv<engine::Rect> {
             lua_pushnumber(L, static_cast<lua_Number>(v));
             lua_setfield(L, -2, name);
         }
+        return 1;
+    }
+};
+
+/// A ray crosses to scripts as a table {origin, direction}.
+template <>
+struct Conv<engine::Ray> {
+    static int Push(lua_State* L, const engine::Ray& ray) {
+        lua_createtable(L, 0, 2);
+        detail::PushVector3(L, ray.origin);
+        lua_setfield(L, -2, "origin");
+        detail::PushVector3(L, ray.direction);
+        lua_setfield(L, -2, "direction");
+        return 1;
+    }
+};
+
+/// A ray cast hit crosses to scripts as a table {collider, point, distance}.
+template <>
+struct Conv<engine::RaycastHit> {
+    static int Push(lua_State* L, const engine::RaycastHit& hit) {
+        lua_createtable(L, 0, 3);
+        Conv<engine::Ref<engine::Collider>>::Push(L, hit.collider);
+        lua_setfield(L, -2, "collider");
+        detail::PushVector3(L, hit.point);
+        lua_setfield(L, -2, "point");
+        lua_pushnumber(L, static_cast<lua_Number>(hit.distance));
+        lua_setfield(L, -2, "distance");
         return 1;
     }
 };
@@ -383,6 +417,69 @@ void RegisterBundles(ClassRegistry& r) {
         .Property("bundle", [](const BundleRequest& q) { return q.bundle(); });
 }
 
+void RegisterCamerasAndPhysics(ClassRegistry& r) {
+    r.StaticClass("Screen")
+        .StaticProperty("width", [] { return Screen::width(); })
+        .StaticProperty("height", [] { return Screen::height(); })
+        .Static("SetResolution", [](int width, int height) { Screen::SetResolution(width, height); });
+
+    // Masks cross as numbers; a mask argument is taken modulo 2^32, so -1 is every layer.
+    r.StaticClass("LayerMask")
+        .Static("NameToLayer", [](const std::string& name) { return LayerMask::NameToLayer(name); })
+        .Static("LayerToName", [](int layer) { return LayerMask::LayerToName(layer); })
+        .Static(
+            "GetMask", [](const std::string& name) { return LayerMask::GetMask({std::string_view(name)}); },
+            [](const std::vector<std::string>& names) { return LayerMask::GetMask(names); });
+
+    r.Class<Camera>("Camera")
+        .Base<Component>()
+        .Property(
+            "orthographic", [](const Camera& c) { return c.orthographic; },
+            [](Camera& c, bool on) { c.orthographic = on; })
+        .Property(
+            "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
+            [](Camera& c, float v) { c.fieldOfView = v; })
+        .Property(
+            "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
+            [](Camera& c, float v) { c.orthographicSize = v; })
+        .Property(
+            "nearClipPlane", [](const Camera& c) { return c.nearClipPlane; },
+            [](Camera& c, float v) { c.nearClipPlane = v; })
+        .Property(
+            "farClipPlane", [](const Camera& c) { return c.farClipPlane; },
+            [](Camera& c, float v) { c.farClipPlane = v; })
+        .Property("pixelRect", [](const Camera& c) { return c.pixelRect(); })
+        .Property("aspect", [](const Camera& c) { return c.aspect(); })
+        .Method("ScreenPointToRay", [](const Camera& c, Vector3 p) { return c.ScreenPointToRay(p); })
+        .Method("WorldToScreenPoint", [](const Camera& c, Vector3 p) { return c.WorldToScreenPoint(p); })
+        .Method("ScreenToWorldPoint", [](const Camera& c, Vector3 p) { return c.ScreenToWorldPoint(p); });
+
+    r.Class<Collider>("Collider")
+        .Base<Component>()
+        .Property(
+            "center", [](const Collider& c) { return c.center; },
+            [](Collider& c, Vector3 v) { c.center = v; });
+    r.Class<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Property(
+            "size", [](const BoxCollider& c) { return c.size; },
+            [](BoxCollider& c, Vector3 v) { c.size = v; });
+    r.Class<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Property(
+            "radius", [](const SphereCollider& c) { return c.radius; },
+            [](SphereCollider& c, float v) { c.radius = v; });
+
+    // Raycast(origin, direction [, maxDistance [, layerMask]]) -> {collider, point, distance} or nil.
+    r.StaticClass("Physics").Static(
+        "Raycast", [](Vector3 origin, Vector3 direction, std::optional<float> max_distance,
+                      std::optional<std::int64_t> layer_mask) {
+            return Physics::Raycast(
+                {origin, direction}, max_distance.value_or(std::numeric_limits<float>::infinity()),
+                layer_mask ? static_cast<std::uint32_t>(*layer_mask) : LayerMask::kEverything);
+        });
+}
+
 }  // namespace
 
 void RegisterEngineBindings(ClassRegistry& registry) {
@@ -390,6 +487,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterApplication(registry);
     RegisterWebRequests(registry);
     RegisterBundles(registry);
+    RegisterCamerasAndPhysics(registry);
 }
 
 }  // namespace hollin::script

@@ -87,17 +87,12 @@ void LuaManager::InitStart() {
         loader_->AddSearchPath(Util::DataPath() + "lua");
     }
     InitLuaBundle();
-    try {
-        lua_->Start();
-        DoFile("Main.lua");
-        binding::FunctionRef main = lua_->GetFunction("Main");
-        if (!main) throw binding::ScriptError("Main.lua defines no global function Main");
-        main.Invoke();
-    } catch (const binding::ScriptError& e) {
-        // The update manager's routine that calls this has nobody to hand the error to.
-        ScriptErrors::Report(e);
-        throw;
-    }
+    // A script error leaves to the caller, which reports it if nobody above can receive it.
+    lua_->Start();
+    DoFile("Main.lua");
+    binding::FunctionRef main = lua_->GetFunction("Main");
+    if (!main) throw binding::ScriptError("Main.lua defines no global function Main");
+    main.Invoke();
     LaunchPump();
 }
 

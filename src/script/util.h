@@ -110,9 +110,9 @@ class Util {
     static bool WorldPosInRect(engine::Vector3 pos, const engine::RectTransform& rect);
     /// The same test in the rectangle's local space, so rotation is honoured.
     static bool WorldPosInRectRotated(engine::Vector3 pos, const engine::RectTransform& rect);
-    /// The scene object of the first collider on the layer "3D" hit by the ray from the camera through the
-    /// screen point within `dis`. Cameras and physics ray casts are not built yet: always throws
-    /// std::logic_error.
+    /// The scene object of the nearest collider on the layer named "3D" that the ray from the camera
+    /// through the screen point hits within `dis`; empty when none is. Throws std::invalid_argument when
+    /// `camera_3d` is not a camera (nil and destroyed included).
     static engine::Ref<engine::SceneObject> Click3DObject(engine::Vector3 screen_pos,
                                                           const engine::Ref<engine::Object>& camera_3d,
                                                           float dis);

@@ -3,6 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/camera.h"
+#include "engine/layers.h"
+#include "engine/physics.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "script/util.h"
@@ -29,10 +32,15 @@ bool Util::WorldPosInRectRotated(engine::Vector3 pos, const engine::RectTransfor
     return InCorners(rect.InverseTransformPoint(pos), local);
 }
 
-engine::Ref<engine::SceneObject> Util::Click3DObject(engine::Vector3 /*screen_pos*/,
-                                                     const engine::Ref<engine::Object>& /*camera_3d*/,
-                                                     float /*dis*/) {
-    throw std::logic_error("Util.Click3DObject: cameras and physics ray casts are not built yet");
+engine::Ref<engine::SceneObject> Util::Click3DObject(engine::Vector3 screen_pos,
+                                                     const engine::Ref<engine::Object>& camera_3d,
+                                                     float dis) {
+    const engine::Ref<engine::Camera> camera = engine::RefCast<engine::Camera>(camera_3d);
+    if (!camera) throw std::invalid_argument("Util.Click3DObject: camera_3d is not a live camera");
+    const auto hit = engine::Physics::Raycast(camera->ScreenPointToRay(screen_pos), dis,
+                                              engine::LayerMask::GetMask({"3D"}));
+    if (!hit) return {};
+    return engine::Ref<engine::SceneObject>(hit->collider->gameObject());
 }
 
 }  // namespace hollin::script

@@ -220,7 +220,7 @@ TEST(UtilHitTests, RectanglesAreTestedByTheirCornersInWorldOrLocalSpace) {
     // The plain test takes the rotated corners as they are: left x from the bottom-left corner (now at the
     // right), so nothing passes its x test.
     EXPECT_FALSE(Util::WorldPosInRect({200, 100, 0}, *rect));
-    EXPECT_THROW(Util::Click3DObject({0, 0, 0}, {}, 10), std::logic_error);
+    EXPECT_THROW(Util::Click3DObject({0, 0, 0}, {}, 10), std::invalid_argument) << "no camera";
     engine::World::Reset();
 }
 

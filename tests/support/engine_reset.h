@@ -3,7 +3,9 @@
 
 #include "engine/application.h"
 #include "engine/asset_decoders.h"
+#include "engine/layers.h"
 #include "engine/scene_manager.h"
+#include "engine/screen.h"
 #include "engine/task.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -17,6 +19,8 @@ inline void ResetEngineState() {
     engine::Time::Reset();
     engine::Application::Reset();
     engine::AssetDecoders::RestoreDefaults();
+    engine::Screen::Reset();
+    engine::LayerMask::Reset();
 }
 
 }  // namespace hollin::testing

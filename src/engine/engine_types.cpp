@@ -1,0 +1,29 @@
+#include "engine/engine_types.h"
+
+#include "engine/camera.h"
+#include "engine/component_types.h"
+#include "engine/physics.h"
+
+namespace hollin::engine {
+
+void RegisterEngineTypes() {
+    DefineComponent<Camera>("Camera")
+        .Field("orthographic", &Camera::orthographic)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("viewportPosition", &Camera::viewportPosition)
+        .Field("viewportSize", &Camera::viewportSize)
+        .Register();
+    DefineComponent<BoxCollider>("BoxCollider")
+        .Field<Vector3>("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Register();
+    DefineComponent<SphereCollider>("SphereCollider")
+        .Field<Vector3>("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius)
+        .Register();
+}
+
+}  // namespace hollin::engine
