@@ -24,7 +24,7 @@ Usage: ./hollin.sh COMMAND [ARGS]
 
 Commands:
   setup            install the Debian packages that are missing (needs root or sudo)
-  build [PRESET]   configure and build a CMake preset: dev (default, sanitizers), release, lua51
+  build [PRESET]   configure and build a CMake preset: dev (default, sanitizers), release, lua51, tsan
   test             setup, build the dev preset and run every test with CTest
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
@@ -67,6 +67,11 @@ case "$cmd" in
     cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
     # Only the suites built above are registered in this build tree.
     ctest --preset lua51 -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
+    # The web client's worker thread and the main thread, under ThreadSanitizer.
+    echo "== the engine suite under ThreadSanitizer"
+    cmake --preset tsan >/dev/null
+    cmake --build --preset tsan -j "$(jobs)" --target test_engine
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
     ;;
   bench)
     setup
