@@ -10,7 +10,8 @@
 #include <thread>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
+
+#include "engine/md5.h"
 
 namespace hollin::engine {
 
@@ -38,14 +39,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Md5Hex(const std::string& text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), digest.data(), &len, EVP_md5(), nullptr);
-    std::string hex;
-    for (unsigned i = 0; i < len; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
-}
 }  // namespace
 
 RuntimePlatform Application::platform() {

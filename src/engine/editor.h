@@ -111,9 +111,4 @@ class ProjectFiles {
     static std::filesystem::path WriteText(const std::filesystem::path& relative_path, std::string_view text);
 };
 
-/// Replaces `path` with `bytes` so that a reader (or a crash) sees either the old file or the whole new
-/// one: writes a temporary file beside it, flushes it to disk and renames it over the target. Throws
-/// std::runtime_error naming the file on failure, leaving the old file as it was.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
 }  // namespace hollin::engine

@@ -81,17 +81,6 @@ void Commit(Fd& fd, const fs::path& temp, const fs::path& target) {
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
-    const fs::path temp = TemporaryBeside(target);
-    Fd fd(temp, O_WRONLY | O_CREAT | O_TRUNC);
-    WriteAll(fd, bytes, temp);
-    Commit(fd, temp, target);
-}
-
-void WriteFileAtomically(const fs::path& target, std::string_view text) {
-    WriteFileAtomically(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 void CopyFileAtomically(const fs::path& source, const fs::path& target) {
     const fs::path temp = TemporaryBeside(target);
     fs::copy_file(source, temp, fs::copy_options::overwrite_existing);

@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_io.h"
+
 namespace hollin::update {
 
-/// Replaces `target` with `bytes` as described above. Throws std::filesystem::filesystem_error.
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+/// Replaces a file as described above. Throws std::filesystem::filesystem_error.
+using engine::WriteFileAtomically;
 /// Copies `source` over `target` the same way.
 void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/editor.h"
+#include "engine/file_io.h"
 #include "engine/scene_document.h"
 #include "tools/mapedit/map_edit_types.h"
 #include "tools/mapedit/room_manager.h"
