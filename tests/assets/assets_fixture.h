@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "support/host_folders.h"
 #include "support/host_reset.h"
 
 #include <chrono>
@@ -58,21 +59,11 @@ struct BundleContent {
     bool scene = false;
 };
 
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public hollin::testing::HostFolderTest {
   protected:
     void SetUp() override {
         ResetAll();
-        std::string tmpl = (fs::temp_directory_path() / "hollin-assets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        packaged_ = root_ / "packaged";
-        persistent_ = root_ / "persistent";
-        fs::create_directories(packaged_);
-        fs::create_directories(persistent_);
-        engine::Application::SetStreamingAssetsPath(packaged_.string());
-        engine::Application::SetPersistentDataPath(persistent_.string());
-        script::Util::ResetDataPathCache();
-        data_ = script::Util::DataPath();
+        MakeFolders("hollin-assets");
         fs::create_directories(data_);
         // The framework root object survives scene switches, as the update manager makes it do.
         engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
@@ -81,8 +72,7 @@ class AssetsTest : public ::testing::Test {
     void TearDown() override {
         engine::WebClient::Shutdown();
         ResetAll();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        RemoveFolders();
     }
 
     static void ResetAll() {
@@ -159,9 +149,6 @@ class AssetsTest : public ::testing::Test {
     }
 
     static bool Logged(const engine::LogCapture& log, std::string_view text) { return log.Contains(text); }
-
-    fs::path root_, packaged_, persistent_;
-    std::string data_;
 };
 
 /// A script state whose `calls` table records what script callbacks receive.

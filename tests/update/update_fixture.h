@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "support/host_folders.h"
 #include "support/host_reset.h"
 
 #include <chrono>
@@ -97,33 +98,17 @@ end
     binding::ScriptState state_;
 };
 
-class UpdateTest : public ::testing::Test {
+class UpdateTest : public hollin::testing::HostFolderTest {
   protected:
     void SetUp() override {
         ResetAll();
-        std::string tmpl = (fs::temp_directory_path() / "hollin-update-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        packaged_ = root_ / "packaged";
-        persistent_ = root_ / "persistent";
-        fs::create_directories(packaged_);
-        fs::create_directories(persistent_);
-        Paths();
+        MakeFolders("hollin-update");
     }
 
     void TearDown() override {
         engine::WebClient::Shutdown();
         ResetAll();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    /// Points the engine at the temporary folders (again after a reset).
-    void Paths() {
-        engine::Application::SetStreamingAssetsPath(packaged_.string());
-        engine::Application::SetPersistentDataPath(persistent_.string());
-        script::Util::ResetDataPathCache();
-        data_ = script::Util::DataPath();
+        RemoveFolders();
     }
 
     static void ResetAll() {
@@ -134,7 +119,7 @@ class UpdateTest : public ::testing::Test {
     /// A fresh process as far as the engine and the core go: everything reset, the disk kept.
     void Restart() {
         ResetAll();
-        Paths();
+        PointEngineAtFolders();
     }
 
     /// Packs a game source folder below the temporary directory into the packaged folder. `files`
@@ -212,9 +197,6 @@ class UpdateTest : public ::testing::Test {
         }
         return true;
     }
-
-    fs::path root_, packaged_, persistent_;
-    std::string data_;
 };
 
 }  // namespace hollin::update::testing
