@@ -1,8 +1,5 @@
 // The player as a user runs it: its exit statuses, its help, and a boot of the built-in first scene.
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,23 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using RunResult = hollin::testing::CommandResult;
 
 RunResult Hollin(const std::string& args) {
-    const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin " + args + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    return hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin " + args + " 2>&1");
 }
 
 class PlayerCliTest : public ::testing::Test {

@@ -3,13 +3,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/run_command.h"
 
 namespace hollin::script::testing {
 namespace {
@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using RunResult = hollin::testing::CommandResult;
 
 class PlayerProjectTest : public ::testing::Test {
   protected:
@@ -48,14 +45,7 @@ class PlayerProjectTest : public ::testing::Test {
         const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
                                 std::to_string(frames) + " --project " + project.string() + " --data-dir " +
                                 (dir_ / "data").string() + " 2>&1";
-        RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-        const int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return hollin::testing::RunCommand(cmd);
     }
 
     fs::path dir_;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,15 +10,14 @@
 #include "mapedit_fixture.h"
 #include "tools/mapedit/map_document.h"
 
+#include "support/run_command.h"
+
 namespace hollin::tools::mapedit::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using Outcome = hollin::testing::CommandResult;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -29,16 +26,8 @@ std::string Quote(const std::string& s) {
 }
 
 Outcome Mapedit(const std::string& args) {
-    const std::string command = Quote(std::string(HOLLIN_BIN_DIR) + "/hollin-mapedit") + " " + args + " 2>&1";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return hollin::testing::RunCommand(Quote(std::string(HOLLIN_BIN_DIR) + "/hollin-mapedit") + " " + args +
+                                       " 2>&1");
 }
 
 class MapEditCliTest : public MapEditTest {
@@ -54,12 +43,12 @@ class MapEditCliTest : public MapEditTest {
 
 TEST_F(MapEditCliTest, CheckExportAndLinesOnTheExampleMap) {
     Outcome check = Mapedit("check " + Map());
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_EQ(check.out, "6 rooms registered, 0 errors\n");
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output, "6 rooms registered, 0 errors\n");
 
     Outcome exp = Mapedit("export " + Map() + " --project " + Quote(project_.string()));
-    EXPECT_EQ(exp.status, 0) << exp.out;
-    EXPECT_NE(exp.out.find("info: 导出成功"), std::string::npos) << exp.out;
+    EXPECT_EQ(exp.status, 0) << exp.output;
+    EXPECT_NE(exp.output.find("info: 导出成功"), std::string::npos) << exp.output;
     const std::string text = ReadFile(project_ / "Assets/Hollin/lua/share/config/roomdemo.lua");
     const auto rooms = LoadExport(text);
     ASSERT_EQ(rooms.size(), 6u) << text;
@@ -71,23 +60,24 @@ TEST_F(MapEditCliTest, CheckExportAndLinesOnTheExampleMap) {
     ExpectExportHolds(text, doc.manager().Rooms());
 
     Outcome lines = Mapedit("lines " + Map());
-    EXPECT_EQ(lines.status, 0) << lines.out;
-    EXPECT_NE(lines.out.find("(31, 0, 0) -> (269, 0, 0)\n"), std::string::npos) << lines.out;
-    EXPECT_NE(lines.out.find("(269, 0, 0) -> (31, 0, 0)\n"), std::string::npos) << "each room draws its side";
-    EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 10) << "five connections, twice";
+    EXPECT_EQ(lines.status, 0) << lines.output;
+    EXPECT_NE(lines.output.find("(31, 0, 0) -> (269, 0, 0)\n"), std::string::npos) << lines.output;
+    EXPECT_NE(lines.output.find("(269, 0, 0) -> (31, 0, 0)\n"), std::string::npos)
+        << "each room draws its side";
+    EXPECT_EQ(std::count(lines.output.begin(), lines.output.end(), '\n'), 10) << "five connections, twice";
 }
 
 TEST_F(MapEditCliTest, EditsAreSaved) {
     Outcome made = Mapedit("new " + Map() + " 0 -1 --template 1");
-    EXPECT_EQ(made.status, 0) << made.out;
-    EXPECT_EQ(made.out, "added room 7 at 0,-1\n");
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_EQ(made.output, "added room 7 at 0,-1\n");
     Outcome taken = Mapedit("new " + Map() + " 0 -1");
     EXPECT_EQ(taken.status, 1);
-    EXPECT_EQ(taken.out, "error: 该位置0,-1已经有房间了\n");
+    EXPECT_EQ(taken.output, "error: 该位置0,-1已经有房间了\n");
 
     Outcome removed = Mapedit("remove " + Map() + " 2");
-    EXPECT_EQ(removed.status, 0) << removed.out;
-    EXPECT_EQ(removed.out, "info: 删除2号房间\n");
+    EXPECT_EQ(removed.status, 0) << removed.output;
+    EXPECT_EQ(removed.output, "info: 删除2号房间\n");
 
     {
         const MapDocument doc = MapDocument::Load(map_);
@@ -105,8 +95,8 @@ TEST_F(MapEditCliTest, EditsAreSaved) {
     json["children"][1]["transform"]["position"] = {1040.0, 70.0, 5.0};  // 3.47 and 0.54 cells
     { std::ofstream(map_) << json.dump(2); }
     Outcome adjusted = Mapedit("adjust " + Map() + " 后山");
-    EXPECT_EQ(adjusted.status, 0) << adjusted.out;
-    EXPECT_EQ(adjusted.out, "group 'DemoMap/后山' is at cell 3,1\n");
+    EXPECT_EQ(adjusted.status, 0) << adjusted.output;
+    EXPECT_EQ(adjusted.output, "group 'DemoMap/后山' is at cell 3,1\n");
     const MapDocument doc = MapDocument::Load(map_);
     EXPECT_EQ(doc.manager().RoomWithId(5)->room_pos, (engine::Vector2{3, 1}));
     EXPECT_EQ(doc.manager().RoomWithId(6)->room_pos, (engine::Vector2{3, 2}));
@@ -132,8 +122,8 @@ TEST_F(MapEditCliTest, BadArgumentsAndUnreadableMaps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         Outcome run = Mapedit(c.args);
-        EXPECT_EQ(run.status, c.status) << run.out;
-        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
 
     const fs::path broken = project_ / "broken.json";
@@ -142,13 +132,13 @@ TEST_F(MapEditCliTest, BadArgumentsAndUnreadableMaps) {
                                  "{\"roomid\": \"x\"}}]}";
     }
     Outcome run = Mapedit("check " + Quote(broken.string()));
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find(broken.string()), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(broken.string()), std::string::npos) << run.output;
 
     for (const char* sub : {"check", "new", "remove", "adjust", "export", "lines"}) {
         Outcome help = Mapedit(std::string(sub) + " --help");
         EXPECT_EQ(help.status, 0) << sub;
-        EXPECT_NE(help.out.find("Usage:"), std::string::npos) << sub;
+        EXPECT_NE(help.output.find("Usage:"), std::string::npos) << sub;
     }
 }
 

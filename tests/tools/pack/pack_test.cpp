@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include "engine/bundle.h"
 #include "engine/bundle_manifest.h"
 #include "tools/pack/script_scramble.h"
+
+#include "support/run_command.h"
 
 namespace hollin::tools {
 namespace {
@@ -36,20 +37,11 @@ void Spit(const fs::path& p, std::string_view text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using RunResult = hollin::testing::CommandResult;
 
 /// Runs a shell command and returns its exit status and standard output.
 RunResult RunShell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return hollin::testing::RunCommand(command);
 }
 
 std::vector<std::vector<std::string>> ReadResourceList(const fs::path& p) {
