@@ -24,6 +24,20 @@ StateCore& CoreFromUpvalue(lua_State* L) {
     return *static_cast<StateCore*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
+/// Runs a host sink from a C function; an exception becomes a script error raised after the catch.
+template <class F>
+int CallSink(lua_State* L, const char* what, F&& sink) {
+    bool failed = false;
+    try {
+        sink();
+    } catch (const std::exception& e) {
+        detail::SetPendingError(std::string(what) + ": " + e.what());
+        failed = true;
+    }
+    if (failed) return detail::RaisePending(L, 1);
+    return 0;
+}
+
 /// What the file reader gave for `name`, loaded as a chunk. The C++ work happens here; the callers
 /// raise afterwards. Returns 0 with the chunk pushed, or an error status with a message pushed;
 /// `found` tells a missing script from one that failed to read or compile.
@@ -66,15 +80,7 @@ int Print(lua_State* L) {
     luaL_pushresult(&b);
     size_t len = 0;
     const char* line = lua_tolstring(L, -1, &len);
-    bool failed = false;
-    try {
-        core.Print(std::string_view(line, len));
-    } catch (const std::exception& e) {
-        detail::SetPendingError(std::string("print: ") + e.what());
-        failed = true;
-    }
-    if (failed) return detail::RaisePending(L, 1);
-    return 0;
+    return CallSink(L, "print", [&] { core.Print(std::string_view(line, len)); });
 }
 
 int LoadFile(lua_State* L) {
@@ -146,15 +152,8 @@ int ReportFromScript(lua_State* L) {
     StateCore& core = CoreFromUpvalue(L);
     size_t len = 0;
     const char* text = luaL_checklstring(L, 1, &len);
-    bool failed = false;
-    try {
-        core.ReportError(ScriptError::FromHandlerText(std::string_view(text, len)));
-    } catch (const std::exception& e) {
-        detail::SetPendingError(std::string("error sink: ") + e.what());
-        failed = true;
-    }
-    if (failed) return detail::RaisePending(L, 1);
-    return 0;
+    return CallSink(L, "error sink",
+                    [&] { core.ReportError(ScriptError::FromHandlerText(std::string_view(text, len))); });
 }
 
 /// Walks a dotted path from the global table with ordinary indexing (metamethods run, hence the
