@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/scene_manager.h"
@@ -15,7 +17,10 @@ namespace hollin::engine {
 
 namespace {
 struct Hooks {
-    std::map<int, std::function<void()>> hooks;
+    // Shared, so a hook that removes itself (or another) while the hooks run is not destroyed mid-call.
+    std::map<int, std::shared_ptr<std::function<void()>>> hooks;
+    // This frame's hooks; reused every frame so running them allocates nothing.
+    std::vector<std::shared_ptr<std::function<void()>>> running;
     int next = 1;
 };
 Hooks& H() {
@@ -29,7 +34,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 int FrameLoop::AddFrameHook(std::function<void()> hook) {
     const int id = H().next++;
-    H().hooks.emplace(id, std::move(hook));
+    H().hooks.emplace(id, std::make_shared<std::function<void()>>(std::move(hook)));
     return id;
 }
 
@@ -47,8 +52,12 @@ void FrameLoop::RunFrame(float unscaled_delta) {
 
     // Finished web requests and bundle fetches become visible to this frame's code.
     WebClient::PumpCompletions();
-    auto hooks = H().hooks;
-    for (auto& [id, hook] : hooks) hook();
+    // Hooks added or removed by a hook take effect from the next frame.
+    auto& hooks = H();
+    hooks.running.clear();
+    for (const auto& [id, hook] : hooks.hooks) hooks.running.push_back(hook);
+    for (const auto& hook : hooks.running) (*hook)();
+    hooks.running.clear();  // removed hooks end now, not a frame later
 
     World::RunStarts();
 
