@@ -24,6 +24,9 @@ constexpr int kRequests = 200;
 void BM_WebRequests200Concurrent(benchmark::State& state) {
     httplib::Server server;
     server.set_tcp_nodelay(true);
+    // Connections are kept for the whole run: the server's default of 5 requests per connection
+    // makes the client reconnect in bursts that overflow its short listen backlog (1 s retries).
+    server.set_keep_alive_max_count(100000);
     const std::string body(256, 'x');
     server.Get("/small",
                [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });

@@ -1,5 +1,7 @@
 #include "app/player.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
+#include "engine/pending_io.h"
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 #include "engine/web_client.h"
@@ -105,6 +108,13 @@ int RunPlayer(const PlayerOptions& options) {
         engine::Application::Quit(1);
     });
 
+    // A boot that cannot go on ends the run with its reason.
+    bool boot_failed = false;
+    core::BootServices::Get().boot_failed = [&boot_failed](const std::string& reason) {
+        std::fprintf(stderr, "hollin: cannot boot: %s\n", reason.c_str());
+        boot_failed = true;
+        engine::Application::Quit(1);
+    };
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
@@ -119,6 +129,8 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
+    engine::PendingIo::SetHoldLimit(
+        std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
     engine::LoopOptions loop;
     loop.fps = options.fps;
     if (options.frames) loop.max_frames = *options.frames;
@@ -130,7 +142,8 @@ int RunPlayer(const PlayerOptions& options) {
     // rather than never.
     engine::World::Reset();
     script::ScriptErrors::SetHandler({});
-    if (script_failed && status == 0) status = 1;
+    core::BootServices::Get().boot_failed = {};
+    if ((script_failed || boot_failed) && status == 0) status = 1;
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "app/player_options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,16 @@
 namespace hollin::app {
 
 namespace {
+/// Refuses what does not read as a finite number ("nan", "inf"), which the range checks let through.
+const CLI::Validator kFinite(
+    [](const std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+            return "not a finite number: " + text;
+        return {};
+    },
+    "FINITE");
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Hollin";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -28,10 +39,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     auto* run =
         app.add_subcommand("run", "Boot the game from its first scene \"AppEnter\" and run the frame loop");
     run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    run->add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    run->add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+        ->check(kFinite & CLI::PositiveNumber);
     run->add_option("--fps", o.fps,
                     "Target frame rate; 0 runs unthrottled with a fixed 1/60 s step, deterministic and fast")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kFinite & CLI::NonNegativeNumber)
+        ->capture_default_str();
+    run->add_option("--io-wait", o.io_wait_seconds,
+                    "Unthrottled (--fps 0), a frame does not start while a request sent earlier is in "
+                    "flight; each request holds frames for at most this many wall-clock seconds, so a "
+                    "dead server cannot freeze the game")
+        ->check(kFinite & CLI::PositiveNumber)
         ->capture_default_str();
     run->add_option("--platform", platform, "Behave as this platform: android, ios, windows, editor or linux")
         ->capture_default_str();

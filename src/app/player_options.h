@@ -12,6 +12,8 @@ struct PlayerOptions {
     std::optional<long long> frames;
     std::optional<double> seconds;
     double fps = 60;
+    /// Wall-clock seconds one request may hold unthrottled frames.
+    double io_wait_seconds = 10;
     engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
     std::string data_dir;
     std::string streaming_assets;

@@ -1,5 +1,7 @@
 #include "core/boot_services.h"
 
+#include "engine/log.h"
+
 namespace hollin::core {
 
 BootServices& BootServices::Get() {
@@ -9,6 +11,12 @@ BootServices& BootServices::Get() {
 
 void BootServices::Reset() {
     Get() = BootServices{};
+}
+
+void BootServices::ReportBootFailure(const std::string& reason) {
+    engine::Log::Error("cannot boot: " + reason);
+    // Copied: the hook may reset the services.
+    if (const auto hook = Get().boot_failed) hook(reason);
 }
 
 }  // namespace hollin::core

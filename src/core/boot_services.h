@@ -26,6 +26,12 @@ struct BootServices {
     /// Boot switches the engine log off; with this set (the player's --log) it stays on, at every boot.
     bool keep_log_on = false;
 
+    /// Told when the boot cannot go on (no bundle manifest, a failed extraction, no script runtime),
+    /// with the reason; the player ends the run with it. Unset, the reason is only logged.
+    std::function<void(const std::string& reason)> boot_failed;
+    /// Logs the reason as an error and tells `boot_failed`.
+    static void ReportBootFailure(const std::string& reason);
+
     /// The process-wide set.
     static BootServices& Get();
     /// Back to no hooks and empty settings (tests).

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/log.h"
+#include "engine/main_io.h"
+#include "engine/pending_io.h"
 #include "engine/scene_manager.h"
 #include "engine/task.h"
 #include "engine/time.h"
@@ -50,7 +52,9 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     t.unscaled_time += unscaled_delta;
     t.time += t.delta;
 
-    // Finished web requests and bundle fetches become visible to this frame's code.
+    // Socket steps that are ready run, and finished web requests and bundle fetches become visible
+    // to this frame's code.
+    MainIo::Poll();
     WebClient::PumpCompletions();
     // Hooks added or removed by a hook take effect from the next frame.
     auto& hooks = H();
@@ -80,6 +84,24 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     World::FlushDestroys();
 }
 
+void FrameLoop::RunSettledFrame(float unscaled_delta) {
+    PendingIo::WaitForHolders();
+    RunFrame(unscaled_delta);
+}
+
+namespace {
+/// Says so when a run ends at its limit with I/O still in flight: its results were never seen.
+void ReportUnfinishedIo(int64_t frames) {
+    const auto open = PendingIo::OpenNames();
+    if (open.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < open.size() && i < 5; ++i) names += (i ? ", " : "") + open[i];
+    if (open.size() > 5) names += ", ...";
+    Log::Warning(fmt::format("the run ended after {} frames with {} request(s) still in flight: {}", frames,
+                             open.size(), names));
+}
+}  // namespace
+
 int FrameLoop::Run(const LoopOptions& options) {
     using clock = std::chrono::steady_clock;
     const bool throttled = options.fps > 0;
@@ -88,27 +110,36 @@ int FrameLoop::Run(const LoopOptions& options) {
     auto last = clock::now();
     auto next_frame = last;
     int64_t frames = 0;
+    bool limit_reached = false;
     while (!Application::quitRequested()) {
-        if (options.max_frames && frames >= *options.max_frames) break;
-        if (options.max_seconds && Time::unscaledTime() >= *options.max_seconds) break;
-        float delta = options.simulated_delta;
+        if ((options.max_frames && frames >= *options.max_frames) ||
+            (options.max_seconds && Time::unscaledTime() >= *options.max_seconds)) {
+            limit_reached = true;
+            break;
+        }
         if (throttled) {
             const auto now = clock::now();
-            delta = frames == 0 ? static_cast<float>(frame_time.count())
-                                : std::chrono::duration<float>(now - last).count();
+            const float delta = frames == 0 ? static_cast<float>(frame_time.count())
+                                            : std::chrono::duration<float>(now - last).count();
             last = now;
+            RunFrame(delta);
+        } else {
+            // Unthrottled frames never outrun I/O: a request sent in one frame is seen in the next.
+            RunSettledFrame(options.simulated_delta);
         }
-        RunFrame(delta);
         ++frames;
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
-            const auto now = clock::now();
-            if (next_frame > now)
-                std::this_thread::sleep_until(next_frame);
-            else
-                next_frame = now;  // behind: do not try to catch up with a burst of frames
+            if (next_frame > clock::now()) {
+                // Socket steps run while the loop waits for the next frame.
+                while (clock::now() < next_frame && !Application::quitRequested())
+                    MainIo::RunOneUntil(next_frame);
+            } else {
+                next_frame = clock::now();  // behind: do not try to catch up with a burst of frames
+            }
         }
     }
+    if (limit_reached) ReportUnfinishedIo(frames);
     return Application::quitRequested() ? Application::exitCode() : 0;
 }
 

@@ -13,7 +13,8 @@
 namespace hollin::engine {
 
 struct LoopOptions {
-    /// Target frames per second; 0 runs unthrottled with `simulated_delta` per frame.
+    /// Target frames per second; 0 runs unthrottled with `simulated_delta` per frame, each frame
+    /// starting once the I/O sent before it has arrived (bounded by PendingIo's hold limit).
     double fps = 60;
     float simulated_delta = 1.0f / 60.0f;
     std::optional<int64_t> max_frames;
@@ -25,6 +26,9 @@ class FrameLoop {
   public:
     /// Runs one frame with this unscaled delta.
     static void RunFrame(float unscaled_delta);
+    /// Waits, as the unthrottled loop does, until no I/O sent earlier is still holding frames
+    /// (pending_io.h), then runs one frame. Tests step frames with this to be deterministic.
+    static void RunSettledFrame(float unscaled_delta);
     /// Runs until Application::Quit, or a limit is reached. Returns the exit code (0 at a limit).
     static int Run(const LoopOptions& options);
 

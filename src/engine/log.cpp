@@ -31,7 +31,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto& [id, listener] : s.listeners) listener(level, text);
-    if (!s.enabled) return;
+    // The switch silences information only: a warning or an error always reaches the sink, so a
+    // failure never passes unseen in a run with the log off.
+    if (!s.enabled && level == LogLevel::Info) return;
     if (s.sink)
         s.sink(level, text);
     else

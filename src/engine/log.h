@@ -1,8 +1,9 @@
 #pragma once
 // The engine log: three levels, one switch, one sink.
 //
-// Boot switches the log off; the player's --log switches it on. Listeners (tests, the editor tool)
-// see every line whether or not output is enabled, so a test can check what would have been written.
+// Boot switches the log off; the player's --log switches it on. The switch silences information
+// only: warnings and errors always reach the sink. Listeners (tests, the editor tool) see every line
+// whether or not output is enabled, so a test can check what would have been written.
 
 #include <functional>
 #include <string>
@@ -29,7 +30,8 @@ class Log {
         Info(fmt::format(f, std::forward<Args>(args)...));
     }
 
-    /// Whether lines reach the sink. On by default; boot turns it off.
+    /// Whether information lines reach the sink (warnings and errors always do). On by default;
+    /// boot turns it off.
     static void SetEnabled(bool on);
     static bool Enabled();
     /// Replaces the output sink (default: stderr with a level prefix). An empty sink restores the default.

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/main_io.h"
+#include "engine/pending_io.h"
 #include "engine/web_request.h"
 
 namespace hollin::engine {
@@ -46,6 +48,9 @@ using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
 using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistDeleter>;
 
 constexpr const char* kAborted = "aborted: the web client was shut down";
+// The longest the worker sleeps when curl has no timer running; every event that matters wakes it
+// sooner (socket activity, a new request, a finished transfer, a stop).
+constexpr int kFallbackPollMs = 1000;
 
 /// What the main thread hands the worker. The Ref keeps the request alive; the worker touches only
 /// its atomic progress. The Ref travels back in a Completion and is released on the main thread.
@@ -55,6 +60,7 @@ struct TransferOrder {
     std::vector<std::string> headers;
     long timeout_ms = 0;
     std::string ca_file;
+    PendingIo::Token in_flight;  // closed once the completion is queued for the main thread
 };
 
 struct Completion {
@@ -63,11 +69,13 @@ struct Completion {
     long code = 0;
     std::string error;
     Bytes body;
+    PendingIo::Token in_flight;
 };
 
 /// A running transfer; owned and touched by the worker thread only.
 struct Transfer {
     Ref<WebRequest> request;
+    PendingIo::Token in_flight;
     std::atomic<float>* progress = nullptr;
     CurlEasyPtr easy;
     CurlSlistPtr headers;
@@ -172,12 +180,20 @@ class Worker {
                 std::vector<Completion> aborted;
                 for (auto& [easy, t] : active) {
                     curl_multi_remove_handle(multi_.get(), easy);
-                    aborted.push_back(
-                        Completion{std::move(t->request), WebResult::ConnectionError, 0, kAborted, {}});
+                    aborted.push_back(Completion{std::move(t->request),
+                                                 WebResult::ConnectionError,
+                                                 0,
+                                                 kAborted,
+                                                 {},
+                                                 std::move(t->in_flight)});
                 }
                 for (auto& order : incoming)
-                    aborted.push_back(
-                        Completion{std::move(order.request), WebResult::ConnectionError, 0, kAborted, {}});
+                    aborted.push_back(Completion{std::move(order.request),
+                                                 WebResult::ConnectionError,
+                                                 0,
+                                                 kAborted,
+                                                 {},
+                                                 std::move(order.in_flight)});
                 Deliver(std::move(aborted));
                 return;
             }
@@ -199,15 +215,40 @@ class Worker {
                 finished.push_back(Finish(*it->second, msg->data.result));
                 active.erase(it);
             }
-            if (!finished.empty()) Deliver(std::move(finished));
-            curl_multi_poll(multi_.get(), nullptr, 0, 1000, nullptr);
+            if (!finished.empty()) {
+                Deliver(std::move(finished));
+                // A finished transfer frees a connection that a transfer queued behind the per-host
+                // cap can take now: perform again at once instead of sleeping in the poll, where
+                // nothing would wake it.
+                continue;
+            }
+            Poll(active.empty());
         }
     }
 
+    /// Sleeps until socket activity, a curl timer, a wake-up or the fallback time-out. Counts the
+    /// fallback time-outs that passed while transfers were running: a sleep nothing woke.
+    void Poll(bool idle) {
+        long curl_timeout = -1;
+        curl_multi_timeout(multi_.get(), &curl_timeout);
+        const bool fallback = curl_timeout < 0 || curl_timeout >= kFallbackPollMs;
+        const int wait_ms = fallback ? kFallbackPollMs : static_cast<int>(curl_timeout);
+        const auto start = std::chrono::steady_clock::now();
+        curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
+        if (!idle && fallback &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms))
+            unwoken_sleeps_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+  public:
+    std::size_t UnwokenSleeps() const { return unwoken_sleeps_.load(std::memory_order_relaxed); }
+
+  private:
     /// Sets up one easy handle and adds it to the multi handle; a set-up failure completes at once.
     std::unique_ptr<Transfer> Begin(TransferOrder order) {
         auto t = std::make_unique<Transfer>();
         t->request = std::move(order.request);
+        t->in_flight = std::move(order.in_flight);
         t->progress = &WebRequestAccess::Progress(*t->request.raw());
         t->easy.reset(curl_easy_init());
         if (!t->easy) {
@@ -259,13 +300,19 @@ class Worker {
 
     void Fail(std::unique_ptr<Transfer> t, std::string error) {
         std::vector<Completion> one;
-        one.push_back(Completion{std::move(t->request), WebResult::ConnectionError, 0, std::move(error), {}});
+        one.push_back(Completion{std::move(t->request),
+                                 WebResult::ConnectionError,
+                                 0,
+                                 std::move(error),
+                                 {},
+                                 std::move(t->in_flight)});
         Deliver(std::move(one));
     }
 
     static Completion Finish(Transfer& t, CURLcode rc) {
         Completion c;
         c.request = std::move(t.request);
+        c.in_flight = std::move(t.in_flight);
         curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
         c.body = std::move(t.body);
         if (rc != CURLE_OK) {
@@ -282,11 +329,18 @@ class Worker {
     }
 
     void Deliver(std::vector<Completion> batch) {
+        // The tokens close only once the completions are queued, so a frame loop that stops
+        // waiting finds them when it pumps.
+        std::vector<PendingIo::Token> arrived;
         {
             std::lock_guard lock(mu_);
-            for (auto& c : batch) completed_.push_back(std::move(c));
+            for (auto& c : batch) {
+                arrived.push_back(std::move(c.in_flight));
+                completed_.push_back(std::move(c));
+            }
         }
         done_cv_.notify_all();
+        arrived.clear();
     }
 
     std::mutex mu_;
@@ -296,7 +350,8 @@ class Worker {
     bool stop_ = false;                    // guarded by mu_
     long max_host_connections_ = 0;        // guarded by mu_
     bool config_changed_ = false;          // guarded by mu_
-    CurlMultiPtr multi_;                   // used by the worker; curl_multi_wakeup from any thread
+    std::atomic<std::size_t> unwoken_sleeps_{0};
+    CurlMultiPtr multi_;  // used by the worker; curl_multi_wakeup from any thread
     std::thread thread_;
 };
 
@@ -348,7 +403,8 @@ void RunHandlers() {
 
 void WebClient::Start(Ref<WebRequest> request) {
     WebRequest* r = request.raw();
-    TransferOrder order{std::move(request), r->url_, r->headers_, r->timeout_seconds_ * 1000L, r->ca_file_};
+    TransferOrder order{std::move(request),          r->url_,     r->headers_,
+                        r->timeout_seconds_ * 1000L, r->ca_file_, PendingIo::Open(r->url_)};
     Worker& worker = EnsureWorker();
     ++State().outstanding;
     worker.Submit(std::move(order));
@@ -377,6 +433,11 @@ bool WebClient::WaitAll(std::chrono::milliseconds timeout) {
 
 std::size_t WebClient::Outstanding() {
     return State().outstanding;
+}
+
+std::size_t WebClient::UnwokenSleeps() {
+    const ClientState& s = State();
+    return s.worker ? s.worker->UnwokenSleeps() : 0;
 }
 
 void WebClient::SetMaxHostConnections(long count) {

@@ -31,6 +31,9 @@ class WebClient {
 
     /// Requests sent and not yet done.
     static std::size_t Outstanding();
+    /// How often the current worker slept out its whole fallback time-out while transfers were
+    /// running: each is a transfer left waiting when nothing woke the worker (tests).
+    static std::size_t UnwokenSleeps();
 
     /// Caps open connections per host (0: no cap, the default); further transfers to that host
     /// queue inside the worker. Takes effect for transfers started afterwards.

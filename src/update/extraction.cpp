@@ -5,6 +5,7 @@
 
 #include "assets/location_url.h"
 #include "assets/script_callbacks.h"
+#include "core/boot_services.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "script/util.h"
@@ -51,7 +52,11 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
         co_await extraction;
         // A failed extraction has been logged; scripts are not started on an incomplete set (the
         // next check finds no resource list and extracts again).
-        if (!extraction_complete_) co_return;
+        if (!extraction_complete_) {
+            core::BootServices::ReportBootFailure("the packaged resources could not be extracted into " +
+                                                  data);
+            co_return;
+        }
         if (!prefix.empty() && fs::exists(data + kResourceList, ec)) fs::remove(data + kResourceList);
     }
     StartTask(OnResourceInited());

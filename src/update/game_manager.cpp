@@ -9,6 +9,7 @@
 #include "assets/resource_manager.h"
 #include "assets/script_callbacks.h"
 #include "core/app_const.h"
+#include "core/boot_services.h"
 #include "core/main.h"
 #include "engine/application.h"
 #include "engine/log.h"
@@ -47,10 +48,24 @@ void GameManager::Awake() {
     }
     const engine::Ref<assets::ResourceManager> resources = ResMgr<assets::ResourceManager>();
     if (!resources) {
-        engine::Log::Error("GameManager: no ResourceManager is registered; the resources are not checked");
+        core::BootServices::ReportBootFailure(
+            "no ResourceManager is registered; the resources are not checked");
         return;
     }
-    resources->Initialize(core::AppConst::AssetDir, [this] { CheckExtractResource({}); });
+    resources->Initialize(core::AppConst::AssetDir, [this, resources] {
+        if (resources->Manifest()) CheckExtractResource({});
+    });
+    StartTask(WatchManifestLoad(resources));
+}
+
+engine::Task GameManager::WatchManifestLoad(engine::Ref<assets::ResourceManager> resources) {
+    // A failed load answers nobody, so the boot would wait for the manifest for ever: say so instead.
+    const std::string name = core::AppConst::AssetDir;
+    const engine::Until settled{
+        [resources, name] { return !resources || resources->Manifest() || !resources->IsPending(name); }};
+    co_await settled;
+    if (resources && !resources->Manifest())
+        core::BootServices::ReportBootFailure("the bundle manifest \"" + name + "\" could not be loaded");
 }
 
 void GameManager::OnDestroy() {
@@ -111,7 +126,7 @@ engine::Task GameManager::OnResourceInited() {
     if (left > 0) co_await engine::Seconds{left};
     const engine::Ref<script::LuaManager> lua = LuaMgr<script::LuaManager>();
     if (!lua) {
-        engine::Log::Error("GameManager: no LuaManager is registered; the scripts are not started");
+        core::BootServices::ReportBootFailure("no LuaManager is registered; the scripts are not started");
         co_return;
     }
     try {

@@ -23,8 +23,13 @@
 
 #include "binding/function_ref.h"
 #include "core/manager.h"
+#include "engine/object.h"
 #include "engine/task.h"
 #include "engine/web_request.h"
+
+namespace hollin::assets {
+class ResourceManager;
+}
 
 namespace hollin::update {
 
@@ -64,6 +69,7 @@ class GameManager : public core::Manager {
                                    engine::Ref<engine::WebRequest> packaged_list);
     engine::Task ExtractOneFile(std::string infile, std::string outfile);
     engine::Task OnResourceInited();
+    engine::Task WatchManifestLoad(engine::Ref<assets::ResourceManager> resources);
 
     /// Reports progress to the script callback, if any.
     static void Report(const binding::FunctionRef& call_back, bool done, const char* message, float progress);

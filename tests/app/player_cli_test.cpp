@@ -32,6 +32,7 @@ class PlayerCliTest : public ::testing::Test {
 
 TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
     for (const char* args : {"", "run --bogus", "run --platform mars", "run --frames abc", "run --fps -1",
+                             "run --fps nan", "run --seconds nan", "run --seconds inf", "run --io-wait 0",
                              "run --project /definitely/not/here --editor", "run --project ."}) {
         const RunResult r = Hollin(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
@@ -42,14 +43,19 @@ TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
 TEST_F(PlayerCliTest, HelpExplainsEveryOption) {
     const RunResult r = Hollin("run --help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--frames", "--seconds", "--fps", "--platform", "--data-dir",
+    for (const char* option : {"--frames", "--seconds", "--fps", "--io-wait", "--platform", "--data-dir",
                                "--streaming-assets", "--log", "--editor", "--project"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
-TEST_F(PlayerCliTest, BootsTheBuiltInFirstSceneAndStopsAtTheFrameLimit) {
+TEST_F(PlayerCliTest, WithoutPackagedResourcesTheBootFailsAndSaysWhy) {
+    // The log is off: the reason must reach standard error all the same.
     const RunResult r = Hollin("run --fps 0 --frames 30 --data-dir " + (dir_ / "data").string());
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(
+        r.output.find("hollin: cannot boot: the bundle manifest \"StreamingAssets\" could not be loaded"),
+        std::string::npos)
+        << r.output;
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
 }
 

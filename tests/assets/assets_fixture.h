@@ -119,18 +119,17 @@ class AssetsTest : public hollin::testing::HostFolderTest {
     }
 
     /// Runs one frame.
-    static void Frame() { engine::FrameLoop::RunFrame(1.0f / 60); }
+    static void Frame() { engine::FrameLoop::RunSettledFrame(1.0f / 60); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    /// Runs frames until `done` holds (false after `timeout` of wall time). Frames that wait for the
-    /// web worker sleep a little so the worker gets the processor.
+    /// Runs frames until `done` holds (false after `timeout` of wall time). Each frame starts once the
+    /// I/O sent before it has arrived, as unthrottled frames do in the player.
     static bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             Frame();
-            if (engine::WebClient::Outstanding() > 0) std::this_thread::sleep_for(1ms);
         }
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include "assets/template_asset.h"
 #include "assets_fixture.h"
+#include "engine/pending_io.h"
 
 namespace hollin::assets::testing {
 namespace {
@@ -199,6 +200,8 @@ TEST_F(BundleLoaderTest, WaitsForAPendingDependencyAt300To600ChecksThenFetchesAn
     Initialize(*rm);
     HeldServer server(packaged_, "prefabs/slow.unity3d");
     rm->SetRoots("file://" + data_, server.Url());
+    // The held fetch may hold frames only briefly: the 600 frames must pass while it is held.
+    engine::PendingIo::SetHoldLimit(100ms);
 
     std::vector<std::pair<std::int64_t, std::string>> errors;
     const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {

@@ -12,6 +12,8 @@ namespace hollin::engine::test_support {
 
 class TestServer {
   public:
+    static constexpr std::size_t kKeepAliveRequests = 100000;
+
     /// Plain HTTP.
     TestServer() : server_(std::make_unique<httplib::Server>()) {}
     /// HTTPS with the given PEM certificate and key.
@@ -28,6 +30,10 @@ class TestServer {
     /// Binds 127.0.0.1 and starts serving on a background thread; routes must be set before.
     void Start() {
         server_->set_tcp_nodelay(true);
+        // The server's default closes a connection after 5 requests; the client then reconnects all
+        // the time, and a burst of connects overflows the server's short listen backlog, whose
+        // dropped connects retry only after the kernel's 1 s time-out.
+        server_->set_keep_alive_max_count(kKeepAliveRequests);
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("test server could not bind 127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -4,6 +4,7 @@
 #include "engine/application.h"
 #include "engine/asset_decoders.h"
 #include "engine/layers.h"
+#include "engine/pending_io.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/task.h"
@@ -21,6 +22,7 @@ inline void ResetEngineState() {
     engine::AssetDecoders::RestoreDefaults();
     engine::Screen::Reset();
     engine::LayerMask::Reset();
+    engine::PendingIo::Reset();
 }
 
 }  // namespace hollin::testing

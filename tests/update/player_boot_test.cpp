@@ -152,5 +152,23 @@ TEST_F(PlayerBootTest, AnExtractionKilledHalfwayIsRepairedAtTheNextStart) {
     ExpectComplete();
 }
 
+TEST_F(PlayerBootTest, ABootThatCannotExtractSaysWhyAndExitsNonZero) {
+    PackQuittingGame(2, 1000);
+    // A packaged file gone missing: the copy fails, the set is incomplete, the scripts never start.
+    fs::remove(packaged_ / PackagedPaths().back());
+    std::vector<std::string> args = RunArgs("0");
+    args.push_back("--frames");
+    args.push_back("600");
+    PlayerProcess player(args, root_ / "run.log");
+    ASSERT_TRUE(player.started());
+    const int status = player.Wait();
+    const std::string log = ReadFile(root_ / "run.log");
+    EXPECT_EQ(status, 1) << log;
+    EXPECT_NE(log.find("hollin: cannot boot: the packaged resources could not be extracted"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(data_ + "files.txt"));
+}
+
 }  // namespace
 }  // namespace hollin::update::testing

@@ -181,7 +181,7 @@ class UpdateTest : public hollin::testing::HostFolderTest {
         return static_cast<int>(lua->lua()->DoString("return started or 0")[0].Number());
     }
 
-    static void Frame() { engine::FrameLoop::RunFrame(1.0f / 60); }
+    static void Frame() { engine::FrameLoop::RunSettledFrame(1.0f / 60); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -193,7 +193,6 @@ class UpdateTest : public hollin::testing::HostFolderTest {
             if (std::chrono::steady_clock::now() > end) return false;
             Frame();
             if (each) each();
-            if (engine::WebClient::Outstanding() > 0) std::this_thread::sleep_for(200us);
         }
         return true;
     }

@@ -214,8 +214,8 @@ int main(int argc, char** argv) {
         return code == 0 ? kDone : kBadArguments;
     }
 
-    // Lines reach stdout through the printer; the engine log would repeat them on stderr.
-    hollin::engine::Log::SetEnabled(false);
+    // Every line reaches its stream through the printer; the engine log's own sink would repeat it.
+    hollin::engine::Log::SetSink([](hollin::engine::LogLevel, std::string_view) {});
     LogPrinter log;
     try {
         const MapDocument map = MapDocument::Load(o.map);

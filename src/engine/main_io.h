@@ -1,0 +1,37 @@
+#pragma once
+// The main thread's I/O context: the one Asio context whose handlers (socket connects, reads, writes
+// and timers) run on the main thread, and the place where the frame loop sleeps between frames.
+//
+// The frame loop polls it at the start of every frame and blocks in it while it waits, so a handler
+// never runs on another thread. Other threads never run it: they only Wake() it, which makes a
+// blocked wait return so the loop can look again (the web worker does this when a transfer ends).
+//
+// A work guard keeps the context from stopping when it runs out of handlers, so a poll after an idle
+// frame still runs new work.
+
+#include <chrono>
+
+namespace asio {
+class io_context;
+}
+
+namespace hollin::engine {
+
+class MainIo {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    /// The context; main thread only (post and dispatch to it from anywhere).
+    static asio::io_context& Context();
+    /// Runs every handler that is ready, without blocking. Main thread only.
+    static void Poll();
+    /// Runs handlers until one has run or `deadline` passes. Main thread only.
+    static void RunOneUntil(Clock::time_point deadline);
+    /// Makes a blocked RunOneUntil return. Any thread.
+    static void Wake();
+    /// Drops every pending handler and starts a fresh context (tests; a fresh player). Sockets
+    /// opened on the old context must be closed before this.
+    static void Reset();
+};
+
+}  // namespace hollin::engine
