@@ -17,6 +17,8 @@ jobs() { nproc 2>/dev/null || echo 2; }
 
 # The test binaries whose code talks to the script VM.
 LUA_SUITES=(test_binding test_script test_net test_crypto)
+# The test binaries whose code runs worker threads.
+TSAN_SUITES=(test_engine)
 
 usage() {
   cat <<USAGE
@@ -25,7 +27,8 @@ Usage: ./hollin.sh COMMAND [ARGS]
 Commands:
   setup            install the Debian packages that are missing (needs root or sudo)
   build [PRESET]   configure and build a CMake preset: dev (default, sanitizers), release, lua51, tsan
-  test             setup, build the dev preset and run every test with CTest
+  test             setup, then build and run every test: on the dev (sanitizer) and release builds,
+                   the script-facing suites on PUC Lua 5.1, the threaded ones under ThreadSanitizer
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
   demo             pack the demo game, boot it in the player, and check the example room map
@@ -58,20 +61,24 @@ case "$cmd" in
   build) setup; build "${1:-dev}" ;;
   test)
     setup
+    started=$SECONDS
     build dev
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --preset dev -j "$(jobs)" --timeout 600
+    ctest --preset dev -j "$(jobs)"
+    # The optimised build is what studios ship: every suite again on it.
+    echo "== every suite on the release build"
+    build release
+    ctest --preset release -j "$(jobs)"
     # The script-facing suites again on PUC Lua 5.1, the second VM the host supports.
     echo "== the script-facing suites on PUC Lua 5.1"
     cmake --preset lua51 >/dev/null
     cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
-    # Only the suites built above are registered in this build tree.
-    ctest --preset lua51 -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
-    # The web client's worker thread and the main thread, under ThreadSanitizer.
-    echo "== the engine suite under ThreadSanitizer"
+    ctest --preset lua51 -j "$(jobs)"  # only the suites built above are registered in this tree
+    # The worker threads (web transfers) and the main thread, under ThreadSanitizer.
+    echo "== the threaded suites under ThreadSanitizer"
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$(jobs)" --target test_engine
-    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
+    cmake --build --preset tsan -j "$(jobs)" --target "${TSAN_SUITES[@]}"
+    ctest --preset tsan -j "$(jobs)"
+    echo "== all tests passed in $((SECONDS - started)) s"
     ;;
   bench)
     setup

@@ -1,15 +1,18 @@
-# hollin_library(NAME DEPS...): one static library per src/ folder, from every .cpp in it.
+# hollin_library(NAME DEPS... [PRIVATE DEPS...]): one static library per src/ folder, from every .cpp in
+# it. The first DEPS are those its headers use; those after PRIVATE serve only its sources, so the
+# libraries above do not compile against them.
 function(hollin_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PRIVATE")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(hollin_${name} STATIC ${sources})
     target_include_directories(hollin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(hollin_${name} PUBLIC ${ARGN})
+    target_link_libraries(hollin_${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE ${arg_PRIVATE})
   else()
     # A folder whose first sources have not landed yet.
     add_library(hollin_${name} INTERFACE)
     target_include_directories(hollin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(hollin_${name} INTERFACE ${ARGN})
+    target_link_libraries(hollin_${name} INTERFACE ${arg_UNPARSED_ARGUMENTS} ${arg_PRIVATE})
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "core/app_const.h"
 
 #include "engine/application.h"
+#include "engine/process_state.h"
 
 namespace hollin::core {
 
@@ -16,6 +17,10 @@ std::string AppConst::behaviour_path() {
 std::string AppConst::prefab_path() {
     return engine::Application::dataPath() + "/Prefabs/Actor/Scene";
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core, [] { AppConst::Reset(); }};
+}  // namespace
 
 void AppConst::Reset() {
     DebugMode = true;

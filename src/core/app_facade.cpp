@@ -5,8 +5,17 @@
 #include "core/noti_const.h"
 #include "core/shutdown_command.h"
 #include "core/startup_command.h"
+#include "engine/process_state.h"
 
 namespace hollin::core {
+
+namespace {
+// The facade and its controller live for the whole process; a fresh process has only what the
+// framework registers itself, not the commands start-up added.
+const engine::ProcessState::Registration kReset{
+    engine::ProcessState::Stage::Core,
+    [] { AppFacade::Instance().RemoveCommand(NotiConst::DISPATCH_MESSAGE); }};
+}  // namespace
 
 AppFacade& AppFacade::Instance() {
     static const std::unique_ptr<AppFacade> instance = [] {

@@ -1,6 +1,7 @@
 #include "core/boot_services.h"
 
 #include "engine/log.h"
+#include "engine/process_state.h"
 
 namespace hollin::core {
 
@@ -8,6 +9,11 @@ BootServices& BootServices::Get() {
     static BootServices services;
     return services;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
+                                                [] { BootServices::Reset(); }};
+}  // namespace
 
 void BootServices::Reset() {
     Get() = BootServices{};

@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/message.h"
+#include "engine/process_state.h"
 
 namespace hollin::core {
 
@@ -103,6 +104,11 @@ std::vector<std::string> Facade::ManagerNames() const {
     for (const auto& [name, m] : R().managers) names.push_back(name);
     return names;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
+                                                [] { Facade::ResetRegistry(); }};
+}  // namespace
 
 void Facade::ResetRegistry() {
     R().managers.clear();

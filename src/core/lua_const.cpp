@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/application.h"
+#include "engine/process_state.h"
 
 namespace hollin::core {
 
@@ -27,6 +28,10 @@ LuaConst& LuaConst::Get() {
     }
     return *v;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core, [] { LuaConst::Reset(); }};
+}  // namespace
 
 void LuaConst::Reset() {
     Values().reset();

@@ -5,6 +5,7 @@
 #include "core/boot_services.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 
@@ -63,6 +64,11 @@ void Main::RebootGame() {
 void Main::RebootFromLua() {
     _is_lua_rebooting = true;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
+                                                [] { Main::ResetStatics(); }};
+}  // namespace
 
 void Main::ResetStatics() {
     instace = {};

@@ -1,4 +1,5 @@
 #include "core/manager_catalog.h"
+#include "engine/process_state.h"
 
 #include <algorithm>
 #include <map>
@@ -71,6 +72,11 @@ void ManagerCatalog::SetEnvironmentCheck(std::function<bool()> check) {
 bool ManagerCatalog::CheckEnvironment() {
     return !C().environment_check || C().environment_check();
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
+                                                [] { ManagerCatalog::Clear(); }};
+}  // namespace
 
 void ManagerCatalog::Clear() {
     C() = Catalog{};

@@ -1,4 +1,5 @@
 #include "engine/application.h"
+#include "engine/process_state.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -137,6 +138,10 @@ bool Application::quitRequested() {
 int Application::exitCode() {
     return A().exit_code;
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Application::Reset(); }};
+}  // namespace
 
 void Application::Reset() {
     std::string device = A().device_id;

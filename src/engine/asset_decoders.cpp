@@ -5,6 +5,7 @@
 #include "engine/asset_formats.h"
 #include "engine/asset_json.h"
 #include "engine/bundle_manifest.h"
+#include "engine/process_state.h"
 
 namespace hollin::engine {
 
@@ -59,6 +60,11 @@ void AssetDecoders::Register(std::string key, AssetDecoder decoder) {
 void AssetDecoders::Unregister(const std::string& key) {
     Registry().erase(key);
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine,
+                                        [] { AssetDecoders::RestoreDefaults(); }};
+}  // namespace
 
 void AssetDecoders::RestoreDefaults() {
     Registry() = Defaults();

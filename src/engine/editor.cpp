@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/file_io.h"
+#include "engine/process_state.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -115,6 +116,10 @@ void DebugLines::Draw(Vector3 from, Vector3 to, Color color) {
 const std::vector<DebugLine>& DebugLines::Recorded() {
     return RecordedLines();
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { DebugLines::Clear(); }};
+}  // namespace
 
 void DebugLines::Clear() {
     RecordedLines().clear();

@@ -1,4 +1,5 @@
 #include "engine/layers.h"
+#include "engine/process_state.h"
 
 #include <array>
 #include <stdexcept>
@@ -56,6 +57,10 @@ void LayerMask::SetLayerName(int layer, std::string name) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { LayerMask::Reset(); }};
+}  // namespace
 
 void LayerMask::Reset() {
     LayerNames() = BuiltInNames();

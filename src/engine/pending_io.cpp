@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/main_io.h"
+#include "engine/process_state.h"
 
 namespace hollin::engine {
 
@@ -107,6 +108,10 @@ std::chrono::milliseconds PendingIo::HoldLimit() {
     std::lock_guard lock(s.mutex);
     return s.hold_limit;
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { PendingIo::Reset(); }};
+}  // namespace
 
 void PendingIo::Reset() {
     auto& s = State();

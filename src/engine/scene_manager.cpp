@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/scene_document.h"
 #include "engine/world.h"
 
@@ -106,6 +107,10 @@ void SceneManager::ApplyPendingSwitch() {
     Switch(done.name);
     if (done.operation) done.operation->Complete();
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SceneManager::Reset(); }};
+}  // namespace
 
 void SceneManager::Reset() {
     S().documents.clear();

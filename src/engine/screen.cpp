@@ -1,4 +1,5 @@
 #include "engine/screen.h"
+#include "engine/process_state.h"
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,10 @@ void Screen::SetResolution(int width, int height) {
     g_width = width;
     g_height = height;
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Screen::Reset(); }};
+}  // namespace
 
 void Screen::Reset() {
     g_width = kDefaultWidth;

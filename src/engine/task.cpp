@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/time.h"
 
 namespace hollin::engine {
@@ -143,6 +144,10 @@ void TaskScheduler::RunEndOfFrameWaits() {
 size_t TaskScheduler::PendingCount() {
     return FrameWaiters().size() + EndWaiters().size();
 }
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { TaskScheduler::Clear(); }};
+}  // namespace
+
 void TaskScheduler::Clear() {
     FrameWaiters().clear();
     EndWaiters().clear();

@@ -1,4 +1,5 @@
 #include "engine/time.h"
+#include "engine/process_state.h"
 
 #include <chrono>
 
@@ -7,6 +8,12 @@ namespace hollin::engine {
 namespace {
 const auto g_process_start = std::chrono::steady_clock::now();
 }
+
+Time::State Time::s_{};
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Time::Reset(); }};
+}  // namespace
 
 double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_process_start).count();

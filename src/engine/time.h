@@ -39,7 +39,8 @@ class Time {
   private:
     friend class FrameLoop;
     using State = detail::TimeState;
-    static inline State s_{};
+    // Defined in time.cpp, so every user of the clock links the file that resets it.
+    static State s_;
 };
 
 }  // namespace hollin::engine

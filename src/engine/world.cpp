@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/task.h"
 #include "engine/transform.h"
 
@@ -337,6 +338,10 @@ void World::SendApplicationPause(bool paused) {
 size_t World::EnabledComponentCount() {
     return W().enabled_count;
 }
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Objects, [] { World::Reset(); }};
+}  // namespace
 
 void World::Reset() {
     auto& w = W();

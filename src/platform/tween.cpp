@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/frame_loop.h"
+#include "engine/process_state.h"
 #include "engine/time.h"
 
 namespace hollin::platform {
@@ -70,6 +71,10 @@ std::size_t Tween::PlayingCount() {
         if (t.raw()->IsPlaying()) ++n;
     return n;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host, [] { Tween::KillAll(); }};
+}  // namespace
 
 void Tween::KillAll() {
     auto tweens = std::move(State().tweens);

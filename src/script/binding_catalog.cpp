@@ -1,4 +1,5 @@
 #include "script/binding_catalog.h"
+#include "engine/process_state.h"
 
 #include <map>
 
@@ -23,6 +24,11 @@ const BindingCatalog::RegisterFn* BindingCatalog::Find(std::string_view slot) {
     auto it = Entries().find(slot);
     return it == Entries().end() || !it->second ? nullptr : &it->second;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
+                                                [] { BindingCatalog::Clear(); }};
+}  // namespace
 
 void BindingCatalog::Clear() {
     Entries().clear();

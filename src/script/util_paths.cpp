@@ -10,6 +10,7 @@
 
 #include "core/app_const.h"
 #include "engine/application.h"
+#include "engine/process_state.h"
 #include "script/util.h"
 
 namespace hollin::script {
@@ -57,6 +58,11 @@ const std::string& Util::DataPath() {
     if (!cache) cache = ComputeDataPath();
     return *cache;
 }
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
+                                                [] { Util::ResetDataPathCache(); }};
+}  // namespace
 
 void Util::ResetDataPathCache() {
     DataPathCache().reset();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include "support/host_folders.h"
-#include "support/host_reset.h"
+#include "support/process_reset.h"
 
 #include <chrono>
 #include <filesystem>
@@ -76,7 +76,7 @@ class AssetsTest : public hollin::testing::HostFolderTest {
     }
 
     static void ResetAll() {
-        hollin::testing::ResetHostState();
+        hollin::testing::ResetProcessState();
         engine::Log::SetEnabled(false);
     }
 

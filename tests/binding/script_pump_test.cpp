@@ -10,6 +10,7 @@
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "support/process_reset.h"
 
 namespace hollin::binding::testing {
 namespace {
@@ -133,8 +134,7 @@ TEST_F(PumpTest, SecondsFollowGameTimeNotFrames) {
 
 TEST(PumpStartTest, WaitsBegunBeforeTheFirstUpdateCountFromTheStartTime) {
     // The entry script runs before the pump's first update, long after the game clock started.
-    engine::World::Reset();
-    engine::Time::Reset();
+    hollin::testing::ResetProcessState();
     engine::FrameLoop::RunFrame(5.0f);
     ScriptState late_state;
     late_state.Start();
@@ -148,7 +148,7 @@ TEST(PumpStartTest, WaitsBegunBeforeTheFirstUpdateCountFromTheStartTime) {
     f.time = 6.0;
     late_pump.Update(f);
     EXPECT_TRUE(late_state.DoString("return done", "=test").at(0).Truthy());
-    engine::Time::Reset();
+    hollin::testing::ResetProcessState();
 }
 
 TEST_F(PumpTest, StoppedAndFailingCoroutines) {
@@ -198,8 +198,7 @@ TEST_F(PumpTest, ThePumpDoesNothingOnceTheStateIsGone) {
 }
 
 TEST_F(BindingTest, TheComponentDrivesThePumpFromTheFrameLoop) {
-    engine::World::Reset();
-    engine::Time::Reset();
+    hollin::testing::ResetProcessState();
     Run("beats = {}; local function count(name) return function() beats[name] = (beats[name] or 0) + 1 end "
         "end\n"
         "UpdateBeat:Add(count('u')); LateUpdateBeat:Add(count('l')); FixedUpdateBeat:Add(count('f'))");
@@ -218,7 +217,7 @@ TEST_F(BindingTest, TheComponentDrivesThePumpFromTheFrameLoop) {
     EXPECT_EQ(Eval("beats.f").Number(), 2);
     engine::DestroyImmediate(pump);
     EXPECT_FALSE(pump->Running());
-    engine::World::Reset();
+    hollin::testing::ResetProcessState();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // A clean engine and a clean application core for each test.
 
 #include <gtest/gtest.h>
-#include "support/core_reset.h"
+#include "support/process_reset.h"
 
 #include "core/app_const.h"
 #include "core/app_facade.h"
@@ -33,7 +33,7 @@ class CoreTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        hollin::testing::ResetCoreState();
+        hollin::testing::ResetProcessState();
         engine::Log::SetEnabled(true);
     }
 };

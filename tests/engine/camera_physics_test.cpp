@@ -33,17 +33,6 @@ void ExpectNear(Vector3 a, Vector3 b, const std::string& what) {
 
 class CameraPhysicsTest : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::Reset();
-        LayerMask::Reset();
-    }
-    void TearDown() override {
-        Screen::Reset();
-        LayerMask::Reset();
-        EngineTest::TearDown();
-    }
-
     /// A camera at `position` looking along +z, or turned by `euler`.
     static Ref<Camera> MakeCamera(Vector3 position = {}, Vector3 euler = {}) {
         auto o = SceneObject::Create("Camera");

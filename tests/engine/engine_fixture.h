@@ -2,7 +2,7 @@
 // A clean engine for each test: no objects, no scenes, time at zero.
 
 #include <gtest/gtest.h>
-#include "support/engine_reset.h"
+#include "support/process_reset.h"
 
 #include "engine/application.h"
 #include "engine/scene_manager.h"
@@ -17,7 +17,7 @@ class EngineTest : public ::testing::Test {
     void SetUp() override { ResetEngine(); }
     void TearDown() override { ResetEngine(); }
 
-    static void ResetEngine() { hollin::testing::ResetEngineState(); }
+    static void ResetEngine() { hollin::testing::ResetProcessState(); }
 };
 
 }  // namespace hollin::engine::testing

@@ -57,7 +57,6 @@ class FrameIoTest : public testing::EngineTest {
         WebClient::Shutdown();
         server_.Stop();
         WebClient::SetMaxHostConnections(0);
-        PendingIo::Reset();
         EngineTest::TearDown();
     }
     void Release() {

@@ -11,15 +11,6 @@ namespace {
 
 class BootHooksTest : public testing::PlatformTest {
   protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        core::BootServices::Reset();
-    }
-    void TearDown() override {
-        core::BootServices::Reset();
-        PlatformTest::TearDown();
-    }
-
     /// What the boot component does when it is first enabled.
     static void RunBootSteps(const std::string& channel) {
         auto& services = core::BootServices::Get();

@@ -12,12 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "support/process_reset.h"
 
 namespace hollin::testing {
 
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetProcessState();
         std::string tmpl = (std::filesystem::temp_directory_path() / "hollin-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -25,6 +27,7 @@ class PlatformTest : public ::testing::Test {
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
+        ResetProcessState();
     }
 
     /// Every line of `file` parsed as JSON; a line that is not JSON fails the test.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include "support/host_reset.h"
+#include "support/process_reset.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +56,7 @@ class ScriptTest : public ::testing::Test {
     }
 
     static void Reset() {
-        hollin::testing::ResetHostState();
+        hollin::testing::ResetProcessState();
         engine::Log::SetEnabled(false);
     }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include "support/host_folders.h"
-#include "support/host_reset.h"
+#include "support/process_reset.h"
 
 #include <chrono>
 #include <filesystem>
@@ -112,7 +112,7 @@ class UpdateTest : public hollin::testing::HostFolderTest {
     }
 
     static void ResetAll() {
-        hollin::testing::ResetHostState();
+        hollin::testing::ResetProcessState();
         engine::Log::SetEnabled(false);
     }
 

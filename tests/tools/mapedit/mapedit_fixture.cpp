@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "support/process_reset.h"
 #include "tools/mapedit/map_edit_types.h"
 
 namespace hollin::tools::mapedit::testing {
@@ -23,12 +24,7 @@ namespace hollin::tools::mapedit::testing {
 namespace {
 
 void ResetEngine() {
-    engine::World::Reset();
-    engine::SceneManager::Reset();
-    engine::TaskScheduler::Clear();
-    engine::Time::Reset();
-    engine::Application::Reset();
-    engine::DebugLines::Clear();
+    hollin::testing::ResetProcessState();
 }
 
 /// A lua_State closed on scope exit.
