@@ -1,7 +1,44 @@
+#include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "binding/call_depth.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
+
+namespace hollin::binding {
+
+namespace {
+thread_local int g_call_depth = 0;
+thread_local int g_call_depth_limit = kDefaultCallDepthLimit;
+
+/// One level of script calls from the host, for as long as the call runs.
+class DepthLevel {
+  public:
+    DepthLevel() { ++g_call_depth; }
+    ~DepthLevel() { --g_call_depth; }
+    DepthLevel(const DepthLevel&) = delete;
+    DepthLevel& operator=(const DepthLevel&) = delete;
+};
+}  // namespace
+
+int CallDepthLimit() {
+    return g_call_depth_limit;
+}
+
+void SetCallDepthLimit(int limit) {
+    if (limit < 1 || limit > kMaxCallDepthLimit)
+        throw std::invalid_argument(
+            fmt::format("the script call depth limit must be 1 to {}, not {}", kMaxCallDepthLimit, limit));
+    g_call_depth_limit = limit;
+}
+
+int CallDepth() {
+    return g_call_depth;
+}
+
+}  // namespace hollin::binding
 
 namespace hollin::binding::detail {
 
@@ -34,6 +71,13 @@ int TracebackHandler(lua_State* L) {
 
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const int function_index = lua_gettop(L) - nargs;
+    if (g_call_depth >= g_call_depth_limit) {
+        lua_settop(L, function_index - 1);
+        throw ScriptError(
+            fmt::format("script calls nest too deep through the host (limit {}): the call is refused",
+                        g_call_depth_limit));
+    }
+    const DepthLevel level;
     lua_pushcfunction(L, TracebackHandler);
     lua_insert(L, function_index);
     const int status = lua_pcall(L, nargs, nresults, function_index);

@@ -71,7 +71,8 @@ int TracebackHandler(lua_State* L);
 
 /// Calls the function below the `nargs` arguments on top of L in protected mode, leaving
 /// `nresults` results (LUA_MULTRET for all). On a Lua error pops the function and arguments and
-/// throws ScriptError with the message and traceback.
+/// throws ScriptError with the message and traceback. Each call is one level of the call depth
+/// (binding/call_depth.h); past the limit it pops them and throws ScriptError without calling.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
 
 /// Script-callable: safecall(f, ...) runs f(...) protected, returning true, or false and the

@@ -12,6 +12,7 @@
 #include "binding/lua_api.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
+#include "binding/script_watchdog.h"
 #include "binding/stack_guard.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -31,7 +32,7 @@ int CallSink(lua_State* L, const char* what, F&& sink) {
     try {
         sink();
     } catch (const std::exception& e) {
-        detail::SetPendingError(std::string(what) + ": " + e.what());
+        detail::SetPendingError(std::string(what) + ": " + TextForScript(e));
         failed = true;
     }
     if (failed) return detail::RaisePending(L, 1);
@@ -242,6 +243,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::IsNullFunction);
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
+    detail::WatchStateIfEnabled(L);
 }
 
 ScriptState::~ScriptState() {

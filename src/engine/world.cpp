@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/task.h"
 #include "engine/transform.h"
@@ -55,22 +56,23 @@ bool World::Building() {
 
 void World::RefreshComponent(Component& c) {
     if (Building() || c.IsDestroyed() || !c.owner_) return;
+    Ref<Component> keep(&c);  // a hook may destroy the object that owns c
     SceneObject& o = *c.owner_;
     const bool live_active = o.IsLive() && o.activeInHierarchy();
     if (live_active && !c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        RunComponentHook("Awake", c, [&] { c.Awake(); });
         if (c.IsDestroyed() || !c.owner_) return;
     }
     const bool want = c.isActiveAndEnabled();
     if (want && !c.on_enable_called_) {
         c.on_enable_called_ = true;
         Register(c);
-        c.OnEnable();
+        RunComponentHook("OnEnable", c, [&] { c.OnEnable(); });
     } else if (!want && c.on_enable_called_) {
         c.on_enable_called_ = false;
         Unregister(c);
-        c.OnDisable();
+        RunComponentHook("OnDisable", c, [&] { c.OnDisable(); });
     }
 }
 
@@ -189,9 +191,9 @@ void World::DestroyComponentNow(Component& c) {
     if (c.on_enable_called_) {
         c.on_enable_called_ = false;
         Unregister(c);
-        c.OnDisable();
+        RunComponentHook("OnDisable", c, [&] { c.OnDisable(); });
     }
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) RunComponentHook("OnDestroy", c, [&] { c.OnDestroy(); });
     if (c.owner_) c.owner_->DetachComponent(&c);
     c.owner_ = nullptr;
     c.MarkDestroyed();
@@ -213,7 +215,7 @@ void World::DestroyObjectNow(SceneObject& root) {
             if (c->on_enable_called_) {
                 c->on_enable_called_ = false;
                 Unregister(*c);
-                c->OnDisable();
+                RunComponentHook("OnDisable", *c, [&] { c->OnDisable(); });
             }
         }
     }
@@ -221,7 +223,7 @@ void World::DestroyObjectNow(SceneObject& root) {
         std::vector<Ref<Component>> components = o->components_;
         for (auto& c : components) {
             if (c->IsDestroyed()) continue;
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) RunComponentHook("OnDestroy", *c, [&] { c->OnDestroy(); });
             c->MarkDestroyed();
         }
     }
@@ -289,7 +291,8 @@ void World::RunStarts() {
         Ref<Component> c = w.awaiting_start[i];
         if (!c || c->started_ || !c->on_enable_called_) continue;
         c->started_ = true;
-        c->Start();
+        // A Start that fails is logged; the component still takes part in the per-frame passes.
+        RunComponentHook("Start", *c, [&] { c->Start(); });
         if (c && c->on_enable_called_) JoinHookLists(*c);
     }
     // Disabled ones join again when they are enabled.
@@ -298,26 +301,33 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachEnabled(int list, F&& call) {
+void World::ForEachEnabled(int list, const char* hook, F&& call) {
     auto& w = W();
     if (w.iterating == 0) Compact();
     ++w.iterating;
     auto& components = w.lists[list];
     // Components enabled during the pass wait for the next one; their Start has not run yet.
     const size_t n = components.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components[i]) call(*c);
+    for (size_t i = 0; i < n; ++i) {
+        Component* raw = components[i];
+        if (!raw) continue;
+        // The list does not own its components: the pass holds each one while its hook runs, so
+        // a hook that destroys its own object (and with it the last other reference) can still
+        // touch its component until it returns.
+        const Ref<Component> c(raw);
+        RunComponentHook(hook, *c, [&] { call(*c); });
+    }
     --w.iterating;
 }
 
 void World::RunUpdates() {
-    ForEachEnabled(0, [](Component& c) { c.Update(); });
+    ForEachEnabled(0, "Update", [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdates() {
-    ForEachEnabled(1, [](Component& c) { c.LateUpdate(); });
+    ForEachEnabled(1, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 void World::RunFixedUpdates() {
-    ForEachEnabled(2, [](Component& c) { c.FixedUpdate(); });
+    ForEachEnabled(2, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -331,7 +341,8 @@ void World::SendApplicationPause(bool paused) {
         for (auto& c : o->components_)
             if (c->on_enable_called_) enabled.push_back(c);
     for (auto& c : enabled)
-        if (c && c->on_enable_called_) c->OnApplicationPause(paused);
+        if (c && c->on_enable_called_)
+            RunComponentHook("OnApplicationPause", *c, [&] { c->OnApplicationPause(paused); });
 }
 
 size_t World::EnabledComponentCount() {

@@ -43,7 +43,8 @@ class World {
     static void UnloadSceneRoots();
     static void MakePersistent(SceneObject& object);
 
-    // Frame phases, called by the loop in this order.
+    // Frame phases, called by the loop in this order. Each component's hook runs under its own
+    // catch: a failure is logged with the object's name and the pass goes on (engine/isolated_call.h).
     static void RunStarts();
     static void RunFixedUpdates();
     static void RunUpdates();
@@ -61,8 +62,9 @@ class World {
     /// Takes a component off one hook's list for good (its class does not use that hook).
     static void DropHook(Component& c, int list);
     static void Unregister(Component& c);
+    /// Runs `call` for each enabled component of one hook's list, each under its own catch.
     template <class F>
-    static void ForEachEnabled(int list, F&& call);
+    static void ForEachEnabled(int list, const char* hook, F&& call);
     static void Compact();
     static void SetLive(SceneObject& root, bool live);
     static void RemoveFromRoots(SceneObject& object);

@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/task.h"
 #include "engine/time.h"
+#include "engine/watchdog.h"
 #include "engine/world.h"
 
 namespace hollin::testing {
@@ -21,6 +22,7 @@ inline void ResetEngineState() {
     engine::AssetDecoders::RestoreDefaults();
     engine::Screen::Reset();
     engine::LayerMask::Reset();
+    engine::Watchdog::Reset();
 }
 
 }  // namespace hollin::testing

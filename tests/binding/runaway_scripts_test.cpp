@@ -1,0 +1,121 @@
+// Scripts that would never come back: recursion through the host stops at the call depth limit, and
+// an endless loop stops at the frame watchdog's deadline, each as an ordinary script error.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binding/call_depth.h"
+#include "binding_fixture.h"
+#include "engine/application.h"
+#include "engine/watchdog.h"
+
+namespace hollin::binding::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class RunawayTest : public BindingTest {
+  protected:
+    // Host.Call(f) calls f at once and returns its number, like any host operation that runs the
+    // callback it is given.
+    RunawayTest() {
+        ClassRegistry& r = state.Registry();
+        r.BeginModule("");
+        r.StaticClass("Host").Static("Call", [](FunctionRef f) { return CallTyped<int>(f); });
+        r.EndModule();
+    }
+    ~RunawayTest() override { SetCallDepthLimit(kDefaultCallDepthLimit); }
+};
+
+TEST_F(RunawayTest, RecursionThroughAHostCallbackStopsAtTheDepthLimit) {
+    EXPECT_EQ(CallDepthLimit(), kDefaultCallDepthLimit);
+    std::vector<int> limits = {kDefaultCallDepthLimit, 12};
+#if defined(HOLLIN_LUAJIT)
+    // PUC Lua stops at about 200 nested C calls by itself; LuaJIT goes as deep as the limit says,
+    // and the native stack must hold the largest one (sanitizer builds included).
+    limits.push_back(kMaxCallDepthLimit);
+#endif
+    for (const int limit : limits) {
+        SCOPED_TRACE(limit);
+        SetCallDepthLimit(limit);
+        // dive() calls the host, which calls dive() again: one level per round. The chunk itself is
+        // the first level.
+        const auto results = state.DoString(R"(
+local depth = 0
+local function dive()
+  depth = depth + 1
+  return Host.Call(dive) + 1
+end
+local ok, err = pcall(dive)
+return ok, err, depth)",
+                                            "=test");
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_FALSE(results[0].Truthy());
+        const std::string error = results[1].String();
+        EXPECT_THAT(error, HasSubstr("script calls nest too deep through the host (limit " +
+                                     std::to_string(limit) + "): the call is refused"));
+        // One traceback and a position per level, not a traceback per level crossed.
+        EXPECT_LT(error.size(), 4096u + 16u * static_cast<unsigned>(limit)) << error.substr(0, 2000);
+        EXPECT_EQ(results[2].Number(), limit) << "every level up to the limit ran";
+        EXPECT_EQ(CallDepth(), 0) << "every level was left";
+    }
+    // Calls that stay under the limit are untouched, however many there are in a row.
+    SetCallDepthLimit(3);
+    EXPECT_EQ(
+        state
+            .DoString("local n = 0 for i = 1, 500 do n = n + Host.Call(function() return 1 end) end return n",
+                      "=test")[0]
+            .Number(),
+        500);
+    EXPECT_THROW(SetCallDepthLimit(0), std::invalid_argument);
+    EXPECT_THROW(SetCallDepthLimit(kMaxCallDepthLimit + 1), std::invalid_argument);
+}
+
+class WatchdogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Watchdog::SetLimit(0.05); }
+    void TearDown() override {
+        engine::Watchdog::Reset();
+        engine::Application::Reset();
+    }
+};
+
+TEST_F(WatchdogTest, AnEndlessLoopIsStoppedAtTheFrameDeadlineWithItsTraceback) {
+    ScriptState state;  // made while the watchdog is on
+    state.Start();
+    const engine::Watchdog::FrameScope frame;
+    try {
+        state.DoString(
+            "local function spin_forever()\n  local n = 0\n  while true do n = n + 1 end\nend\n"
+            "spin_forever()",
+            "=loop");
+        ADD_FAILURE() << "the loop came back";
+    } catch (const ScriptError& e) {
+        EXPECT_THAT(e.message(), HasSubstr("loop:3: watchdog: the frame has run for longer than 0.05 s"));
+        EXPECT_THAT(e.traceback(), HasSubstr("spin_forever"));
+    }
+    ASSERT_TRUE(engine::Watchdog::TripReport());
+    EXPECT_THAT(*engine::Watchdog::TripReport(), HasSubstr("in function 'spin_forever'"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Application::exitCode(), engine::Watchdog::kExitCode);
+}
+
+TEST_F(WatchdogTest, CodeOutsideAFrameAndCodeThatReturnsInTimeRunAsUsual) {
+    ScriptState state;
+    state.Start();
+    // No frame is running: nothing is overdue, however long this takes.
+    EXPECT_EQ(state.DoString("local n = 0 for i = 1, 200000 do n = n + 1 end return n", "=plain")[0].Number(),
+              200000);
+    {
+        const engine::Watchdog::FrameScope frame;
+        EXPECT_EQ(state.DoString("return 1 + 1", "=quick")[0].Number(), 2);
+    }
+    EXPECT_FALSE(engine::Watchdog::TripReport());
+    EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+}  // namespace
+}  // namespace hollin::binding::testing
