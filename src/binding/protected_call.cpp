@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace hollin::binding {
 namespace {
 thread_local int g_call_depth = 0;
 thread_local int g_call_depth_limit = kDefaultCallDepthLimit;
+
+constexpr const char* kTooDeep =
+    "script calls nest too deep through the host (limit %d): the call is refused";
 
 /// One level of script calls from the host, for as long as the call runs.
 class DepthLevel {
@@ -73,9 +77,9 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const int function_index = lua_gettop(L) - nargs;
     if (g_call_depth >= g_call_depth_limit) {
         lua_settop(L, function_index - 1);
-        throw ScriptError(
-            fmt::format("script calls nest too deep through the host (limit {}): the call is refused",
-                        g_call_depth_limit));
+        char message[128];
+        std::snprintf(message, sizeof message, kTooDeep, g_call_depth_limit);
+        throw ScriptError(message);
     }
     const DepthLevel level;
     lua_pushcfunction(L, TracebackHandler);
@@ -92,6 +96,18 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     if (status == LUA_ERRMEM) throw ScriptError("not enough memory: " + message);
     if (status == LUA_ERRERR) throw ScriptError("error in the error handler: " + message);
     throw ScriptError::FromHandlerText(message);
+}
+
+void CallFromC(lua_State* L, int nargs, int nresults) {
+    if (g_call_depth >= g_call_depth_limit) {
+        lua_pushfstring(L, kTooDeep, g_call_depth_limit);
+        lua_error(L);
+    }
+    // Protected, so that the level is left on an error too; the error then goes on unchanged.
+    ++g_call_depth;
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    --g_call_depth;
+    if (status != 0) lua_error(L);
 }
 
 int SafeCall(lua_State* L) {

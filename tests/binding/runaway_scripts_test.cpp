@@ -30,37 +30,59 @@ class RunawayTest : public BindingTest {
     ~RunawayTest() override { SetCallDepthLimit(kDefaultCallDepthLimit); }
 };
 
-TEST_F(RunawayTest, RecursionThroughAHostCallbackStopsAtTheDepthLimit) {
+TEST_F(RunawayTest, RecursionThroughTheHostStopsAtTheDepthLimit) {
     EXPECT_EQ(CallDepthLimit(), kDefaultCallDepthLimit);
+    files["Again.lua"] = "depth = depth + 1\ndofile('Again.lua')\n";
+    struct Case {
+        const char* label;
+        const char* code;  // counts the rounds in the global `depth`
+        int chunk_levels;  // levels taken before the first round counts: the chunk, and print or dofile
+        int c_calls;       // the VM's own nested C calls per round
+    };
+    const Case cases[] = {
+        // dive() calls the host, which calls dive() again: one level per round.
+        {"a host method's callback",
+         "local function dive() depth = depth + 1 return Host.Call(dive) + 1 end\n"
+         "return pcall(dive)",
+         0, 1},
+        // tostring calls __tostring, which prints again.
+        {"print's tostring",
+         "local t = setmetatable({}, {__tostring = function(x) depth = depth + 1 print(x) return '' end})\n"
+         "return pcall(print, t)",
+         1, 2},
+        {"dofile", "return pcall(dofile, 'Again.lua')", 1, 1},
+    };
     std::vector<int> limits = {kDefaultCallDepthLimit, 12};
 #if defined(HOLLIN_LUAJIT)
     // PUC Lua stops at about 200 nested C calls by itself; LuaJIT goes as deep as the limit says,
     // and the native stack must hold the largest one (sanitizer builds included).
     limits.push_back(kMaxCallDepthLimit);
 #endif
-    for (const int limit : limits) {
-        SCOPED_TRACE(limit);
-        SetCallDepthLimit(limit);
-        // dive() calls the host, which calls dive() again: one level per round. The chunk itself is
-        // the first level.
-        const auto results = state.DoString(R"(
-local depth = 0
-local function dive()
-  depth = depth + 1
-  return Host.Call(dive) + 1
-end
-local ok, err = pcall(dive)
-return ok, err, depth)",
-                                            "=test");
-        ASSERT_EQ(results.size(), 3u);
-        EXPECT_FALSE(results[0].Truthy());
-        const std::string error = results[1].String();
-        EXPECT_THAT(error, HasSubstr("script calls nest too deep through the host (limit " +
-                                     std::to_string(limit) + "): the call is refused"));
-        // One traceback and a position per level, not a traceback per level crossed.
-        EXPECT_LT(error.size(), 4096u + 16u * static_cast<unsigned>(limit)) << error.substr(0, 2000);
-        EXPECT_EQ(results[2].Number(), limit) << "every level up to the limit ran";
-        EXPECT_EQ(CallDepth(), 0) << "every level was left";
+    for (const Case& c : cases) {
+        for (const int limit : limits) {
+            SCOPED_TRACE(std::string(c.label) + ", limit " + std::to_string(limit));
+            SetCallDepthLimit(limit);
+            // The chunk itself is the first level.
+            const auto results = state.DoString(std::string("depth = 0\n") + c.code, "=test");
+            ASSERT_EQ(results.size(), 2u);
+            EXPECT_FALSE(results[0].Truthy());
+            const std::string error = results[1].String();
+#if !defined(HOLLIN_LUAJIT)
+            if (limit * c.c_calls > 190) {
+                // PUC Lua's own limit on nested C calls comes first: a script error all the same.
+                EXPECT_THAT(error, HasSubstr("C stack overflow"));
+                EXPECT_EQ(CallDepth(), 0);
+                continue;
+            }
+#endif
+            EXPECT_THAT(error, HasSubstr("script calls nest too deep through the host (limit " +
+                                         std::to_string(limit) + "): the call is refused"));
+            // One traceback and a position per level, not a traceback per level crossed.
+            EXPECT_LT(error.size(), 4096u + 16u * static_cast<unsigned>(limit)) << error.substr(0, 2000);
+            EXPECT_EQ(state.DoString("return depth", "=test")[0].Number(), limit - c.chunk_levels)
+                << "every level up to the limit ran";
+            EXPECT_EQ(CallDepth(), 0) << "every level was left";
+        }
     }
     // Calls that stay under the limit are untouched, however many there are in a row.
     SetCallDepthLimit(3);
