@@ -106,23 +106,37 @@ class WatchdogTest : public ::testing::Test {
 };
 
 TEST_F(WatchdogTest, AnEndlessLoopIsStoppedAtTheFrameDeadlineWithItsTraceback) {
-    ScriptState state;  // made while the watchdog is on
-    state.Start();
-    const engine::Watchdog::FrameScope frame;
-    try {
-        state.DoString(
-            "local function spin_forever()\n  local n = 0\n  while true do n = n + 1 end\nend\n"
-            "spin_forever()",
-            "=loop");
-        ADD_FAILURE() << "the loop came back";
-    } catch (const ScriptError& e) {
-        EXPECT_THAT(e.message(), HasSubstr("loop:3: watchdog: the frame has run for longer than 0.05 s"));
-        EXPECT_THAT(e.traceback(), HasSubstr("spin_forever"));
+    const std::string spin =
+        "local function spin_forever()\n  local n = 0\n  while true do n = n + 1 end\nend\n";
+    struct Case {
+        const char* label;
+        const char* run;
+        const char* where;  // in the traceback taken where the script was stopped
+    } cases[] = {
+        {"called", "spin_forever()", "loop:3: in function 'spin_forever'"},
+        // A coroutine made after the state runs under the same watch.
+        {"in a coroutine", "local ok, err = coroutine.resume(coroutine.create(spin_forever)) error(err, 0)",
+         "loop:3: in function <loop:1>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Watchdog::Reset();
+        engine::Watchdog::SetLimit(0.05);
+        engine::Application::Reset();
+        ScriptState state;  // made while the watchdog is on
+        state.Start();
+        const engine::Watchdog::FrameScope frame;
+        try {
+            state.DoString(spin + c.run, "=loop");
+            ADD_FAILURE() << "the loop came back";
+        } catch (const ScriptError& e) {
+            EXPECT_THAT(e.message(), HasSubstr("loop:3: watchdog: the frame has run for longer than 0.05 s"));
+        }
+        ASSERT_TRUE(engine::Watchdog::TripReport());
+        EXPECT_THAT(*engine::Watchdog::TripReport(), HasSubstr(c.where));
+        EXPECT_TRUE(engine::Application::quitRequested());
+        EXPECT_EQ(engine::Application::exitCode(), engine::Watchdog::kExitCode);
     }
-    ASSERT_TRUE(engine::Watchdog::TripReport());
-    EXPECT_THAT(*engine::Watchdog::TripReport(), HasSubstr("in function 'spin_forever'"));
-    EXPECT_TRUE(engine::Application::quitRequested());
-    EXPECT_EQ(engine::Application::exitCode(), engine::Watchdog::kExitCode);
 }
 
 TEST_F(WatchdogTest, CodeOutsideAFrameAndCodeThatReturnsInTimeRunAsUsual) {
