@@ -23,6 +23,7 @@
 #include "engine/pending_io.h"
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
+#include "engine/watchdog.h"
 #include "engine/web_client.h"
 #include "engine/world.h"
 #include "net/net_bindings.h"
@@ -30,6 +31,7 @@
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
+#include "platform/host_errors.h"
 #include "platform/push_manager.h"
 #include "script/binding_catalog.h"
 #include "script/lua_manager.h"
@@ -115,6 +117,10 @@ int RunPlayer(const PlayerOptions& options) {
         boot_failed = true;
         engine::Application::Quit(1);
     };
+
+    // Before boot: the script states made at boot are watched from their creation.
+    engine::Watchdog::SetLimit(options.watchdog);
+
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
@@ -135,7 +141,18 @@ int RunPlayer(const PlayerOptions& options) {
     loop.fps = options.fps;
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
-    int status = engine::FrameLoop::Run(loop);
+    int status =
+        platform::RunReportingHostErrors(crash_reporter, [&loop] { return engine::FrameLoop::Run(loop); });
+    // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
+    // traceback is printed here unless the script error it raised was printed already.
+    if (const auto& trip = engine::Watchdog::TripReport()) {
+        if (!script_failed) {
+            const auto stopped = binding::ScriptError::FromHandlerText(*trip);
+            crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
+            std::fprintf(stderr, "hollin: script error: %s\n", stopped.what());
+        }
+        if (status == 0) status = engine::Watchdog::kExitCode;
+    }
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here

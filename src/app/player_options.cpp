@@ -64,6 +64,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
     run->add_flag("--log", o.log, "Keep the engine log on (boot switches it off otherwise)");
+    run->add_option("--watchdog", o.watchdog,
+                    "For script tests: a frame whose script code runs longer than SECONDS of wall-clock "
+                    "time (an endless loop) is stopped with the script's traceback and the run exits "
+                    "non-zero. Watches script code only, not host code; LuaJIT's compiler is off while it "
+                    "is on")
+        ->option_text("SECONDS")
+        ->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);
@@ -78,6 +85,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
 
+    if (o.watchdog && !std::isfinite(*o.watchdog)) {  // "nan" passes the range check
+        std::fprintf(stderr, "hollin: --watchdog: give a positive number of seconds\n");
+        return {std::nullopt, 2};
+    }
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform)) {
         std::fprintf(

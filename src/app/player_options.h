@@ -19,6 +19,8 @@ struct PlayerOptions {
     std::string streaming_assets;
     std::string project;
     bool log = false;
+    /// Wall-clock seconds a frame may take before the watchdog stops its script code.
+    std::optional<double> watchdog;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit status to leave with

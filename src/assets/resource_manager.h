@@ -121,11 +121,13 @@ class ResourceManager : public core::Manager {
     /// Loads the scene bundle, then switches scenes asynchronously (in the editor without bundles:
     /// switches at once). `progress_func` runs at most once; with `finish_func` the switch clears
     /// the effect pools, calls "Game"."AfterSceneLoad", frees memory and then calls `finish_func`
-    /// with the progress.
+    /// with the progress. A scene that the engine refuses (unknown, or a document that cannot be
+    /// built: logged by the scene manager) counts as done at once, but `finish_func` is not called.
     void LoadSceneAsync(const std::string& path, binding::FunctionRef progress_func,
                         binding::FunctionRef finish_func);
     /// As LoadSceneAsync, but the switch notifies "Game"."AfterSceneLoad" first, in every case, and
-    /// reports completion to `finish_func` with 100 one frame after the switch.
+    /// reports completion to `finish_func` with 100 one frame after the switch (not for a scene the
+    /// engine refuses).
     void LoadSceneSync(const std::string& path, binding::FunctionRef progress_func,
                        binding::FunctionRef finish_func);
 

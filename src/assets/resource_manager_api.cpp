@@ -198,10 +198,13 @@ engine::Task ResourceManager::LoadScene_sync_cro(std::string path, binding::Func
     script::Util::CallMethod("Game", "AfterSceneLoad");
     // Unused assets need no sweep here: an asset is freed as soon as nothing references it.
     script::Util::ClearMemory();
-    engine::SceneManager::LoadScene(path);
+    // A scene the engine refuses (unknown, or a document that cannot be built) is logged there;
+    // as in the asynchronous task, the finish function then hears nothing rather than a 100 for a
+    // switch that never happened.
+    const bool switching = engine::SceneManager::LoadScene(path);
     cur_scene = path;
     co_await engine::NextFrame{};
-    if (finish_func) {
+    if (switching && finish_func) {
         InvokeScriptCallback(finish_func, kSyncSceneDone);
         finish_func.Release();
     }

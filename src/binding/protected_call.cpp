@@ -1,7 +1,54 @@
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "binding/call_depth.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
+#include "engine/process_state.h"
+
+namespace hollin::binding {
+
+namespace {
+thread_local int g_call_depth = 0;
+thread_local int g_call_depth_limit = kDefaultCallDepthLimit;
+
+constexpr const char* kTooDeep =
+    "script calls nest too deep through the host (limit %d): the call is refused";
+
+/// One level of script calls from the host, for as long as the call runs.
+class DepthLevel {
+  public:
+    DepthLevel() { ++g_call_depth; }
+    ~DepthLevel() { --g_call_depth; }
+    DepthLevel(const DepthLevel&) = delete;
+    DepthLevel& operator=(const DepthLevel&) = delete;
+};
+}  // namespace
+
+int CallDepthLimit() {
+    return g_call_depth_limit;
+}
+
+namespace {
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Binding,
+                                                [] { SetCallDepthLimit(kDefaultCallDepthLimit); }};
+}  // namespace
+
+void SetCallDepthLimit(int limit) {
+    if (limit < 1 || limit > kMaxCallDepthLimit)
+        throw std::invalid_argument(
+            fmt::format("the script call depth limit must be 1 to {}, not {}", kMaxCallDepthLimit, limit));
+    g_call_depth_limit = limit;
+}
+
+int CallDepth() {
+    return g_call_depth;
+}
+
+}  // namespace hollin::binding
 
 namespace hollin::binding::detail {
 
@@ -34,6 +81,13 @@ int TracebackHandler(lua_State* L) {
 
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const int function_index = lua_gettop(L) - nargs;
+    if (g_call_depth >= g_call_depth_limit) {
+        lua_settop(L, function_index - 1);
+        char message[128];
+        std::snprintf(message, sizeof message, kTooDeep, g_call_depth_limit);
+        throw ScriptError(message);
+    }
+    const DepthLevel level;
     lua_pushcfunction(L, TracebackHandler);
     lua_insert(L, function_index);
     const int status = lua_pcall(L, nargs, nresults, function_index);
@@ -48,6 +102,18 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     if (status == LUA_ERRMEM) throw ScriptError("not enough memory: " + message);
     if (status == LUA_ERRERR) throw ScriptError("error in the error handler: " + message);
     throw ScriptError::FromHandlerText(message);
+}
+
+void CallFromC(lua_State* L, int nargs, int nresults) {
+    if (g_call_depth >= g_call_depth_limit) {
+        lua_pushfstring(L, kTooDeep, g_call_depth_limit);
+        lua_error(L);
+    }
+    // Protected, so that the level is left on an error too; the error then goes on unchanged.
+    ++g_call_depth;
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    --g_call_depth;
+    if (status != 0) lua_error(L);
 }
 
 int SafeCall(lua_State* L) {

@@ -71,8 +71,14 @@ int TracebackHandler(lua_State* L);
 
 /// Calls the function below the `nargs` arguments on top of L in protected mode, leaving
 /// `nresults` results (LUA_MULTRET for all). On a Lua error pops the function and arguments and
-/// throws ScriptError with the message and traceback.
+/// throws ScriptError with the message and traceback. Each call is one level of the call depth
+/// (binding/call_depth.h); past the limit it pops them and throws ScriptError without calling.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+
+/// lua_call for the binding's own C functions that call back into scripts (print's tostring,
+/// dofile's chunk): one level of the call depth, refused with a Lua error past the limit; an error
+/// of the call passes through unchanged. Raises, so only where no C++ destructors are live.
+void CallFromC(lua_State* L, int nargs, int nresults);
 
 /// Script-callable: safecall(f, ...) runs f(...) protected, returning true, or false and the
 /// message with its traceback. Results of f are dropped.

@@ -24,4 +24,11 @@ ScriptError ScriptError::FromHandlerText(std::string_view text) {
     return ScriptError(std::string(message), std::string(text.substr(at)));
 }
 
+std::string TextForScript(const std::exception& e) {
+    if (const auto* script = dynamic_cast<const ScriptError*>(&e);
+        script && script->message().find(kTracebackHeader) != std::string::npos)
+        return script->message();
+    return e.what();
+}
+
 }  // namespace hollin::binding

@@ -25,6 +25,13 @@ class ScriptError : public std::runtime_error {
     std::string traceback_;
 };
 
+/// The text that a host exception caught in a wrapper carries into the script error it becomes: its
+/// what(), message and traceback. A ScriptError whose message already holds a traceback (an error
+/// that has crossed the boundary before, in calls nested Lua → host → Lua) gives its message alone:
+/// the innermost traceback, taken deepest, is kept, and each further crossing adds only its
+/// position, so the text does not grow by a traceback per level.
+std::string TextForScript(const std::exception& e);
+
 /// Thrown by host code inside a wrapper to raise a script error with this text (any std::exception
 /// does the same; this one says that the text is meant for the script).
 class HostError : public std::runtime_error {

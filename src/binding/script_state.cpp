@@ -12,6 +12,7 @@
 #include "binding/lua_api.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
+#include "binding/script_watchdog.h"
 #include "binding/stack_guard.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -31,7 +32,7 @@ int CallSink(lua_State* L, const char* what, F&& sink) {
     try {
         sink();
     } catch (const std::exception& e) {
-        detail::SetPendingError(std::string(what) + ": " + e.what());
+        detail::SetPendingError(std::string(what) + ": " + TextForScript(e));
         failed = true;
     }
     if (failed) return detail::RaisePending(L, 1);
@@ -72,7 +73,7 @@ int Print(lua_State* L) {
     for (int i = 1; i <= n; ++i) {
         lua_getglobal(L, "tostring");
         lua_pushvalue(L, i);
-        lua_call(L, 1, 1);
+        detail::CallFromC(L, 1, 1);  // __tostring may print again
         if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
         if (i > 1) luaL_addchar(&b, '\t');
         luaL_addvalue(&b);
@@ -97,7 +98,7 @@ int DoFileGlobal(lua_State* L) {
     lua_settop(L, 1);
     bool found = false;
     if (ReadAndLoad(L, CoreFromUpvalue(L), name, &found) != 0) return lua_error(L);
-    lua_call(L, 0, LUA_MULTRET);
+    detail::CallFromC(L, 0, LUA_MULTRET);  // the file may run dofile again
     return lua_gettop(L) - 1;
 }
 
@@ -242,6 +243,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::IsNullFunction);
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
+    detail::WatchStateIfEnabled(L);
 }
 
 ScriptState::~ScriptState() {

@@ -9,6 +9,8 @@
 //   dofile, loadfile   read through the reader too;
 //   IsNull(o)  true for nil and for destroyed host objects.
 // Start() then runs the embedded base scripts (value types, per-frame events, coroutine waits).
+// A state made while the engine's frame watchdog is on stops script code that runs past the frame's
+// deadline (binding/script_watchdog.h; on LuaJIT its compiler is then off).
 //
 // Dispose() (or destruction) closes the VM. Every handle made from the state becomes empty at that
 // moment, and the state refuses further use. Main thread only; not copyable or movable, since the

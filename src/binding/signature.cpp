@@ -53,7 +53,7 @@ int MethodInfo::Call(lua_State* L) const {
         detail::SetPendingError(NoMatchText());
     } catch (const std::exception& e) {
         lua_settop(L, top);
-        detail::SetPendingError(e.what());
+        detail::SetPendingError(TextForScript(e));
     }
     return -1;
 }

@@ -297,7 +297,7 @@ int FastStatic(lua_State* L) {
             results = Sig::Call(Fn{}, L, 1, top, nullptr);
         } catch (const std::exception& e) {
             lua_settop(L, top);
-            SetPendingError(e.what());
+            SetPendingError(TextForScript(e));
         }
     }
     if (results >= 0) return results;

@@ -1,5 +1,7 @@
 #include "engine/async_operation.h"
 
+#include "engine/isolated_call.h"
+
 namespace hollin::engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
@@ -15,7 +17,9 @@ void AsyncOperation::Complete() {
     done_ = true;
     Ref<AsyncOperation> keep(this);
     auto callbacks = std::move(on_completed_);
-    for (auto& cb : callbacks) cb(*this);
+    for (auto& cb : callbacks)
+        RunIsolated([] { return std::string("a completion callback of an asynchronous operation"); },
+                    [&] { cb(*this); });
 }
 
 }  // namespace hollin::engine

@@ -16,6 +16,7 @@ class AsyncOperation : public Object {
     bool allowSceneActivation() const { return allow_activation_; }
     void SetAllowSceneActivation(bool allow) { allow_activation_ = allow; }
     /// Called once, on the main thread, when the operation completes (at once if it already has).
+    /// A callback that throws when the operation completes is logged; the others still run.
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
 
     // The engine's side.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component_types.h"
+#include "engine/isolated_call.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -28,7 +29,9 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::StartTask(Task task) {
     std::erase_if(tasks_, [](const Task& t) { return t.Done(); });
-    if (!task.Done()) tasks_.push_back(std::move(task));
+    if (task.Done()) return;
+    task.SetOwner(DescribeComponent(*this));
+    tasks_.push_back(std::move(task));
 }
 
 void Component::StopAllTasks() {

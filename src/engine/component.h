@@ -5,6 +5,8 @@
 // is in a loaded scene and active, else at its first activation), OnEnable, Start (before the
 // component's first update), Update, LateUpdate, FixedUpdate (per fixed step), OnDisable, OnDestroy.
 // OnApplicationPause is sent to every enabled component when the application pauses or resumes.
+// The world runs every hook under its own catch: an exception leaving a hook is logged with the
+// object's name and type, and the lifecycle and the other components go on as if it had returned.
 // Components in templates (objects not in a loaded scene) receive nothing until instantiated.
 //
 // The scene object owns its components; gameObject() is a non-owning back pointer, null once the

@@ -6,23 +6,29 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/main_io.h"
 #include "engine/pending_io.h"
 #include "engine/scene_manager.h"
 #include "engine/task.h"
 #include "engine/time.h"
+#include "engine/watchdog.h"
 #include "engine/web_client.h"
 #include "engine/world.h"
 
 namespace hollin::engine {
 
 namespace {
+struct Hook {
+    std::function<void()> run;
+    std::string name;
+};
 struct Hooks {
     // Shared, so a hook that removes itself (or another) while the hooks run is not destroyed mid-call.
-    std::map<int, std::shared_ptr<std::function<void()>>> hooks;
+    std::map<int, std::shared_ptr<Hook>> hooks;
     // This frame's hooks; reused every frame so running them allocates nothing.
-    std::vector<std::shared_ptr<std::function<void()>>> running;
+    std::vector<std::shared_ptr<Hook>> running;
     int next = 1;
 };
 Hooks& H() {
@@ -34,9 +40,10 @@ Hooks& H() {
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-int FrameLoop::AddFrameHook(std::function<void()> hook) {
+int FrameLoop::AddFrameHook(std::function<void()> hook, std::string name) {
     const int id = H().next++;
-    H().hooks.emplace(id, std::make_shared<std::function<void()>>(std::move(hook)));
+    if (name.empty()) name = "#" + std::to_string(id);
+    H().hooks.emplace(id, std::make_shared<Hook>(Hook{std::move(hook), std::move(name)}));
     return id;
 }
 
@@ -45,6 +52,8 @@ void FrameLoop::RemoveFrameHook(int id) {
 }
 
 void FrameLoop::RunFrame(float unscaled_delta) {
+    const Watchdog::FrameScope deadline;
+    const World::PassScope pass;
     auto& t = Time::s_;
     t.frame_count += 1;
     t.unscaled_delta = unscaled_delta;
@@ -60,7 +69,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     auto& hooks = H();
     hooks.running.clear();
     for (const auto& [id, hook] : hooks.hooks) hooks.running.push_back(hook);
-    for (const auto& hook : hooks.running) (*hook)();
+    for (const auto& hook : hooks.running)
+        RunIsolated([&] { return "frame hook '" + hook->name + "'"; }, hook->run);
     hooks.running.clear();  // removed hooks end now, not a frame later
 
     World::RunStarts();

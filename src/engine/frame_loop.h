@@ -3,12 +3,16 @@
 //   frame hooks (completed web requests, injected input) → Start of new components → fixed steps →
 //   Update → tasks waiting on frames, seconds or predicates → LateUpdate → end-of-frame tasks →
 //   pending destroys → pending scene switch.
+// Every callback of a phase runs under its own catch (engine/isolated_call.h): a failure is logged
+// with the name of what it belongs to, and the frame goes on. With a watchdog limit set, each frame
+// runs against a wall-clock deadline (engine/watchdog.h).
 // The loop runs at a target rate, or unthrottled with a fixed simulated delta so runs are
 // deterministic and fast.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace hollin::engine {
 
@@ -32,8 +36,9 @@ class FrameLoop {
     /// Runs until Application::Quit, or a limit is reached. Returns the exit code (0 at a limit).
     static int Run(const LoopOptions& options);
 
-    /// A hook that runs at the start of every frame until removed.
-    static int AddFrameHook(std::function<void()> hook);
+    /// A hook that runs at the start of every frame until removed. `name` says what it serves in
+    /// the log line of a failure ("frame hook 'tweens' failed: ..."); without one the id is used.
+    static int AddFrameHook(std::function<void()> hook, std::string name = {});
     static void RemoveFrameHook(int id);
 };
 

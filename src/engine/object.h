@@ -3,8 +3,9 @@
 //
 // Every scene object, component and asset is an intrusively reference-counted Object. Code holds
 // Ref<T>. Destroying an object does not free it: it sets the destroyed flag, and from then on every
-// Ref to it tests false and get() returns nullptr, while the memory stays valid until the last Ref
-// goes. "An object the engine has destroyed counts as absent" is therefore one test everywhere.
+// Ref to it tests false, compares equal to nullptr and get() returns nullptr, while the memory stays
+// valid until the last Ref goes. "An object the engine has destroyed counts as absent" is therefore
+// one test everywhere.
 //
 // Reference counts are atomic so that a Ref may be released on a worker thread (a finished web
 // request, for instance); everything else about an Object belongs to the main thread.
@@ -84,8 +85,10 @@ class Ref {
     /// Gives up ownership without releasing (for move conversions).
     T* detach() { return std::exchange(p_, nullptr); }
 
+    /// Identity: the same object, destroyed or not.
     friend bool operator==(const Ref& a, const Ref& b) { return a.p_ == b.p_; }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.p_ == nullptr; }
+    /// Absence, as `if (ref)` sees it: true for an empty Ref and for one whose object is destroyed.
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
   private:
     T* p_ = nullptr;

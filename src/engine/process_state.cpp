@@ -22,7 +22,7 @@ ProcessState::Registration::Registration(Stage stage, std::function<void()> rese
 }
 
 void ProcessState::ResetAll() {
-    for (const Stage stage : {Stage::Objects, Stage::Engine, Stage::Core, Stage::Host})
+    for (const Stage stage : {Stage::Objects, Stage::Engine, Stage::Binding, Stage::Core, Stage::Host})
         for (const Entry& e : Entries())
             if (e.stage == stage) e.reset();
 }

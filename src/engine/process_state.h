@@ -19,7 +19,7 @@ class ProcessState {
   public:
     /// Stages run in this order: live objects go first (their destruction hooks may still use any
     /// other state), then each layer's state from the bottom up.
-    enum class Stage { Objects, Engine, Core, Host };
+    enum class Stage { Objects, Engine, Binding, Core, Host };
 
     struct Registration {
         Registration(Stage stage, std::function<void()> reset);

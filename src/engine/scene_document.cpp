@@ -346,24 +346,31 @@ Ref<SceneObject> BuildTemplate(const Json& node) {
     return root;
 }
 
-std::vector<Ref<SceneObject>> BuildSceneRoots(const Json& scene) {
+std::vector<Ref<SceneObject>> BuildSceneObjects(const Json& scene) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         throw SceneDocumentError("a scene needs an \"objects\" array");
     std::vector<PendingFields> pending;
     std::vector<Ref<SceneObject>> roots;
-    {
-        World::BuildScope building;
-        try {
-            for (const auto& node : scene["objects"]) roots.push_back(BuildNode(node, nullptr, "", pending));
-            std::vector<SceneObject*> raw;
-            for (auto& r : roots) raw.push_back(r.raw());
-            LoadFields(pending, DocumentRefs(raw));
-        } catch (...) {
-            for (auto& r : roots) World::DestroyNow(*r);
-            throw;
-        }
+    World::BuildScope building;
+    try {
+        for (const auto& node : scene["objects"]) roots.push_back(BuildNode(node, nullptr, "", pending));
+        std::vector<SceneObject*> raw;
+        for (auto& r : roots) raw.push_back(r.raw());
+        LoadFields(pending, DocumentRefs(raw));
+    } catch (...) {
+        for (auto& r : roots) World::DestroyNow(*r);
+        throw;
     }
+    return roots;
+}
+
+void AddSceneRoots(const std::vector<Ref<SceneObject>>& roots) {
     for (auto& r : roots) World::AddRoot(r);
+}
+
+std::vector<Ref<SceneObject>> BuildSceneRoots(const Json& scene) {
+    std::vector<Ref<SceneObject>> roots = BuildSceneObjects(scene);
+    AddSceneRoots(roots);
     return roots;
 }
 

@@ -29,6 +29,11 @@ class SceneDocumentError : public std::runtime_error {
 
 /// Builds a template (not live) from an object node. Throws SceneDocumentError on a bad document.
 Ref<SceneObject> BuildTemplate(const Json& node);
+/// Builds a scene document's roots outside the loaded scene (not live, no lifecycle yet). Throws
+/// SceneDocumentError on a bad document, having destroyed what was built of it.
+std::vector<Ref<SceneObject>> BuildSceneObjects(const Json& scene);
+/// Adds roots made by BuildSceneObjects to the loaded scene and runs their lifecycle.
+void AddSceneRoots(const std::vector<Ref<SceneObject>>& roots);
 /// Builds a scene document's roots into the loaded scene, then runs their lifecycle.
 std::vector<Ref<SceneObject>> BuildSceneRoots(const Json& scene);
 

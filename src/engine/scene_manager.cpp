@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/scene_document.h"
@@ -12,6 +13,9 @@ namespace hollin::engine {
 namespace {
 struct Pending {
     std::string name;
+    // Built when the switch was requested; not live until the switch. Destroyed if the switch
+    // never happens (replaced by another request, or a reset).
+    std::vector<Ref<SceneObject>> roots;
     Ref<AsyncOperation> operation;  // empty for a plain LoadScene
     bool ready = false;             // an async load has had its loading frame
 };
@@ -29,18 +33,55 @@ SceneState& S() {
     return s;
 }
 
-void Switch(const std::string& name) {
-    auto it = S().documents.find(name);
-    if (it == S().documents.end()) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
-        return;
+void LogUnknown(const std::string& name) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+}
+
+/// The roots of a registered scene, built outside the loaded scene. Throws std::out_of_range for
+/// an unregistered name and whatever building throws for a document that cannot be built.
+std::vector<Ref<SceneObject>> Build(const std::string& name) {
+    const Json& document = S().documents.at(name);
+    try {
+        return BuildSceneObjects(document);
+    } catch (const SceneDocumentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A value of the wrong JSON type, say: the document cannot be built all the same.
+        throw SceneDocumentError(e.what());
     }
-    const Json document = it->second;  // a hook of the old scene may replace the registration
+}
+
+/// Builds a requested scene, or logs why it cannot be and returns nullopt.
+std::optional<std::vector<Ref<SceneObject>>> BuildRequested(const std::string& name) {
+    if (!SceneManager::HasScene(name)) {
+        LogUnknown(name);
+        return std::nullopt;
+    }
+    try {
+        return Build(name);
+    } catch (const SceneDocumentError& e) {
+        Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
+        return std::nullopt;
+    }
+}
+
+void DiscardPending() {
+    auto& s = S();
+    if (!s.pending) return;
+    Pending dropped = std::move(*s.pending);
+    s.pending.reset();
+    for (auto& r : dropped.roots) World::DestroyNow(*r);
+}
+
+/// Replaces the loaded scene's roots with `roots` (built, not yet live) and tells the listeners.
+void Switch(const std::string& name, const std::vector<Ref<SceneObject>>& roots) {
     World::UnloadSceneRoots();
     S().active = name;
-    BuildSceneRoots(document);
+    AddSceneRoots(roots);
     auto listeners = S().listeners;
-    for (auto& [id, listener] : listeners) listener(name);
+    for (auto& [id, listener] : listeners)
+        RunIsolated([&] { return "a scene-loaded listener of scene '" + name + "'"; },
+                    [&] { listener(name); });
 }
 }  // namespace
 
@@ -54,26 +95,29 @@ bool SceneManager::HasScene(const std::string& name) {
     return S().documents.count(name) > 0;
 }
 
-void SceneManager::LoadScene(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
-        return;
-    }
-    S().pending = Pending{name, {}, true};
+bool SceneManager::LoadScene(const std::string& name) {
+    auto roots = BuildRequested(name);
+    if (!roots) return false;
+    DiscardPending();
+    S().pending = Pending{name, std::move(*roots), {}, true};
+    return true;
 }
 
 Ref<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
-        return {};
-    }
+    auto roots = BuildRequested(name);
+    if (!roots) return {};
+    DiscardPending();
     auto op = MakeRef<AsyncOperation>();
-    S().pending = Pending{name, op, false};
+    S().pending = Pending{name, std::move(*roots), op, false};
     return op;
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
-    Switch(name);
+    if (!HasScene(name)) {
+        LogUnknown(name);
+        return;
+    }
+    Switch(name, Build(name));
 }
 
 std::string SceneManager::ActiveSceneName() {
@@ -104,7 +148,7 @@ void SceneManager::ApplyPendingSwitch() {
     }
     Pending done = std::move(*s.pending);
     s.pending.reset();
-    Switch(done.name);
+    Switch(done.name, done.roots);
     if (done.operation) done.operation->Complete();
 }
 
@@ -113,8 +157,8 @@ const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SceneM
 }  // namespace
 
 void SceneManager::Reset() {
+    DiscardPending();
     S().documents.clear();
-    S().pending.reset();
     S().active.clear();
     S().listeners.clear();
 }

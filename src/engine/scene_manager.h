@@ -2,6 +2,9 @@
 // Scene switching. Scenes are JSON documents registered by name (built in, from a folder, or from
 // a scene bundle). A switch replaces every root of the loaded scene, keeping the persistent ones;
 // LoadScene performs it at the end of the frame, LoadSceneAsync a frame later with progress.
+// A requested scene is built at once, outside the loaded scene (its components' hooks run at the
+// switch): a document that cannot be built is refused with an error in the log, like an unknown
+// name, and the loaded scene stays. A newer request replaces a pending one.
 // Main thread only.
 
 #include <functional>
@@ -20,12 +23,14 @@ class SceneManager {
     static void UnregisterScene(const std::string& name);
     static bool HasScene(const std::string& name);
 
-    /// Requests a switch at the end of this frame. An unknown name is logged and ignored.
-    static void LoadScene(const std::string& name);
+    /// Requests a switch at the end of this frame. Returns false, having logged why, for an unknown
+    /// name or a document that cannot be built.
+    static bool LoadScene(const std::string& name);
     /// Requests a switch that completes on a later frame; progress reaches 0.9 before activation.
-    /// Returns empty for an unknown name.
+    /// Returns empty, having logged why, for an unknown name or a document that cannot be built.
     static Ref<AsyncOperation> LoadSceneAsync(const std::string& name);
-    /// Switches now (start-up, tests).
+    /// Switches now (start-up, tests). An unknown name is logged and ignored; a document that
+    /// cannot be built throws SceneDocumentError and leaves the loaded scene as it was.
     static void LoadSceneNow(const std::string& name);
 
     static std::string ActiveSceneName();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/time.h"
@@ -54,6 +55,10 @@ bool Ready(const Waiter& w) {
     return true;
 }
 
+std::string TaskSubject(const char* what, const detail::TaskCore& core) {
+    return core.owner.empty() ? std::string(what) : std::string(what) + " of " + core.owner;
+}
+
 void RunWaiters(std::vector<Waiter>& list) {
     // Waits added while resuming belong to a later pass: take the current set out first.
     std::vector<Waiter> current;
@@ -62,11 +67,20 @@ void RunWaiters(std::vector<Waiter>& list) {
     for (auto& w : current) {
         auto core = w.core.lock();
         if (!core || core->cancelled || core->done) continue;
-        if (!Ready(w)) {
+        bool ready = false;
+        // A wait condition that fails cannot say when to go on: it ends its task.
+        if (!RunIsolated([&] { return TaskSubject("the wait condition of a task", *core); },
+                         [&] { ready = Ready(w); })) {
+            core->cancelled = true;
+            continue;
+        }
+        if (!ready) {
             still_waiting.push_back(std::move(w));
             continue;
         }
-        Resume(core);
+        // The body's own errors end the task in unhandled_exception; this catches what an awaiter
+        // lets out of the resume.
+        RunIsolated([&] { return TaskSubject("a task", *core); }, [&] { Resume(core); });
     }
     // Keep the order: older waits first, then those registered during this pass.
     still_waiting.insert(still_waiting.end(), std::make_move_iterator(list.begin()),
@@ -84,14 +98,16 @@ Task Task::promise_type::get_return_object() {
 }
 
 void Task::promise_type::unhandled_exception() {
+    const auto c = core.lock();
+    const std::string subject = c ? TaskSubject("a task", *c) : std::string("a task");
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
-        Log::Error(std::string("task ended by an error: ") + e.what());
+        Log::Error(subject + " ended by an error: " + e.what());
     } catch (...) {
-        Log::Error("task ended by an unknown error");
+        Log::Error(subject + " ended by an unknown error");
     }
-    if (auto c = core.lock()) c->done = true;
+    if (c) c->done = true;
 }
 
 Task& Task::operator=(Task&& other) noexcept {

@@ -5,7 +5,9 @@
 // in the frame loop's task phase (frames, seconds, predicates) or its end-of-frame phase. A Task
 // object owns the coroutine frame; dropping or cancelling it ends the task at its current wait
 // (locals are destroyed, nothing after the wait runs). Components own the tasks they start, so
-// destroying a component ends its tasks. An exception escaping a task is logged and ends it.
+// destroying a component ends its tasks. An exception escaping a task is logged (naming the
+// component that owns it) and ends it; so does an exception from a wait condition (an Until
+// predicate), and the other waiting tasks go on.
 //
 // Main thread only.
 
@@ -13,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace hollin::engine {
 
@@ -21,6 +24,8 @@ struct TaskCore {
     std::coroutine_handle<> handle;
     bool done = false;
     bool cancelled = false;
+    /// Who the task belongs to, for log lines ("'Name' (Type)"); empty until a component takes it.
+    std::string owner;
     TaskCore() = default;
     TaskCore(const TaskCore&) = delete;
     TaskCore& operator=(const TaskCore&) = delete;
@@ -55,6 +60,10 @@ class Task {
     /// Ends the task at its current wait. Safe from inside the task itself: the frame is then
     /// destroyed once the task next suspends.
     void Cancel();
+    /// Names the owner in the log lines about this task's failures.
+    void SetOwner(std::string owner) {
+        if (core_) core_->owner = std::move(owner);
+    }
 
     /// Waiting on another task resumes once it is done.
     bool await_ready() const { return Done(); }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/isolated_call.h"
 #include "engine/web_client.h"
 
 namespace hollin::engine {
@@ -24,7 +25,13 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 void WebRequest::Send(CompletionHandler on_done) {
     if (sent_) throw std::logic_error("request sent twice: " + url_);
     sent_ = true;
-    on_done_ = std::move(on_done);
+    if (on_done) {
+        // Each handler runs under its own catch, so one that fails cannot keep the others waiting.
+        on_done_ = [handler = std::move(on_done)](WebRequest& done) {
+            RunIsolated([&] { return "the completion handler of the web request " + done.url(); },
+                        [&] { handler(done); });
+        };
+    }
     WebClient::Start(Ref<WebRequest>(this));
 }
 

@@ -46,8 +46,8 @@ class WebRequest : public Object {
     void SetCaFile(std::string path) { ca_file_ = std::move(path); }
 
     /// Starts the transfer. `on_done`, if given, runs on the main thread inside
-    /// WebClient::PumpCompletions right after the request becomes done; it must not throw (an
-    /// exception leaves PumpCompletions, and the handlers not yet run wait for the next pump).
+    /// WebClient::PumpCompletions right after the request becomes done. An exception it throws is
+    /// logged with the request's URL and goes no further: the other handlers run as usual.
     /// Throws std::logic_error when sent twice.
     void Send(CompletionHandler on_done = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/task.h"
@@ -20,6 +21,11 @@ struct WorldState {
     size_t enabled_count = 0;
     std::vector<Ref<Component>> awaiting_start;
     std::vector<Ref<Object>> pending_destroys;
+    // Objects and components destroyed while a pass runs, kept alive until it ends: the pass holds
+    // only raw pointers, and a hook may destroy its own object (and with it the last reference)
+    // and then still touch its component before it returns.
+    std::vector<Ref<Object>> graveyard;
+    int passes = 0;  // PassScopes alive
     int iterating = 0;
     int building = 0;
 };
@@ -44,6 +50,17 @@ const std::vector<Ref<SceneObject>>& World::PersistentRoots() {
     return W().persistent_roots;
 }
 
+World::PassScope::PassScope() {
+    ++W().passes;
+}
+World::PassScope::~PassScope() {
+    auto& w = W();
+    if (--w.passes > 0) return;
+    // Freed after the scope is closed: a destructor that destroys more buries nothing.
+    std::vector<Ref<Object>> freed;
+    freed.swap(w.graveyard);
+}
+
 World::BuildScope::BuildScope() {
     ++W().building;
 }
@@ -56,22 +73,23 @@ bool World::Building() {
 
 void World::RefreshComponent(Component& c) {
     if (Building() || c.IsDestroyed() || !c.owner_) return;
+    Ref<Component> keep(&c);  // a hook may destroy the object that owns c
     SceneObject& o = *c.owner_;
     const bool live_active = o.IsLive() && o.activeInHierarchy();
     if (live_active && !c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        RunComponentHook("Awake", c, [&] { c.Awake(); });
         if (c.IsDestroyed() || !c.owner_) return;
     }
     const bool want = c.isActiveAndEnabled();
     if (want && !c.on_enable_called_) {
         c.on_enable_called_ = true;
         Register(c);
-        c.OnEnable();
+        RunComponentHook("OnEnable", c, [&] { c.OnEnable(); });
     } else if (!want && c.on_enable_called_) {
         c.on_enable_called_ = false;
         Unregister(c);
-        c.OnDisable();
+        RunComponentHook("OnDisable", c, [&] { c.OnDisable(); });
     }
 }
 
@@ -183,6 +201,12 @@ void World::MakePersistent(SceneObject& object) {
     }
 }
 
+namespace {
+void KeepUntilThePassEnds(Ref<Object> object) {
+    if (W().passes > 0) W().graveyard.push_back(std::move(object));
+}
+}  // namespace
+
 void World::DestroyComponentNow(Component& c) {
     if (c.IsDestroyed() || c.destroying_) return;
     c.destroying_ = true;
@@ -190,12 +214,13 @@ void World::DestroyComponentNow(Component& c) {
     if (c.on_enable_called_) {
         c.on_enable_called_ = false;
         Unregister(c);
-        c.OnDisable();
+        RunComponentHook("OnDisable", c, [&] { c.OnDisable(); });
     }
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) RunComponentHook("OnDestroy", c, [&] { c.OnDestroy(); });
     if (c.owner_) c.owner_->DetachComponent(&c);
     c.owner_ = nullptr;
     c.MarkDestroyed();
+    KeepUntilThePassEnds(std::move(keep));
 }
 
 void World::DestroyObjectNow(SceneObject& root) {
@@ -214,7 +239,7 @@ void World::DestroyObjectNow(SceneObject& root) {
             if (c->on_enable_called_) {
                 c->on_enable_called_ = false;
                 Unregister(*c);
-                c->OnDisable();
+                RunComponentHook("OnDisable", *c, [&] { c->OnDisable(); });
             }
         }
     }
@@ -222,7 +247,7 @@ void World::DestroyObjectNow(SceneObject& root) {
         std::vector<Ref<Component>> components = o->components_;
         for (auto& c : components) {
             if (c->IsDestroyed()) continue;
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) RunComponentHook("OnDestroy", *c, [&] { c->OnDestroy(); });
             c->MarkDestroyed();
         }
     }
@@ -234,6 +259,7 @@ void World::DestroyObjectNow(SceneObject& root) {
         std::erase_if(parent->children_, [&](const Ref<SceneObject>& ch) { return ch.raw() == &root; });
     root.transform()->parent_ = nullptr;
     RemoveFromRoots(root);
+    for (auto& o : objects) KeepUntilThePassEnds(std::move(o));
 }
 
 void World::ReleaseDestroyed(SceneObject& o) {
@@ -244,6 +270,7 @@ void World::ReleaseDestroyed(SceneObject& o) {
         dropped.push_back(std::move(c));
     }
     std::erase_if(o.components_, [](const Ref<Component>& c) { return !c.raw(); });
+    for (auto& c : dropped) KeepUntilThePassEnds(std::move(c));
     std::vector<Ref<SceneObject>> children;
     children.swap(o.transform_->children_);
     for (auto& ch : children) ch->transform_->parent_ = nullptr;
@@ -290,7 +317,8 @@ void World::RunStarts() {
         Ref<Component> c = w.awaiting_start[i];
         if (!c || c->started_ || !c->on_enable_called_) continue;
         c->started_ = true;
-        c->Start();
+        // A Start that fails is logged; the component still takes part in the per-frame passes.
+        RunComponentHook("Start", *c, [&] { c->Start(); });
         if (c && c->on_enable_called_) JoinHookLists(*c);
     }
     // Disabled ones join again when they are enabled.
@@ -299,26 +327,30 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachEnabled(int list, F&& call) {
+void World::ForEachEnabled(int list, const char* hook, F&& call) {
     auto& w = W();
     if (w.iterating == 0) Compact();
+    const PassScope pass;
     ++w.iterating;
     auto& components = w.lists[list];
     // Components enabled during the pass wait for the next one; their Start has not run yet.
     const size_t n = components.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components[i]) call(*c);
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        // A component destroyed during the pass stays in the graveyard until the pass ends.
+        if (c) RunComponentHook(hook, *c, [&] { call(*c); });
+    }
     --w.iterating;
 }
 
 void World::RunUpdates() {
-    ForEachEnabled(0, [](Component& c) { c.Update(); });
+    ForEachEnabled(0, "Update", [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdates() {
-    ForEachEnabled(1, [](Component& c) { c.LateUpdate(); });
+    ForEachEnabled(1, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 void World::RunFixedUpdates() {
-    ForEachEnabled(2, [](Component& c) { c.FixedUpdate(); });
+    ForEachEnabled(2, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -332,7 +364,8 @@ void World::SendApplicationPause(bool paused) {
         for (auto& c : o->components_)
             if (c->on_enable_called_) enabled.push_back(c);
     for (auto& c : enabled)
-        if (c && c->on_enable_called_) c->OnApplicationPause(paused);
+        if (c && c->on_enable_called_)
+            RunComponentHook("OnApplicationPause", *c, [&] { c->OnApplicationPause(paused); });
 }
 
 size_t World::EnabledComponentCount() {

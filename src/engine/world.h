@@ -24,6 +24,17 @@ class World {
     static void RefreshLifecycle(SceneObject& root);
     static void RefreshComponent(Component& c);
 
+    /// While one is alive, what is destroyed at once stays allocated (destroyed, its memory valid)
+    /// until the last scope ends, since the running pass holds raw pointers and a hook may destroy
+    /// its own object and then touch itself. The frame loop holds one for the whole frame.
+    class PassScope {
+      public:
+        PassScope();
+        ~PassScope();
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+    };
+
     /// While building (scene and template loading), attaching components runs no lifecycle; the
     /// builder refreshes the finished roots.
     class BuildScope {
@@ -43,7 +54,8 @@ class World {
     static void UnloadSceneRoots();
     static void MakePersistent(SceneObject& object);
 
-    // Frame phases, called by the loop in this order.
+    // Frame phases, called by the loop in this order. Each component's hook runs under its own
+    // catch: a failure is logged with the object's name and the pass goes on (engine/isolated_call.h).
     static void RunStarts();
     static void RunFixedUpdates();
     static void RunUpdates();
@@ -61,8 +73,9 @@ class World {
     /// Takes a component off one hook's list for good (its class does not use that hook).
     static void DropHook(Component& c, int list);
     static void Unregister(Component& c);
+    /// Runs `call` for each enabled component of one hook's list, each under its own catch.
     template <class F>
-    static void ForEachEnabled(int list, F&& call);
+    static void ForEachEnabled(int list, const char* hook, F&& call);
     static void Compact();
     static void SetLive(SceneObject& root, bool live);
     static void RemoveFromRoots(SceneObject& object);

@@ -25,7 +25,8 @@ Running& State() {
 
 engine::Ref<Tween> Tween::Delay(float seconds) {
     auto& s = State();
-    if (s.hook == 0) s.hook = engine::FrameLoop::AddFrameHook([] { AdvanceAll(engine::Time::deltaTime()); });
+    if (s.hook == 0)
+        s.hook = engine::FrameLoop::AddFrameHook([] { AdvanceAll(engine::Time::deltaTime()); }, "tweens");
     auto tween = engine::MakeRef<Tween>(seconds);
     s.tweens.push_back(tween);
     return tween;

@@ -254,7 +254,8 @@ void RegisterScene(ClassRegistry& r) {
             [](AsyncOperation& o, bool allow) { o.SetAllowSceneActivation(allow); });
 
     r.StaticClass("SceneManager")
-        .Static("LoadScene", [](const std::string& name) { SceneManager::LoadScene(name); })
+        // A scene that is unknown or cannot be built is refused: false, and nil for the async form.
+        .Static("LoadScene", [](const std::string& name) { return SceneManager::LoadScene(name); })
         .Static("LoadSceneAsync", [](const std::string& name) { return SceneManager::LoadSceneAsync(name); })
         .Static("GetActiveSceneName", [] { return SceneManager::ActiveSceneName(); });
 }
@@ -283,8 +284,15 @@ void RegisterApplication(ClassRegistry& r) {
         .StaticProperty(
             "sleepTimeout", [] { return Application::sleepTimeout(); },
             [](int v) { Application::SetSleepTimeout(v); })
-        // Ends the run after the current frame; the code becomes the process's exit status.
-        .Static("Quit", [](std::optional<int> code) { Application::Quit(code.value_or(0)); });
+        // Ends the run after the current frame; the code becomes the process's exit status, so it
+        // must be one that an exit status can hold (256 would wrap to a successful 0).
+        .Static("Quit", [](std::optional<double> code) {
+            const double c = code.value_or(0);
+            if (!(c >= 0 && c <= 255 && c == static_cast<double>(static_cast<int>(c))))
+                throw binding::HostError(fmt::format(
+                    "Application.Quit: the exit code must be a whole number from 0 to 255, not {}", c));
+            Application::Quit(static_cast<int>(c));
+        });
 
     r.StaticClass("SystemInfo")
         .StaticProperty("deviceUniqueIdentifier", [] { return SystemInfo::deviceUniqueIdentifier(); })

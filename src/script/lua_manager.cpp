@@ -28,7 +28,8 @@ class RetiredStates {
     static void Add(std::unique_ptr<binding::ScriptState> state) {
         auto& self = Get();
         self.states_.push_back(std::move(state));
-        if (self.hook_ == 0) self.hook_ = engine::FrameLoop::AddFrameHook([] { Get().CloseIdle(); });
+        if (self.hook_ == 0)
+            self.hook_ = engine::FrameLoop::AddFrameHook([] { Get().CloseIdle(); }, "retired script states");
     }
 
   private:

@@ -152,8 +152,14 @@ function Game.AfterSceneLoad() table.insert(events, 'AfterSceneLoad') end
 function progress(p) table.insert(events, 'progress ' .. p) end
 function finish(p) table.insert(events, 'finish ' .. p) end
 )");
-        WritePackaged({Scene("scenes/city/town.unity3d", "Scenes/city/town.scene", "town"),
-                       Scene("scenes/village.unity3d", "Scenes/village.scene", "village")});
+        WritePackaged(
+            {Scene("scenes/city/town.unity3d", "Scenes/city/town.scene", "town"),
+             Scene("scenes/village.unity3d", "Scenes/village.scene", "village"),
+             // Valid JSON, but no scene can be built from it.
+             {"scenes/ruin.unity3d",
+              {{"Scenes/ruin.scene",
+                BytesOf(R"({"name":"ruin","objects":[{"name":"Gate","components":[{"type":"Spawner"}]}]})")}},
+              true}});
         rm_ = AddResourceManager();
         Initialize(*rm_);
         engine::SceneManager::RegisterScene("appenter",
@@ -246,6 +252,34 @@ TEST_F(SceneSwitchTest, AnUnknownSceneCountsAsDoneButNeverCallsTheFinishFunction
     Frames(2);
     EXPECT_EQ(rm_->cur_scene, "nowhere");
     EXPECT_EQ(Events(), (std::vector<std::string>{"pools", "AfterSceneLoad"}));
+}
+
+TEST_F(SceneSwitchTest, ASceneThatCannotBeBuiltIsLoggedAndNeverReportedAsLoaded) {
+    for (const bool sync : {true, false}) {
+        SCOPED_TRACE(sync ? "sync" : "async");
+        state().DoString("events = {}");
+        LogCapture log;
+        if (sync)
+            rm_->LoadSceneSync("ruin", Fn("progress"), Fn("finish"));
+        else
+            rm_->LoadSceneAsync("ruin", Fn("progress"), Fn("finish"));
+        ASSERT_TRUE(FramesUntil([&] {
+            return log.Contains("Scene 'ruin' couldn't be loaded: Gate: unknown component type 'Spawner'");
+        }));
+        Frames(3);  // a finish function would have been called by now
+        // The finish function never hears of a switch; the loaded scene stays.
+        for (const std::string& e : Events()) EXPECT_EQ(e.rfind("finish", 0), std::string::npos) << e;
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "appenter");
+        EXPECT_FALSE(engine::SceneObject::Find("Gate"));
+    }
+    // The scripts' own face of the scene manager answers at once: false, or nil for the async form.
+    const auto answers = state().DoString(
+        "return Engine.SceneManager.LoadScene('ruin'), Engine.SceneManager.LoadSceneAsync('ruin'), "
+        "Engine.SceneManager.LoadScene('appenter')");
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[0].Is<bool>() && !answers[0].Truthy());
+    EXPECT_TRUE(answers[1].IsNil());
+    EXPECT_TRUE(answers[2].Truthy());
 }
 
 TEST_F(AssetApiTest, InstantiatingHelpersPlaceCopiesUnderTheirParent) {

@@ -116,11 +116,18 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenAndDetaches) {
     auto child = SceneObject::Create("C");
     child->transform()->SetParent(parent->transform());
     auto rec = child->AddComponent<Recorder>();
+    const Ref<Recorder> same = rec;
+    EXPECT_TRUE(rec != nullptr);
     Take();
     DestroyImmediate(parent);
     EXPECT_FALSE(parent);
     EXPECT_FALSE(child);
     EXPECT_FALSE(rec);
+    // Comparing with nullptr asks what `if (rec)` asks; comparing two references asks identity.
+    EXPECT_TRUE(rec == nullptr);
+    EXPECT_TRUE(nullptr == rec);
+    EXPECT_FALSE(rec != nullptr);
+    EXPECT_TRUE(rec == same);
     EXPECT_NE(rec.raw(), nullptr) << "the memory of a destroyed object stays valid";
     EXPECT_EQ(Take(), (Events{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(SceneObject::Find("C"));
@@ -153,6 +160,29 @@ TEST_F(LifecycleTest, HookThatDestroysItsOwnObjectRunsOnce) {
     FrameLoop::RunFrame(0.01f);
     EXPECT_FALSE(obj);
     EXPECT_EQ(c.raw()->destroys, 1);
+}
+
+TEST_F(LifecycleTest, AComponentMayTouchItselfAfterDestroyingItsOnlyHolder) {
+    // Nothing outside the world holds the object or the component: destroying the object at once
+    // lets go of every reference but the one the update pass holds while Update runs.
+    class Vanisher : public Component {
+      protected:
+        void Update() override {
+            DestroyImmediate(Ref<Object>(gameObject()));
+            note_ = IsDestroyed() ? ".destroyed" : ".alive";  // reads and writes its own members
+            g_events.push_back(id_ + note_);
+        }
+
+      private:
+        std::string id_ = "v";
+        std::string note_;
+    };
+    SceneObject::Create("A")->AddComponent<Vanisher>();
+    FrameLoop::RunFrame(0.01f);
+    EXPECT_EQ(Take(), (Events{"v.destroyed"}));
+    EXPECT_FALSE(SceneObject::Find("A"));
+    FrameLoop::RunFrame(0.01f);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {

@@ -1,6 +1,7 @@
 #include "engine/scene_document.h"
 
 #include "engine/frame_loop.h"
+#include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine_fixture.h"
 
@@ -190,6 +191,47 @@ TEST_F(SceneDocumentTest, AsyncSwitchReportsProgressAndCompletes) {
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(SceneObject::Find("New"));
     EXPECT_FALSE(SceneManager::LoadSceneAsync("Unknown"));
+}
+
+TEST_F(SceneDocumentTest, ASceneThatCannotBeBuiltIsRefusedAndTheLoadedSceneStays) {
+    SceneManager::RegisterScene("Here",
+                                ParseDocument(R"({"name": "Here", "objects": [{"name": "Home"}]})", "here"));
+    SceneManager::LoadSceneNow("Here");
+    struct Case {
+        const char* doc;
+        const char* reason;
+    } cases[] = {
+        {R"({"name": "Bad", "objects": [{"name": "Gate", "components": [{"type": "Spawner"}]}]})",
+         "Scene 'Bad' couldn't be loaded: Gate: unknown component type 'Spawner'"},
+        {R"({"name": "Bad", "objects": [{"name": "Gate", "layer": "high"}]})",
+         "Scene 'Bad' couldn't be loaded: "},
+        {R"({"name": "Bad"})", "Scene 'Bad' couldn't be loaded: a scene needs an \"objects\" array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        SceneManager::RegisterScene("Bad", ParseDocument(c.doc, "bad"));
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadScene("Bad"));
+        EXPECT_FALSE(SceneManager::LoadSceneAsync("Bad"));
+        EXPECT_THROW(SceneManager::LoadSceneNow("Bad"), SceneDocumentError);
+        FrameLoop::RunFrame(0.1f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Here");
+        EXPECT_TRUE(SceneObject::Find("Home")) << "the loaded scene stays";
+        EXPECT_FALSE(SceneObject::Find("Gate")) << "nothing of the refused scene is left";
+        ASSERT_EQ(log.Lines().size(), 2u);
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.level, LogLevel::Error);
+            EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+        }
+    }
+    // A refused request leaves an earlier one in place.
+    SceneManager::RegisterScene("Good",
+                                ParseDocument(R"({"name": "Good", "objects": [{"name": "There"}]})", "good"));
+    ASSERT_TRUE(SceneManager::LoadScene("Good"));
+    EXPECT_FALSE(SceneManager::LoadScene("Bad"));
+    FrameLoop::RunFrame(0.1f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Good");
+    EXPECT_TRUE(SceneObject::Find("There"));
 }
 
 }  // namespace

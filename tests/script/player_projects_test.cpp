@@ -32,19 +32,19 @@ class PlayerProjectTest : public ::testing::Test {
 
     /// Runs a project of tests/script/projects, copied out of the source tree since the editor's data
     /// folder is the project's sibling.
-    RunResult Run(const std::string& project, int frames = 3000) {
-        return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames);
+    RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
+        return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames, options);
     }
-    RunResult RunCopyOf(const fs::path& source, int frames = 3000) {
+    RunResult RunCopyOf(const fs::path& source, int frames = 3000, const std::string& options = "") {
         const fs::path copy = dir_ / "work" / source.filename();
         fs::create_directories(copy.parent_path());
         fs::copy(source, copy, fs::copy_options::recursive);
-        return RunAt(copy, frames);
+        return RunAt(copy, frames, options);
     }
-    RunResult RunAt(const fs::path& project, int frames) {
+    RunResult RunAt(const fs::path& project, int frames, const std::string& options = "") {
         const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
-                                std::to_string(frames) + " --project " + project.string() + " --data-dir " +
-                                (dir_ / "data").string() + " 2>&1";
+                                std::to_string(frames) + " " + options + " --project " + project.string() +
+                                " --data-dir " + (dir_ / "data").string() + " 2>&1";
         return hollin::testing::RunCommand(cmd);
     }
 
@@ -67,6 +67,37 @@ TEST_F(PlayerProjectTest, TheCodeGivenToQuitIsTheExitStatus) {
     const RunResult r = Run("quit_code");
     EXPECT_EQ(r.status, 7) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ticks 3 late 2"));
+}
+
+TEST_F(PlayerProjectTest, QuitRefusesCodesThatAnExitStatusCannotHold) {
+    const RunResult r = Run("quit_range");
+    EXPECT_EQ(r.status, 255) << r.output;
+    for (const char* code : {"256", "-1", "1.5"})
+        EXPECT_THAT(r.output,
+                    HasSubstr(std::string("Quit(") + code +
+                              ") refused: true: Main.lua:4: Application.Quit: the exit code must be a "
+                              "whole number from 0 to 255, not " +
+                              code))
+            << code;
+}
+
+TEST_F(PlayerProjectTest, TheWatchdogStopsAnEndlessLoopWithItsTraceback) {
+    // Without the watchdog this run would never end: the looping frame never returns.
+    const RunResult r = Run("watchdog", 3000, "--watchdog 1");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("entering the loop"));
+    EXPECT_THAT(r.output, HasSubstr("Main.lua:5: watchdog: the frame has run for longer than 1 s"));
+    EXPECT_THAT(r.output, HasSubstr("stack traceback"));
+    EXPECT_THAT(r.output, HasSubstr("spin_forever")) << "the traceback names the looping function";
+}
+
+TEST_F(PlayerProjectTest, TheWatchdogEndsAScriptThatSwallowsItsStop) {
+    const RunResult r = Run("watchdog_ignored", 3000, "--watchdog 1");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("caught: Main.lua:4: watchdog:"));
+    EXPECT_THAT(r.output, HasSubstr("the stopped code went on running for another 1 s"));
+    EXPECT_THAT(r.output, HasSubstr("stack traceback:\n\tMain.lua:4: in function <Main.lua:2>"))
+        << "the traceback of where the script was first stopped";
 }
 
 TEST_F(PlayerProjectTest, AnErrorInMainPrintsItsTracebackAndFailsTheRun) {

@@ -208,9 +208,29 @@ TEST_F(PackTest, RoundTripOfTheDemo) {
     EXPECT_EQ(manifest->GetAllDependencies("prefabs/common.unity3d"), Names{"sounds/_sounds.unity3d"});
     EXPECT_EQ(manifest->GetAllDependencies("prefabs/textureprefab/icon.unity3d"),
               Names{"textures/icon.unity3d"});
-    EXPECT_EQ(manifest->GetAllDependencies("scenes/city/main_city.unity3d"),
-              (Names{"prefabs/common.unity3d", "sounds/_sounds.unity3d"}));
+    EXPECT_TRUE(manifest->GetAllDependencies("scenes/city/main_city.unity3d").empty());
     EXPECT_TRUE(manifest->GetAllDependencies("lua/lua.unity3d").empty());
+}
+
+TEST_F(PackTest, ADependencyArrayHoldsEverythingReachable) {
+    // A scene names a template that names a sound: the scene depends on both.
+    const fs::path src = dir_ / "src";
+    Spit(src / "Lua" / "Main.lua", "function Main() end");
+    Spit(src / "Scenes" / "town.scene",
+         R"({"name":"town","objects":[{"name":"Gate","spawns":"Prefabs/ui/Bell.prefab"}]})");
+    Spit(src / "Prefabs" / "ui" / "Bell.prefab", R"({"name":"Bell","clip":"Sounds/ring.wav"})");
+    Spit(src / "Sounds" / "ring.wav", "not decoded by the packer");
+    PackOptions o;
+    o.source = src;
+    o.out = dir_ / "out";
+    Pack(o);
+    auto manifest = Bundle::LoadFromFile(o.out / "StreamingAssets")
+                        ->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest");
+    ASSERT_TRUE(manifest);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(manifest->GetAllDependencies("scenes/town.unity3d"),
+              (Names{"prefabs/ui.unity3d", "sounds/_sounds.unity3d"}));
+    EXPECT_EQ(manifest->GetAllDependencies("prefabs/ui.unity3d"), Names{"sounds/_sounds.unity3d"});
 }
 
 TEST_F(PackTest, SameInputSameBytesAndPatchSetMatches) {
