@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -93,7 +94,7 @@ void Apply(const InputEvent& e) {
             p.position = e.position;
             break;
         case InputEvent::Kind::Scroll:
-            p.position = e.position;
+            if (!std::isnan(e.position.x)) p.position = e.position;
             s.scroll = s.scroll + e.scroll;
             break;
         case InputEvent::Kind::KeyDown:

@@ -178,22 +178,25 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchor_min_) return;
+    const Vector2 anchored = anchoredPosition();
     anchor_min_ = v;
-    placed_reference_ = AnchorReference();
+    SetAnchoredPosition(anchored);
     MoveChildrenWithAnchors();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchor_max_) return;
+    const Vector2 anchored = anchoredPosition();
     anchor_max_ = v;
-    placed_reference_ = AnchorReference();
+    SetAnchoredPosition(anchored);
     MoveChildrenWithAnchors();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;
+    const Vector2 anchored = anchoredPosition();
     pivot_ = v;
-    placed_reference_ = AnchorReference();
+    SetAnchoredPosition(anchored);
     MoveChildrenWithAnchors();
 }
 
