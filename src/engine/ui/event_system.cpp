@@ -216,7 +216,7 @@ void EventSystem::Process(const InputEvent& e) {
             if (!p.pressed) Press(p, target.get());
             break;
         case InputEvent::Kind::PointerUp:
-            Move(p);
+            if (p.delta != Vector2{}) Move(p);
             Release(p, target.get());
             break;
         case InputEvent::Kind::PointerMove:
