@@ -178,25 +178,22 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchor_min_) return;
-    const Vector2 anchored = anchoredPosition();
     anchor_min_ = v;
-    SetAnchoredPosition(anchored);
+    placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchor_max_) return;
-    const Vector2 anchored = anchoredPosition();
     anchor_max_ = v;
-    SetAnchoredPosition(anchored);
+    placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;
-    const Vector2 anchored = anchoredPosition();
     pivot_ = v;
-    SetAnchoredPosition(anchored);
+    placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
 

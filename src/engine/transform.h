@@ -71,11 +71,10 @@ class Transform : public Component {
 /// A transform for UI rectangles. The local position is stored; the anchored position is derived from
 /// it and the parent's rectangle.
 ///
-/// The anchored position holds still while the layout around it changes: setting a rectangle's anchors
-/// or pivot keeps its anchored position (the rectangle moves with the new anchor point), and when a
-/// rectangle changes size or anchors its child rectangles keep theirs, at once (a child anchored to the
-/// top edge stays on it when the parent grows). Re-parenting keeps the world or the local values, as
-/// asked; the anchored position is then measured in the new parent.
+/// When a rectangle changes size or anchors, its child rectangles keep their anchored positions: their
+/// local positions move with the points they are anchored to, at once (so a child anchored to the top
+/// edge stays on it when the parent grows). Setting a rectangle's own anchors or pivot keeps its local
+/// position, as does re-parenting with kept local values.
 class RectTransform : public Transform {
   public:
     std::string TypeName() const override { return "RectTransform"; }

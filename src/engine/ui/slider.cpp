@@ -23,11 +23,13 @@ void AnchorAlong(RectTransform& r, SliderDirection d, float lo, float hi) {
         lo = a;
         hi = b;
     }
+    const Vector2 anchored = r.anchoredPosition();
     Vector2 mn = r.anchorMin(), mx = r.anchorMax();
     (axis == 0 ? mn.x : mn.y) = lo;
     (axis == 0 ? mx.x : mx.y) = hi;
     r.SetAnchorMin(mn);
     r.SetAnchorMax(mx);
+    r.SetAnchoredPosition(anchored);
 }
 /// The rectangle that a value's position is measured in: the handle's or fill's parent, else `own`.
 RectTransform* TrackOf(const Ref<RectTransform>& handle, const Ref<RectTransform>& fill, RectTransform* own) {
