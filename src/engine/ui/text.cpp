@@ -52,7 +52,8 @@ void WrapParagraph(const std::vector<char32_t>& cps, const std::vector<Glyph>& g
             emit(start, n, false);
             return;
         }
-        const size_t end = brk > start ? brk : i;
+        // A space that does not fit ends the line where it stands.
+        const size_t end = cps[i] == U' ' ? i : brk > start ? brk : i;
         emit(start, end, true);
         start = end;
         while (start < n && cps[start] == U' ') ++start;
