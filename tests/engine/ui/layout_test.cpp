@@ -51,13 +51,45 @@ TEST_F(LayoutTest, AnchorsPivotsAndOffsetsPlaceRectanglesAndFollowTheParent) {
         Rect expected, after_resize;  // the parent at 400 x 300, then at 800 x 600
     };
     const Case cases[] = {
-        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {50, 40}, {10, 20}, {110, 120, 50, 40}, {110, 120, 50, 40}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {50, 40}, {-10, -20}, {440, 340, 50, 40}, {840, 640, 50, 40}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {110, 110, 380, 280},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {50, 40},
+         {10, 20},
+         {110, 120, 50, 40},
+         {110, 120, 50, 40}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {50, 40},
+         {-10, -20},
+         {440, 340, 50, 40},
+         {840, 640, 50, 40}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {110, 110, 380, 280},
          {110, 110, 780, 580}},
-        {"bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {100, 30}, {0, 5}, {250, 105, 100, 30},
+        {"bottom centre",
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {100, 30},
+         {0, 5},
+         {250, 105, 100, 30},
          {450, 105, 100, 30}},
-        {"top edge, stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 60}, {0, -10}, {120, 330, 360, 60},
+        {"top edge, stretched across",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {-40, 60},
+         {0, -10},
+         {120, 330, 360, 60},
          {120, 630, 760, 60}},
     };
     std::vector<Ref<SceneObject>> kids;
@@ -149,12 +181,14 @@ TEST_F(LayoutTest, GridFillsRowsFromTheStartCorner) {
     grid->constraint = GridConstraint::FixedColumnCount;
     grid->constraintCount = 2;
     std::vector<Ref<SceneObject>> kids;
-    for (int i = 0; i < 5; ++i) kids.push_back(MakeRect("Cell" + std::to_string(i), panel->transform(), {0, 0, 1, 1}));
+    for (int i = 0; i < 5; ++i)
+        kids.push_back(MakeRect("Cell" + std::to_string(i), panel->transform(), {0, 0, 1, 1}));
     Frame();
     const Vector2 expected[] = {{0, 0}, {110, 0}, {0, 60}, {110, 60}, {0, 120}};  // from the top-left
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        ExpectRect(OnScreen(kids[static_cast<size_t>(i)]), {100 + expected[i].x, 400 - expected[i].y - 50, 100, 50});
+        ExpectRect(OnScreen(kids[static_cast<size_t>(i)]),
+                   {100 + expected[i].x, 400 - expected[i].y - 50, 100, 50});
     }
     EXPECT_FLOAT_EQ(grid->preferredHeight(), 170);
 

@@ -75,8 +75,11 @@ TEST_F(TextTest, PreferredWidthIsTheFreeTypeAdvanceSumForLatinAndChinese) {
         const char* utf8;
         int size;
     };
-    const Case cases[] = {{"Hollin plays Lua", 14}, {"Hollin plays Lua", 31}, {"登录游戏", 24},
-                          {"Level 12 等级", 18},     {"WAVE fifty", 9}};
+    const Case cases[] = {{"Hollin plays Lua", 14},
+                          {"Hollin plays Lua", 31},
+                          {"登录游戏", 24},
+                          {"Level 12 等级", 18},
+                          {"WAVE fifty", 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
         auto t = MakeText(c.utf8, c.size);
@@ -107,7 +110,9 @@ TEST_F(TextTest, AMissingGlyphFallsBackWithoutAnErrorAndTheLongestLineCounts) {
 
 TEST_F(TextTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
     FontFamily& fam = Fonts::Default();
-    auto line_text = [](const TextLine& l) { return EncodeUtf8(std::u32string(l.code_points.begin(), l.code_points.end())); };
+    auto line_text = [](const TextLine& l) {
+        return EncodeUtf8(std::u32string(l.code_points.begin(), l.code_points.end()));
+    };
     auto lines_of = [&](const std::string& s, float width) {
         auto t = MakeText(s, 16, width);
         std::vector<std::string> out;
