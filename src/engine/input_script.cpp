@@ -69,23 +69,12 @@ double Number(const Json& o, const char* key) {
 int64_t Integer(const Json& o, const char* key, int64_t lo, int64_t hi) {
     const Json& v = o.at(key);
     if (!v.is_number_integer()) throw InputScriptError(fmt::format("\"{}\" must be a whole number", key));
-    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(hi)
-                               : (v.get<int64_t>() < lo || v.get<int64_t>() > hi))
+    const bool in_range = v.is_number_unsigned()
+                              ? v.get<uint64_t>() <= static_cast<uint64_t>(hi) && static_cast<int64_t>(v.get<uint64_t>()) >= lo
+                              : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (!in_range)
         throw InputScriptError(fmt::format("\"{}\" must be within {}..{}", key, lo, hi));
     return v.get<int64_t>();
-}
-
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + static_cast<size_t>(n) > s.size()) return false;
-        for (int k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) >> 6) != 2) return false;
-        i += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 ScriptedInput ParseLine(std::string_view line) {
@@ -146,7 +135,6 @@ ScriptedInput ParseLine(std::string_view line) {
         if (e.text.size() > InputScriptLimits::kMaxTextBytes)
             throw InputScriptError(
                 fmt::format("\"text\" is longer than {} bytes", InputScriptLimits::kMaxTextBytes));
-        if (!ValidUtf8(e.text)) throw InputScriptError("\"text\" is not valid UTF-8");
     }
     return s;
 }

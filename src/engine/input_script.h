@@ -11,7 +11,8 @@
 // "event" is "down", "up", "move" (these need "x" and "y", and take "pointer" 0..9, default 0, and
 // for pointer 0 "button" 0..2), "scroll" ("dy", optional "dx", optional "x" and "y"), "key_down" /
 // "key_up" ("key", a key name of Input::IsKeyName) or "text" ("text"). Frames count from 1; x and y are
-// screen pixels from the bottom-left corner. Blank lines are skipped. Events of one frame keep their
+// screen pixels from the bottom-left corner; text is UTF-8 (the JSON reader refuses anything else).
+// Blank lines are skipped. Events of one frame keep their
 // order in the file; lines need not be in frame order.
 //
 // The bytes come from outside: the file size, the line length and the number of events are bounded
