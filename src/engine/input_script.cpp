@@ -69,11 +69,10 @@ double Number(const Json& o, const char* key) {
 int64_t Integer(const Json& o, const char* key, int64_t lo, int64_t hi) {
     const Json& v = o.at(key);
     if (!v.is_number_integer()) throw InputScriptError(fmt::format("\"{}\" must be a whole number", key));
-    const bool in_range = v.is_number_unsigned()
-                              ? v.get<uint64_t>() <= static_cast<uint64_t>(hi) && static_cast<int64_t>(v.get<uint64_t>()) >= lo
-                              : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
-    if (!in_range)
-        throw InputScriptError(fmt::format("\"{}\" must be within {}..{}", key, lo, hi));
+    const bool in_range = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi) &&
+                                                       static_cast<int64_t>(v.get<uint64_t>()) >= lo
+                                                 : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (!in_range) throw InputScriptError(fmt::format("\"{}\" must be within {}..{}", key, lo, hi));
     return v.get<int64_t>();
 }
 

@@ -60,13 +60,15 @@ TEST_F(InputScriptTest, ABadLineIsRefusedWithItsNumberAndTheReason) {
         {"{\"frame\": 0, \"event\": \"up\", \"x\": 1, \"y\": 1}", "\"frame\" must be within"},
         {"{\"frame\": 1.5, \"event\": \"up\", \"x\": 1, \"y\": 1}", "whole number"},
         {"{\"frame\": 1, \"event\": \"tap\", \"x\": 1, \"y\": 1}", "unknown event \"tap\""},
-        {"{\"frame\": 1, \"event\": \"down\", \"x\": 1, \"y\": 1, \"pointer\": 10}", "\"pointer\" must be within"},
+        {"{\"frame\": 1, \"event\": \"down\", \"x\": 1, \"y\": 1, \"pointer\": 10}",
+         "\"pointer\" must be within"},
         {"{\"frame\": 1, \"event\": \"key_down\", \"key\": \"hyper\"}", "unknown key name"},
         {"{\"frame\": 1, \"event\": \"scroll\"}", "needs \"dy\""},
         {"{\"frame\": 1, \"event\": \"text\", \"text\": \"\xff\"}", "not valid JSON"},
         {"{\"frame\": 1, \"event\": \"move\", \"x\": 1, \"y\": 1, \"z\": 2}", "\"z\" is not a key"},
         {"{\"frame\": 1, \"event\": \"move\", \"x\": 1e300, \"y\": 1}", "finite number"},
-        {"{\"frame\": 1, \"event\": \"down\", \"x\": 1, \"y\": 1, \"pointer\": 1, \"button\": 2}", "only pointer 0"},
+        {"{\"frame\": 1, \"event\": \"down\", \"x\": 1, \"y\": 1, \"pointer\": 1, \"button\": 2}",
+         "only pointer 0"},
         {"{\"frame\": 1, \"event\": \"text\", \"text\": [[[1]]]}", "flat JSON object"},
         {"[1, 2]", "JSON object"},
         {"{\"frame\": 1, ", "not valid JSON"},
@@ -100,9 +102,10 @@ TEST_F(InputScriptTest, AFileIsCheckedBeforeReadingAndNamedInErrors) {
 }
 
 TEST_F(InputScriptTest, ReplayedEventsArriveAtTheStartOfTheirFrames) {
-    Input::SetReplay(ParseInputScript("{\"frame\": 2, \"event\": \"down\", \"x\": 10, \"y\": 20}\n"
-                                      "{\"frame\": 4, \"event\": \"up\", \"x\": 30, \"y\": 40}\n"
-                                      "{\"frame\": 4, \"event\": \"text\", \"text\": \"hi\"}\n"));
+    Input::SetReplay(
+        ParseInputScript("{\"frame\": 2, \"event\": \"down\", \"x\": 10, \"y\": 20}\n"
+                         "{\"frame\": 4, \"event\": \"up\", \"x\": 30, \"y\": 40}\n"
+                         "{\"frame\": 4, \"event\": \"text\", \"text\": \"hi\"}\n"));
     std::vector<std::string> seen;
     const int hook = FrameLoop::AddFrameHook([&] {
         Input::BeginFrame();
@@ -147,7 +150,8 @@ TEST_F(InputScriptTest, KeysAxesAndTouchesReadAsInjected) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.5f);
     Input::gyro().rotationRateUnbiased = {0, 1, 0};
     EXPECT_EQ(Input::gyro().rotationRateUnbiased.y, 1);
-    EXPECT_THROW(Input::Queue(InputEvent{InputEvent::Kind::KeyDown, 0, 0, {}, {}, "nope", {}}), std::invalid_argument);
+    EXPECT_THROW(Input::Queue(InputEvent{InputEvent::Kind::KeyDown, 0, 0, {}, {}, "nope", {}}),
+                 std::invalid_argument);
     EXPECT_THROW(Input::GetTouch(5), std::out_of_range);
 }
 
