@@ -41,28 +41,52 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool Enabled(const Component* c) {
-    return c && c->enabled();
+/// What one object carries that matters for drawing, found in one pass over its components.
+struct Parts {
+    const Canvas* canvas = nullptr;
+    bool disabled_canvas = false;
+    bool raycaster = false;
+    const Mask* mask = nullptr;
+    bool rect_mask = false;
+    std::vector<const CanvasGroup*> groups;
+    std::vector<const Graphic*> graphics;
+};
+
+void Collect(const SceneObject& o, Parts& p) {
+    for (const auto& ref : o.Components()) {
+        const Component* c = ref.get();
+        if (!c) continue;
+        if (const auto* g = dynamic_cast<const Graphic*>(c)) {
+            if (g->enabled()) p.graphics.push_back(g);
+        } else if (const auto* cv = dynamic_cast<const Canvas*>(c)) {
+            if (!cv->enabled())
+                p.disabled_canvas = true;
+            else if (!p.canvas)
+                p.canvas = cv;
+        } else if (dynamic_cast<const GraphicRaycaster*>(c)) {
+            p.raycaster = p.raycaster || c->enabled();
+        } else if (const auto* grp = dynamic_cast<const CanvasGroup*>(c)) {
+            if (grp->enabled()) p.groups.push_back(grp);
+        } else if (const auto* m = dynamic_cast<const Mask*>(c)) {
+            if (m->enabled() && !p.mask) p.mask = m;
+        } else if (dynamic_cast<const RectMask2D*>(c)) {
+            p.rect_mask = p.rect_mask || c->enabled();
+        }
+    }
 }
 
 void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     if (!o.activeSelf()) return;
-    const Canvas* canvas = nullptr;
-    for (const auto& c : o.GetComponents<Canvas>())
-        if (c->enabled()) {
-            canvas = c.get();
-            break;
-        }
-    if (!canvas) {
-        // A disabled canvas hides its tree.
-        if (!o.GetComponents<Canvas>().empty()) return;
-    }
-    if (!inside_canvas && !canvas) {
-        const Transform* t = o.transform();
+    Parts parts;
+    Collect(o, parts);
+    // A disabled canvas hides its tree.
+    if (!parts.canvas && parts.disabled_canvas) return;
+    const Transform* t = o.transform();
+    if (!inside_canvas && !parts.canvas) {
         for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, false);
         return;
     }
-    if (canvas) {
+    if (const Canvas* canvas = parts.canvas) {
         if (!inside_canvas || canvas->overrideSorting) {
             Batch b;
             b.layer = SortingLayers::ValueOfName(canvas->sortingLayerName);
@@ -71,11 +95,9 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
             walk.batches.push_back(std::move(b));
             ctx.batch = walk.batches.size() - 1;
         }
-        const auto raycaster = o.GetComponent<GraphicRaycaster>();
-        ctx.raycaster = Enabled(raycaster.get());
+        ctx.raycaster = parts.raycaster;
     }
-    for (const auto& g : o.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    for (const CanvasGroup* g : parts.groups) {
         if (g->ignoreParentGroups) {
             ctx.alpha = std::clamp(g->alpha, 0.0f, 1.0f);
             ctx.blocks = g->blocksRaycasts;
@@ -85,25 +107,20 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
         }
     }
     const RectTransform* rt = o.rectTransform();
-    const Rect rect = rt ? ScreenRect(*rt) : Rect{};
-    const auto mask = o.GetComponent<Mask>();
-    const bool masking = Enabled(mask.get());
-    for (const auto& g : o.GetComponents<Graphic>()) {
-        if (!g->enabled() || !rt) continue;
-        DrawItem item;
-        item.graphic = g.get();
-        item.rect = rect;
-        item.clip = ctx.clip;
-        item.alpha = ctx.alpha;
-        item.raycastable = ctx.raycaster && ctx.blocks && g->raycastTarget;
-        item.visible = !(masking && !mask->showMaskGraphic);
-        walk.batches[ctx.batch].items.push_back(item);
-    }
     if (rt) {
-        const auto rect_mask = o.GetComponent<RectMask2D>();
-        if (masking || Enabled(rect_mask.get())) ctx.clip = Intersect(ctx.clip, rect);
+        const Rect rect = ScreenRect(*rt);
+        for (const Graphic* g : parts.graphics) {
+            DrawItem item;
+            item.graphic = g;
+            item.rect = rect;
+            item.clip = ctx.clip;
+            item.alpha = ctx.alpha;
+            item.raycastable = ctx.raycaster && ctx.blocks && g->raycastTarget;
+            item.visible = !(parts.mask && !parts.mask->showMaskGraphic);
+            walk.batches[ctx.batch].items.push_back(item);
+        }
+        if (parts.mask || parts.rect_mask) ctx.clip = Intersect(ctx.clip, rect);
     }
-    const Transform* t = o.transform();
     for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, true);
 }
 
