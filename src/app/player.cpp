@@ -196,6 +196,7 @@ int RunPlayer(const PlayerOptions& options) {
     // rather than never.
     engine::World::Reset();
     engine::ui::UiSystem::Uninstall();
+    engine::ui::UiSystem::Reset();
     script::ScriptErrors::SetHandler({});
     if (script_failed && status == 0) status = 1;
     return status;

@@ -5,9 +5,9 @@
 #include "engine/scene_object.h"
 #include "engine/sorting_layers.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
-#include "engine/ui/slider.h"
 #include "engine/world.h"
 
 namespace hollin::engine::ui {
@@ -27,7 +27,36 @@ struct Walk {
     std::vector<Batch> batches;
 };
 
+/// A transform's placement in the world, carried down the walk instead of climbing to the root for
+/// every object.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    Pose Child(const Transform& t) const {
+        return {position + rotation * Scale(scale, t.localPosition()), rotation * t.localRotation(),
+                Scale(scale, t.localScale())};
+    }
+    Vector3 Apply(Vector3 local) const { return position + rotation * Scale(scale, local); }
+};
+
+/// The screen bounds of a rectangle placed at `pose`.
+Rect Bounds(const RectTransform& rt, const Pose& pose) {
+    const Rect r = rt.rect();
+    const Vector3 corners[4] = {pose.Apply({r.xMin(), r.yMin(), 0}), pose.Apply({r.xMin(), r.yMax(), 0}),
+                                pose.Apply({r.xMax(), r.yMax(), 0}), pose.Apply({r.xMax(), r.yMin(), 0})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct Context {
+    Pose pose;
     size_t batch = 0;
     Rect clip{-kHuge, -kHuge, 2 * kHuge, 2 * kHuge};
     float alpha = 1;
@@ -56,20 +85,20 @@ void Collect(const SceneObject& o, Parts& p) {
     for (const auto& ref : o.Components()) {
         const Component* c = ref.get();
         if (!c) continue;
-        if (const auto* g = dynamic_cast<const Graphic*>(c)) {
+        if (const auto* g = UiCast<const Graphic>(c)) {
             if (g->enabled()) p.graphics.push_back(g);
-        } else if (const auto* cv = dynamic_cast<const Canvas*>(c)) {
+        } else if (const auto* cv = UiCast<const Canvas>(c)) {
             if (!cv->enabled())
                 p.disabled_canvas = true;
             else if (!p.canvas)
                 p.canvas = cv;
-        } else if (dynamic_cast<const GraphicRaycaster*>(c)) {
+        } else if (UiCast<const GraphicRaycaster>(c)) {
             p.raycaster = p.raycaster || c->enabled();
-        } else if (const auto* grp = dynamic_cast<const CanvasGroup*>(c)) {
+        } else if (const auto* grp = UiCast<const CanvasGroup>(c)) {
             if (grp->enabled()) p.groups.push_back(grp);
-        } else if (const auto* m = dynamic_cast<const Mask*>(c)) {
+        } else if (const auto* m = UiCast<const Mask>(c)) {
             if (m->enabled() && !p.mask) p.mask = m;
-        } else if (dynamic_cast<const RectMask2D*>(c)) {
+        } else if (UiCast<const RectMask2D>(c)) {
             p.rect_mask = p.rect_mask || c->enabled();
         }
     }
@@ -77,6 +106,7 @@ void Collect(const SceneObject& o, Parts& p) {
 
 void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     if (!o.activeSelf()) return;
+    ctx.pose = ctx.pose.Child(*o.transform());
     Parts parts;
     Collect(o, parts);
     // A disabled canvas hides its tree.
@@ -108,7 +138,7 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     }
     const RectTransform* rt = o.rectTransform();
     if (rt) {
-        const Rect rect = ScreenRect(*rt);
+        const Rect rect = Bounds(*rt, ctx.pose);
         for (const Graphic* g : parts.graphics) {
             DrawItem item;
             item.graphic = g;

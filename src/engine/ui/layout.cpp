@@ -6,6 +6,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/ui/axis.h"
+#include "engine/ui/component_cast.h"
 
 namespace hollin::engine::ui {
 
@@ -23,9 +24,9 @@ float Property(const RectTransform& rect, float fallback, F&& get) {
     float value = fallback;
     int priority = std::numeric_limits<int>::min();
     for (const auto& c : o->Components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const auto* e = UiCast<const ILayoutElement>(c.get());
         if (!e || !c->enabled()) continue;
-        if (const auto* le = dynamic_cast<const LayoutElement*>(e); le && le->ignoreLayout) continue;
+        if (const auto* le = UiCast<const LayoutElement>(c.get()); le && le->ignoreLayout) continue;
         const float v = get(*e);
         if (v < 0) continue;
         const int p = e->layoutPriority();
@@ -82,8 +83,9 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
         auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
         if (!child || !child->gameObject()->activeSelf()) continue;
         bool ignored = false;
-        for (const auto& le : child->gameObject()->GetComponents<LayoutElement>())
-            ignored = ignored || (le->enabled() && le->ignoreLayout);
+        for (const auto& c : child->gameObject()->Components())
+            if (const auto* le = UiCast<const LayoutElement>(c.get()))
+                ignored = ignored || (le->enabled() && le->ignoreLayout);
         if (!ignored) out.push_back(child);
     }
     return out;

@@ -3,6 +3,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/layout.h"
 #include "engine/world.h"
 
@@ -29,7 +30,7 @@ void PreOrder(SceneObject& o, F&& f) {
 template <class F>
 void ForEachElement(SceneObject& o, F&& f) {
     for (const auto& c : o.Components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->enabled()) f(*e);
+        if (auto* e = UiCast<ILayoutElement>(c.get()); e && c->enabled()) f(*e);
 }
 
 /// Self controllers first, then the object's groups.
@@ -37,7 +38,7 @@ template <class F>
 void ForEachController(SceneObject& o, F&& f) {
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& c : o.Components())
-            if (auto* k = dynamic_cast<ILayoutController*>(c.get());
+            if (auto* k = UiCast<ILayoutController>(c.get());
                 k && c->enabled() && k->ControlsSelf() == (pass == 0))
                 f(*k);
 }
@@ -72,8 +73,8 @@ void LayOut(SceneObject& root) {
 
 void FindRootCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
     if (!o.activeSelf()) return;
-    for (const auto& c : o.GetComponents<Canvas>())
-        if (c->enabled() && o.rectTransform()) {
+    for (const auto& c : o.Components())
+        if (const auto* canvas = UiCast<Canvas>(c.get()); canvas && canvas->enabled() && o.rectTransform()) {
             out.push_back(&o);
             return;
         }

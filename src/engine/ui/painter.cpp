@@ -7,7 +7,7 @@ namespace hollin::engine::ui {
 
 namespace {
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 }  // namespace
 
@@ -30,6 +30,14 @@ bool Painter::Span(Rect rect, Rect clip, int& x0, int& x1, int& y0, int& y1) con
 void Painter::Blend(int x, int y, float r, float g, float b, float a) {
     if (a <= 0) return;
     std::uint8_t* p = target_.At(x, target_.height - 1 - y);
+    if (p[3] == 255) {
+        // Over an opaque pixel (the usual case: snapshots start opaque) the result stays opaque.
+        const float keep = 1 - a;
+        p[0] = ToByte(r * a + p[0] * (1.0f / 255) * keep);
+        p[1] = ToByte(g * a + p[1] * (1.0f / 255) * keep);
+        p[2] = ToByte(b * a + p[2] * (1.0f / 255) * keep);
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = a + da * (1 - a);
     auto mix = [&](std::uint8_t& dst, float src) {
