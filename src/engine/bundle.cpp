@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "engine/asset_decoders.h"
 #include "engine/asset_formats.h"
@@ -30,9 +31,18 @@ struct OpenList {
     std::mutex mutex;
     std::vector<Bundle*> bundles;  // guarded by mutex
 };
+/// Never destroyed: the last reference to a bundle may go while statics are torn down at exit.
+class ImmortalOpenList {
+  public:
+    ImmortalOpenList() { new (bytes_) OpenList(); }
+    OpenList& get() { return *std::launder(reinterpret_cast<OpenList*>(bytes_)); }
+
+  private:
+    alignas(OpenList) unsigned char bytes_[sizeof(OpenList)];
+};
 OpenList& Open() {
-    static OpenList list;
-    return list;
+    static ImmortalOpenList list;
+    return list.get();
 }
 void Forget(Bundle* b) {
     std::lock_guard lock(Open().mutex);
