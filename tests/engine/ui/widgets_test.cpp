@@ -200,6 +200,37 @@ TEST_F(ScrollViewTest, ScrollWheelMovesTheContentAndClampedStopsAtTheEnd) {
     EXPECT_NEAR(ContentY(), 0, 1e-3);
 }
 
+TEST_F(ScrollViewTest, AScrollBarFollowsTheViewAndDraggingItsHandleMovesTheContent) {
+    auto bar_img = MakeImage("Scrollbar", canvas->transform(), {300, 100, 20, 200});
+    auto area = MakeRect("Sliding Area", bar_img->transform(), {0, 0, 20, 200});
+    auto handle = MakeImage("Handle", area->transform(), {0, 0, 0, 0});
+    Stretch(*handle->rectTransform());
+    auto bar = bar_img->gameObject()->AddComponent<Scrollbar>();
+    bar->handleRect = Ref<RectTransform>(handle->rectTransform());
+    bar->direction = SliderDirection::BottomToTop;
+    scroll->verticalScrollbar = bar;
+    scroll->SetEnabled(false);
+    scroll->SetEnabled(true);  // takes up the scroll bar
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frame();
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-4);
+    EXPECT_NEAR(bar->size(), 0.2f, 1e-4) << "the view shows 200 of 1000";
+    // The handle covers 20 % of the bar, centred on the middle: 180..220 on the screen.
+    const Rect h = ScreenRect(*handle->rectTransform());
+    EXPECT_NEAR(h.y, 180, 1e-3);
+    EXPECT_NEAR(h.height, 40, 1e-3);
+
+    // Grab the handle and drag it to the top of the bar.
+    Down(310, 200);
+    Frame();
+    Move(310, 400);
+    Up(310, 400);
+    Frame();
+    EXPECT_NEAR(bar->value(), 1, 1e-4);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3);
+    EXPECT_NEAR(ContentY(), 0, 1e-2) << "the top of the content shows";
+}
+
 class DropdownTest : public WidgetsTest {
   protected:
     void SetUp() override {
