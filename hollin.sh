@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libluajit-5.1-dev liblua5.1-0-dev lua-cjson-dev lua-lpeg-dev lua-bitop-dev
   libcurl4-openssl-dev libasio-dev libssl-dev libsqlite3-dev
-  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
+  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libpng-dev
   libzip-dev libdeflate-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev

@@ -19,10 +19,16 @@
 #include "crypto/crypto_bindings.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/pending_io.h"
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "engine/ui/snapshot.h"
+#include "engine/ui/ui_system.h"
 #include "engine/watchdog.h"
 #include "engine/web_client.h"
 #include "engine/world.h"
@@ -79,10 +85,65 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
     }
     core::RegisterFirstScene();
 }
+
+/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
+class SnapshotTaker {
+  public:
+    explicit SnapshotTaker(const PlayerOptions& o) : options_(o) {
+        if (o.snapshot.empty() || !o.snapshot_frame) return;
+        // Runs at the start of the next frame, before its input: what frame N left on the screen.
+        hook_ = engine::FrameLoop::AddFrameHook([this] {
+            if (!taken_ && engine::Time::frameCount() == *options_.snapshot_frame + 1) Take();
+        });
+    }
+    ~SnapshotTaker() {
+        if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+    }
+    SnapshotTaker(const SnapshotTaker&) = delete;
+    SnapshotTaker& operator=(const SnapshotTaker&) = delete;
+
+    /// After the loop: takes a snapshot still due. Returns false (with the reason on standard error) when
+    /// the run ended before the snapshot frame or a snapshot could not be written.
+    bool Finish() {
+        if (options_.snapshot.empty()) return true;
+        if (!taken_ && options_.snapshot_frame && engine::Time::frameCount() < *options_.snapshot_frame) {
+            std::fprintf(stderr, "hollin: --snapshot-frame %lld: the run ended at frame %lld\n",
+                         *options_.snapshot_frame, static_cast<long long>(engine::Time::frameCount()));
+            return false;
+        }
+        if (!taken_) Take();
+        return ok_;
+    }
+
+  private:
+    void Take() {
+        taken_ = true;
+        try {
+            engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width, options_.screen_height);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hollin: --snapshot %s: %s\n", options_.snapshot.c_str(), e.what());
+            ok_ = false;
+        }
+    }
+
+    const PlayerOptions& options_;
+    int hook_ = 0;
+    bool taken_ = false;
+    bool ok_ = true;
+};
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
     using engine::Application;
+    // A bad replay file is refused before anything runs.
+    if (!options.input.empty()) {
+        try {
+            engine::Input::SetReplay(engine::LoadInputScript(options.input));
+        } catch (const engine::InputScriptError& e) {
+            std::fprintf(stderr, "hollin: --input: %s\n", e.what());
+            return 2;
+        }
+    }
     Application::SetPlatform(options.platform);
     Application::SetPersistentDataPath(options.data_dir);
     if (!options.streaming_assets.empty()) Application::SetStreamingAssetsPath(options.streaming_assets);
@@ -125,6 +186,10 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
+    engine::Screen::SetResolution(options.screen_width, options.screen_height);
+    // The snapshot hook comes first so that it sees a frame before the next frame's input.
+    SnapshotTaker snapshot(options);
+    engine::ui::UiSystem::Install();
     RegisterManagers();
     RegisterScriptFaces();
     try {
@@ -153,11 +218,14 @@ int RunPlayer(const PlayerOptions& options) {
         }
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
+    if (!snapshot.Finish() && status == 0) status = 1;
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here
     // rather than never.
     engine::World::Reset();
+    engine::ui::UiSystem::Uninstall();
+    engine::ui::UiSystem::Reset();
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
     if ((script_failed || boot_failed) && status == 0) status = 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +26,22 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/Hollin";
     return ".hollin-data";
+}
+// The limits of snapshot images (the PNG encoder's).
+constexpr int kMaxScreenSide = 8192;
+constexpr long long kMaxScreenPixels = 8192LL * 4320;
+
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    static const std::regex form("([0-9]{1,5})x([0-9]{1,5})");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    const int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide ||
+        static_cast<long long>(w) * h > kMaxScreenPixels)
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 }  // namespace
 
@@ -71,6 +88,18 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "is on")
         ->option_text("SECONDS")
         ->check(CLI::PositiveNumber);
+    std::string screen = "1280x720";
+    run->add_option("--screen", screen, "The screen size WxH the UI is laid out and drawn at")
+        ->capture_default_str();
+    run->add_option("--snapshot", o.snapshot,
+                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)");
+    run->add_option("--snapshot-frame", o.snapshot_frame,
+                    "With --snapshot: draw at the end of frame N instead")
+        ->check(CLI::PositiveNumber);
+    run->add_option(
+           "--input", o.input,
+           "Replay the input events of this JSON-lines file, each at the start of the frame it names")
+        ->check(CLI::ExistingFile);
 
     try {
         app.parse(argc, argv);
@@ -99,6 +128,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (!o.project.empty() && o.platform != engine::RuntimePlatform::WindowsEditor) {
         std::fprintf(stderr, "hollin: --project needs --editor: loose project files are an editor feature\n");
+        return {std::nullopt, 2};
+    }
+    if (!ParseScreenSize(screen, o.screen_width, o.screen_height)) {
+        std::fprintf(
+            stderr,
+            "hollin: --screen: '%s' is not WIDTHxHEIGHT with each side 1..%d and at most %lld pixels\n",
+            screen.c_str(), kMaxScreenSide, kMaxScreenPixels);
+        return {std::nullopt, 2};
+    }
+    if (o.snapshot_frame && o.snapshot.empty()) {
+        std::fprintf(stderr, "hollin: --snapshot-frame needs --snapshot FILE.png\n");
         return {std::nullopt, 2};
     }
     if (o.data_dir.empty()) o.data_dir = DefaultDataDir();

@@ -21,6 +21,14 @@ struct PlayerOptions {
     bool log = false;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
+    /// The screen size the UI is laid out and snapshots are drawn at.
+    int screen_width = 1280;
+    int screen_height = 720;
+    /// A PNG file to draw the UI into: at the end of frame `snapshot_frame`, or at the end of the run.
+    std::string snapshot;
+    std::optional<long long> snapshot_frame;
+    /// A JSON-lines file of input events to replay.
+    std::string input;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit status to leave with

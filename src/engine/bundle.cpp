@@ -1,8 +1,13 @@
 #include "engine/bundle.h"
 
+#include <algorithm>
+#include <mutex>
+#include <new>
+
 #include "engine/asset_decoders.h"
 #include "engine/asset_formats.h"
 #include "engine/bundle_format.h"
+#include "engine/log.h"
 
 namespace hollin::engine {
 
@@ -20,7 +25,50 @@ std::string_view LastComponent(std::string_view name) {
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
+// Every bundle between construction and unloading. A bundle may be freed on a worker thread (the last
+// reference of a finished request), so the list has its own lock.
+struct OpenList {
+    std::mutex mutex;
+    std::vector<Bundle*> bundles;  // guarded by mutex
+};
+/// Never destroyed: the last reference to a bundle may go while statics are torn down at exit.
+class ImmortalOpenList {
+  public:
+    ImmortalOpenList() { new (bytes_) OpenList(); }
+    OpenList& get() { return *std::launder(reinterpret_cast<OpenList*>(bytes_)); }
+
+  private:
+    alignas(OpenList) unsigned char bytes_[sizeof(OpenList)];
+};
+OpenList& Open() {
+    static ImmortalOpenList list;
+    return list.get();
+}
+void Forget(Bundle* b) {
+    std::lock_guard lock(Open().mutex);
+    std::erase(Open().bundles, b);
+}
+
 }  // namespace
+
+Ref<Asset> Bundle::LoadFromOpenBundles(std::string_view name) {
+    // Under the lock throughout: a bundle freed meanwhile on another thread waits in its destructor
+    // until the look-up is over, so no listed bundle goes away while it is read.
+    std::lock_guard lock(Open().mutex);
+    for (Bundle* b : Open().bundles) {
+        if (b->unloaded_ || !b->Contains(name)) continue;
+        try {
+            if (Ref<Asset> a = b->LoadAsset(name)) return a;
+        } catch (const BundleError& e) {
+            Log::Error(e.what());
+        }
+    }
+    return {};
+}
+
+Bundle::~Bundle() {
+    Forget(this);
+}
 
 BundleError::BundleError(const std::string& source, const std::string& reason)
     : std::runtime_error("bundle \"" + source + "\": " + reason), source_(source) {}
@@ -80,6 +128,8 @@ Bundle::Bundle(ZipReader reader, std::string source)
     // Short names fold after every full name, so that a full-name match always wins step 3.
     for (std::size_t i = 0; i < names_.size(); ++i)
         folded_.emplace(Fold(LastComponent(names_[i])), static_cast<int>(i));
+    std::lock_guard lock(Open().mutex);
+    Open().bundles.push_back(this);
 }
 
 int Bundle::Find(std::string_view name) const {
@@ -119,6 +169,7 @@ std::vector<Ref<Asset>> Bundle::LoadAllAssets() {
 void Bundle::Unload(bool destroyLoadedAssets) {
     if (unloaded_) return;
     unloaded_ = true;
+    Forget(this);
     if (destroyLoadedAssets)
         for (auto& [index, asset] : loaded_)
             if (asset.raw()) asset.raw()->DestroyFromBundle();

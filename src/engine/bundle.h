@@ -74,6 +74,11 @@ class Bundle : public Object {
     /// Every asset in build order.
     std::vector<Ref<Asset>> LoadAllAssets();
 
+    /// The asset of this name (look-up rules above) from the first bundle, oldest first, among those
+    /// opened and not yet unloaded that has one; empty when none has. A bundle whose stored bytes are
+    /// damaged is logged and skipped. Main thread only.
+    static Ref<Asset> LoadFromOpenBundles(std::string_view name);
+
     /// Closes the archive and destroys this bundle object (Refs to it turn empty). With
     /// `destroyLoadedAssets` the assets it handed out are destroyed too; otherwise they stay
     /// valid for whoever holds them. A second call does nothing.
@@ -81,6 +86,7 @@ class Bundle : public Object {
 
     // Use the factories; public only for MakeRef.
     Bundle(ZipReader reader, std::string source);
+    ~Bundle() override;
 
   private:
     int Find(std::string_view name) const;

@@ -72,6 +72,15 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+/// A field type with a JSON form of its own: `Json ToFieldJson(const V&)` and
+/// `void FromFieldJson(V&, const Json&)` found by argument-dependent look-up (asset paths, paddings).
+/// FromFieldJson throws FieldError (or a JSON exception) for a value that does not fit.
+template <class V>
+concept CustomFieldJson = requires(V& v, const V& cv, const Json& j) {
+    { ToFieldJson(cv) } -> std::convertible_to<Json>;
+    FromFieldJson(v, j);
+};
+
 /// Reads, writes and copies one field value.
 /// An integer from JSON: a whole number that fits, never a wrapped or truncated one.
 template <class I>
@@ -99,7 +108,9 @@ I LoadInteger(const Json& j) {
 template <class V>
 struct FieldCodec {
     static Json Save(const V& v, const RefContext& ctx) {
-        if constexpr (IsRef<V>::value) {
+        if constexpr (CustomFieldJson<V>) {
+            return ToFieldJson(v);
+        } else if constexpr (IsRef<V>::value) {
             return ctx.Write(v.get());
         } else if constexpr (IsVector<V>::value) {
             Json a = Json::array();
@@ -111,6 +122,8 @@ struct FieldCodec {
             return Json::array({v.x, v.y, v.z});
         } else if constexpr (std::is_same_v<V, Color>) {
             return Json::array({v.r, v.g, v.b, v.a});
+        } else if constexpr (std::is_same_v<V, Rect>) {
+            return Json::array({v.x, v.y, v.width, v.height});
         } else if constexpr (std::is_enum_v<V>) {
             return static_cast<std::underlying_type_t<V>>(v);
         } else {
@@ -118,7 +131,9 @@ struct FieldCodec {
         }
     }
     static void Load(V& v, const Json& j, const RefContext& ctx) {
-        if constexpr (IsRef<V>::value) {
+        if constexpr (CustomFieldJson<V>) {
+            FromFieldJson(v, j);
+        } else if constexpr (IsRef<V>::value) {
             using T = std::remove_reference_t<decltype(*v.raw())>;
             v = RefCast<T>(ctx.Resolve(j));
         } else if constexpr (IsVector<V>::value) {
@@ -135,6 +150,8 @@ struct FieldCodec {
         } else if constexpr (std::is_same_v<V, Color>) {
             v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
                  j.size() > 3 ? j.at(3).get<float>() : 1.0f};
+        } else if constexpr (std::is_same_v<V, Rect>) {
+            v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
         } else if constexpr (std::is_enum_v<V>) {
             v = static_cast<V>(LoadInteger<std::underlying_type_t<V>>(j));
         } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {

@@ -3,6 +3,7 @@
 #include "engine/camera.h"
 #include "engine/component_types.h"
 #include "engine/physics.h"
+#include "engine/renderer.h"
 
 namespace hollin::engine {
 
@@ -24,6 +25,7 @@ void RegisterEngineTypes() {
         .Field<Vector3>("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius)
         .Register();
+    RegisterRendererTypes();
 }
 
 }  // namespace hollin::engine

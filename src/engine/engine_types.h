@@ -1,6 +1,7 @@
 #pragma once
-// Registers the engine's own component types (cameras and colliders) with the type registry, so scenes
-// and templates can carry them. The player calls it once at start; calling it again is harmless.
+// Registers the engine's own component types (cameras, colliders, renderers, audio sources) with the type
+// registry, so scenes and templates can carry them. The player calls it once at start; calling it again is
+// harmless.
 
 namespace hollin::engine {
 

@@ -107,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
         const Vector3 parent_scale = parent ? parent->lossyScale() : Vector3{1, 1, 1};
         local_scale_ = Divide(world_scale, parent_scale);
     }
+    OnParentChanged();
     if (now_live != was_live)
         World::SetLive(*self, now_live);
     else
@@ -172,6 +173,55 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     const Vector2 ref = AnchorReference();
     const Vector3 p = localPosition();
     SetLocalPosition({ref.x + v.x, ref.y + v.y, p.z});
+    placed_reference_ = ref;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v == anchor_min_) return;
+    anchor_min_ = v;
+    placed_reference_ = AnchorReference();
+    MoveChildrenWithAnchors();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v == anchor_max_) return;
+    anchor_max_ = v;
+    placed_reference_ = AnchorReference();
+    MoveChildrenWithAnchors();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    placed_reference_ = AnchorReference();
+    MoveChildrenWithAnchors();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == size_delta_) return;
+    size_delta_ = v;
+    MoveChildrenWithAnchors();
+}
+
+void RectTransform::OnParentChanged() {
+    placed_reference_ = AnchorReference();
+}
+
+void RectTransform::FollowAnchorReference() {
+    const Vector2 ref = AnchorReference();
+    if (ref == placed_reference_) return;
+    const Vector3 p = localPosition();
+    SetLocalPosition({p.x + ref.x - placed_reference_.x, p.y + ref.y - placed_reference_.y, p.z});
+    placed_reference_ = ref;
+}
+
+void RectTransform::MoveChildrenWithAnchors() {
+    for (int i = 0; i < childCount(); ++i) {
+        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+            child->FollowAnchorReference();
+            child->MoveChildrenWithAnchors();
+        }
+    }
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -192,13 +242,13 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 v) {
     // Keep the upper-right corner where it is and move the lower-left one.
     const Vector2 delta = v - offsetMin();
-    size_delta_ = size_delta_ - delta;
+    SetSizeDelta(size_delta_ - delta);
     SetAnchoredPosition(anchoredPosition() + Vector2{delta.x * (1 - pivot_.x), delta.y * (1 - pivot_.y)});
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 delta = v - offsetMax();
-    size_delta_ = size_delta_ + delta;
+    SetSizeDelta(size_delta_ + delta);
     SetAnchoredPosition(anchoredPosition() + Vector2{delta.x * pivot_.x, delta.y * pivot_.y});
 }
 

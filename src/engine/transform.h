@@ -53,6 +53,10 @@ class Transform : public Component {
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+  protected:
+    /// Runs at the end of SetParent, after the local values are in their final state.
+    virtual void OnParentChanged() {}
+
   private:
     friend class SceneObject;
     friend class World;
@@ -66,18 +70,23 @@ class Transform : public Component {
 
 /// A transform for UI rectangles. The local position is stored; the anchored position is derived from
 /// it and the parent's rectangle.
+///
+/// When a rectangle changes size or anchors, its child rectangles keep their anchored positions: their
+/// local positions move with the points they are anchored to, at once (so a child anchored to the top
+/// edge stays on it when the parent grows). Setting a rectangle's own anchors or pivot keeps its local
+/// position, as does re-parenting with kept local values.
 class RectTransform : public Transform {
   public:
     std::string TypeName() const override { return "RectTransform"; }
 
     Vector2 anchorMin() const { return anchor_min_; }
-    void SetAnchorMin(Vector2 v) { anchor_min_ = v; }
+    void SetAnchorMin(Vector2 v);
     Vector2 anchorMax() const { return anchor_max_; }
-    void SetAnchorMax(Vector2 v) { anchor_max_ = v; }
+    void SetAnchorMax(Vector2 v);
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v);
     Vector2 sizeDelta() const { return size_delta_; }
-    void SetSizeDelta(Vector2 v) { size_delta_ = v; }
+    void SetSizeDelta(Vector2 v);
 
     /// The pivot's position relative to the anchor reference point.
     Vector2 anchoredPosition() const;
@@ -93,12 +102,21 @@ class RectTransform : public Transform {
     /// Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
 
+  protected:
+    void OnParentChanged() override;
+
   private:
     /// The parent rectangle (a zero rectangle when the parent is not a rectangle transform).
     Rect ParentRect() const;
     /// The point in parent space that the anchored position is measured from.
     Vector2 AnchorReference() const;
+    /// This rectangle's size or placement changed: the child rectangles follow their anchors.
+    void MoveChildrenWithAnchors();
+    /// Moves the local position by how far the anchor reference moved since it was last recorded.
+    void FollowAnchorReference();
 
+    // The anchor reference when the local position was last placed on purpose.
+    Vector2 placed_reference_{};
     Vector2 anchor_min_{0.5f, 0.5f};
     Vector2 anchor_max_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -3,7 +3,9 @@
 
 #include "assets/effect_pools.h"
 #include "assets_fixture.h"
+#include "engine/engine_types.h"
 #include "engine/scene_document.h"
+#include "engine/ui/ui_system.h"
 #include "script/lua_manager.h"
 #include "tools/pack/pack.h"
 
@@ -23,23 +25,12 @@ std::vector<std::string> Names(const AssetArray& a) {
     return names;
 }
 
-// The demo's templates use an audio source and an image; these stand in for the engine's own.
-struct StandInAudioSource : engine::Component {
-    std::string clip;
-    bool loop = false;
-};
-struct StandInImage : engine::Component {
-    std::string texture;
-};
-
 class AssetApiTest : public AssetsTest {
   protected:
     void PackDemo() {
-        engine::DefineComponent<StandInAudioSource>("AudioSource")
-            .Field("clip", &StandInAudioSource::clip)
-            .Field("loop", &StandInAudioSource::loop)
-            .Register();
-        engine::DefineComponent<StandInImage>("Image").Field("texture", &StandInImage::texture).Register();
+        // The demo's templates use an audio source and an image.
+        engine::RegisterEngineTypes();
+        engine::ui::RegisterUiTypes();
         tools::PackOptions options;
         options.source = fs::path(HOLLIN_SOURCE_DIR) / "examples/demo";
         options.out = packaged_;

@@ -1,0 +1,180 @@
+#include "engine/ui/draw_list.h"
+
+#include <algorithm>
+
+#include "engine/scene_object.h"
+#include "engine/sorting_layers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/component_cast.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/world.h"
+
+namespace hollin::engine::ui {
+
+namespace {
+
+constexpr float kHuge = 1e9f;
+
+struct Batch {
+    int layer = 0;
+    int order = 0;
+    size_t seq = 0;
+    std::vector<DrawItem> items;
+};
+
+struct Walk {
+    std::vector<Batch> batches;
+};
+
+/// A transform's placement in the world, carried down the walk instead of climbing to the root for
+/// every object.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    Pose Child(const Transform& t) const {
+        return {position + rotation * Scale(scale, t.localPosition()), rotation * t.localRotation(),
+                Scale(scale, t.localScale())};
+    }
+    Vector3 Apply(Vector3 local) const { return position + rotation * Scale(scale, local); }
+};
+
+/// The screen bounds of a rectangle placed at `pose`.
+Rect Bounds(const RectTransform& rt, const Pose& pose) {
+    const Rect r = rt.rect();
+    const Vector3 corners[4] = {pose.Apply({r.xMin(), r.yMin(), 0}), pose.Apply({r.xMin(), r.yMax(), 0}),
+                                pose.Apply({r.xMax(), r.yMax(), 0}), pose.Apply({r.xMax(), r.yMin(), 0})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct Context {
+    Pose pose;
+    size_t batch = 0;
+    Rect clip{-kHuge, -kHuge, 2 * kHuge, 2 * kHuge};
+    float alpha = 1;
+    bool blocks = true;
+    bool raycaster = false;
+};
+
+Rect Intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// What one object carries that matters for drawing, found in one pass over its components.
+struct Parts {
+    const Canvas* canvas = nullptr;
+    bool disabled_canvas = false;
+    bool raycaster = false;
+    const Mask* mask = nullptr;
+    bool rect_mask = false;
+    std::vector<const CanvasGroup*> groups;
+    std::vector<const Graphic*> graphics;
+};
+
+void Collect(const SceneObject& o, Parts& p) {
+    for (const auto& ref : o.Components()) {
+        const Component* c = ref.get();
+        if (!c) continue;
+        if (const auto* g = UiCast<const Graphic>(c)) {
+            if (g->enabled()) p.graphics.push_back(g);
+        } else if (const auto* cv = UiCast<const Canvas>(c)) {
+            if (!cv->enabled())
+                p.disabled_canvas = true;
+            else if (!p.canvas)
+                p.canvas = cv;
+        } else if (UiCast<const GraphicRaycaster>(c)) {
+            p.raycaster = p.raycaster || c->enabled();
+        } else if (const auto* grp = UiCast<const CanvasGroup>(c)) {
+            if (grp->enabled()) p.groups.push_back(grp);
+        } else if (const auto* m = UiCast<const Mask>(c)) {
+            if (m->enabled() && !p.mask) p.mask = m;
+        } else if (UiCast<const RectMask2D>(c)) {
+            p.rect_mask = p.rect_mask || c->enabled();
+        }
+    }
+}
+
+void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
+    if (!o.activeSelf()) return;
+    ctx.pose = ctx.pose.Child(*o.transform());
+    Parts parts;
+    Collect(o, parts);
+    // A disabled canvas hides its tree.
+    if (!parts.canvas && parts.disabled_canvas) return;
+    const Transform* t = o.transform();
+    if (!inside_canvas && !parts.canvas) {
+        for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, false);
+        return;
+    }
+    if (const Canvas* canvas = parts.canvas) {
+        if (!inside_canvas || canvas->overrideSorting) {
+            Batch b;
+            b.layer = SortingLayers::ValueOfName(canvas->sortingLayerName);
+            b.order = canvas->renderOrder();
+            b.seq = walk.batches.size();
+            walk.batches.push_back(std::move(b));
+            ctx.batch = walk.batches.size() - 1;
+        }
+        ctx.raycaster = parts.raycaster;
+    }
+    for (const CanvasGroup* g : parts.groups) {
+        if (g->ignoreParentGroups) {
+            ctx.alpha = std::clamp(g->alpha, 0.0f, 1.0f);
+            ctx.blocks = g->blocksRaycasts;
+        } else {
+            ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+            ctx.blocks = ctx.blocks && g->blocksRaycasts;
+        }
+    }
+    const RectTransform* rt = o.rectTransform();
+    if (rt) {
+        const Rect rect = Bounds(*rt, ctx.pose);
+        for (const Graphic* g : parts.graphics) {
+            DrawItem item;
+            item.graphic = g;
+            item.rect = rect;
+            item.clip = ctx.clip;
+            item.alpha = ctx.alpha;
+            item.raycastable = ctx.raycaster && ctx.blocks && g->raycastTarget;
+            item.visible = !(parts.mask && !parts.mask->showMaskGraphic);
+            walk.batches[ctx.batch].items.push_back(item);
+        }
+        if (parts.mask || parts.rect_mask) ctx.clip = Intersect(ctx.clip, rect);
+    }
+    for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, true);
+}
+
+}  // namespace
+
+std::vector<DrawItem> BuildDrawList() {
+    Walk walk;
+    for (const auto* roots : {&World::SceneRoots(), &World::PersistentRoots()})
+        for (const auto& r : *roots)
+            if (r) Visit(*r, Context{}, walk, false);
+    std::stable_sort(walk.batches.begin(), walk.batches.end(), [](const Batch& a, const Batch& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    std::vector<DrawItem> out;
+    for (auto& b : walk.batches) out.insert(out.end(), b.items.begin(), b.items.end());
+    return out;
+}
+
+const DrawItem* TopRaycastHit(const std::vector<DrawItem>& list, Vector2 p) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (!it->raycastable) continue;
+        if (it->rect.Contains(p) && it->clip.Contains(p)) return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace hollin::engine::ui

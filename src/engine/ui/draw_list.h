@@ -1,0 +1,41 @@
+#pragma once
+// The order in which the UI is drawn, shared by the snapshot renderer and the raycaster (the top-most
+// target under a point is the last drawn there).
+//
+// Every root canvas of the live scene is walked depth first, children in sibling order. Each canvas
+// that is a root or overrides sorting opens a batch keyed by (sorting layer rank, sorting order);
+// batches draw in key order, equal keys in the order they were met; inside a batch, graphics draw in
+// tree order, and nested canvases that do not override sorting draw inline. Inactive objects,
+// disabled canvases and disabled graphics are skipped with what is under them (a disabled graphic
+// only itself). Main thread only.
+
+#include <vector>
+
+#include "engine/math.h"
+
+namespace hollin::engine::ui {
+
+class Graphic;
+
+struct DrawItem {
+    const Graphic* graphic = nullptr;
+    /// The graphic's rectangle on the screen.
+    Rect rect;
+    /// The screen area masks above leave visible (huge when none).
+    Rect clip;
+    /// The canvas groups' alpha.
+    float alpha = 1;
+    /// Pointer input can reach it: its canvas has a raycaster, no group above blocks it, and the
+    /// graphic is a raycast target.
+    bool raycastable = false;
+    /// Drawn at all (a Mask with showMaskGraphic off still clips without drawing).
+    bool visible = true;
+};
+
+/// Every graphic of the live UI, bottom first.
+std::vector<DrawItem> BuildDrawList();
+
+/// The top-most raycastable graphic's item at a screen point, or null when none is hit.
+const DrawItem* TopRaycastHit(const std::vector<DrawItem>& list, Vector2 screen);
+
+}  // namespace hollin::engine::ui

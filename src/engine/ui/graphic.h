@@ -1,0 +1,125 @@
+#pragma once
+// Graphics: the visible parts of a UI (images, raw images, text) and the shadow and outline effects.
+//
+// A graphic fills its rectangle: an image with its sprite (a whole texture) or plain colour, a raw
+// image with a part of a texture, a text with glyphs. Its colour multiplies what it draws; a
+// selectable's transition tint and a toggle's check state multiply on top (renderTint, renderAlpha)
+// without touching `color`. A graphic with raycastTarget receives pointer input over its rectangle.
+// Main thread only.
+
+#include <string>
+
+#include "engine/asset.h"
+#include "engine/asset_ref.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/transform.h"
+#include "engine/ui/layout_interfaces.h"
+#include "engine/ui/painter.h"
+
+namespace hollin::engine::ui {
+
+class Canvas;
+
+/// Where and how a graphic is drawn in a snapshot.
+struct PaintContext {
+    Rect rect;        // the graphic's rectangle on the screen
+    Rect clip;        // what masks above it leave visible
+    float alpha = 1;  // canvas groups
+};
+
+class Graphic : public Component, public ILayoutElement {
+  public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    /// The nearest canvas above (or on) the object, or null.
+    Canvas* canvas() const;
+
+    /// A multiplier set by transitions (selectable states); white unless changed.
+    Color renderTint() const { return render_tint_; }
+    void SetRenderTint(Color c) { render_tint_ = c; }
+    /// An alpha multiplier set by widgets (a toggle hides its check mark with 0).
+    float renderAlpha() const { return render_alpha_; }
+    void SetRenderAlpha(float a) { render_alpha_ = a; }
+
+    /// The colour drawn: color x tint, alpha x renderAlpha x group alpha.
+    Color DrawnColor(float group_alpha) const;
+
+    /// Draws the graphic's shape in `color`, moved by `offset` pixels (shadows and outlines pass
+    /// their own colour and offset).
+    virtual void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const = 0;
+    /// Draws the effects on the object (shadows, outlines) and then the graphic.
+    void Paint(Painter& painter, const PaintContext& ctx) const;
+
+  private:
+    Color render_tint_{1, 1, 1, 1};
+    float render_alpha_ = 1;
+};
+
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+enum class FillMethod { Horizontal = 0, Vertical = 1 };
+
+class Image : public Graphic {
+  public:
+    std::string TypeName() const override { return "Image"; }
+
+    /// The sprite: a whole texture. Without one the image is a plain rectangle of its colour.
+    AssetRef<Texture2D> sprite;
+    /// Simple and Filled are drawn as such; Sliced and Tiled draw as Simple.
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    /// 0 fills from the left (or bottom), 1 from the right (or top).
+    int fillOrigin = 0;
+    float fillAmount = 1;
+
+    /// Sets the rectangle's size to the sprite's pixel size.
+    void SetNativeSize();
+
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+};
+
+class RawImage : public Graphic {
+  public:
+    std::string TypeName() const override { return "RawImage"; }
+    AssetRef<Texture2D> texture;
+    /// The part of the texture shown, in fractions (x, y from the bottom-left, width, height).
+    Rect uvRect{0, 0, 1, 1};
+
+    void SetNativeSize();
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+};
+
+/// A copy of the graphic drawn beneath it, moved by effectDistance.
+class Shadow : public Component {
+  public:
+    std::string TypeName() const override { return "Shadow"; }
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+    /// The effect's alpha is multiplied by the graphic's.
+    bool useGraphicAlpha = true;
+};
+
+/// Four copies beneath the graphic, moved by (±x, ±y) of effectDistance.
+class Outline : public Shadow {
+  public:
+    std::string TypeName() const override { return "Outline"; }
+};
+
+/// The decoded pixels of a texture, cached per texture; null (and logged once) when it cannot be
+/// decoded.
+const RgbaImage* DecodedTexture(const Texture2D& texture);
+/// Forgets decoded textures (tests; between snapshots of long runs).
+void ClearDecodedTextures();
+
+}  // namespace hollin::engine::ui

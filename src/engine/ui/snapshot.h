@@ -1,0 +1,28 @@
+#pragma once
+// Headless snapshots: the UI canvases drawn into an RGBA image, as a player would show them.
+//
+// The screen is set to the requested size for the snapshot (and set back afterwards), the canvases
+// are laid out, and every graphic is drawn in drawing order (see draw_list.h) over an opaque black
+// background: rectangles and images (PNG textures decoded, scaled bilinearly), text rasterised
+// with FreeType at the same glyph metrics that layout measures with, shadows and outlines beneath
+// their graphics, masks clipping what lies under them, canvas-group alpha fading. Rotated rectangles
+// draw as their screen bounds. Renderers outside canvases (sprites, meshes, particles) are not drawn.
+// Main thread only.
+
+#include <filesystem>
+
+#include "engine/ui/painter.h"
+
+namespace hollin::engine::ui {
+
+class Snapshot {
+  public:
+    /// Draws the UI at width x height pixels. Throws std::invalid_argument for a size outside
+    /// 1..PngLimits::kMaxSide per side or over PngLimits::kMaxPixels.
+    static RgbaImage Render(int width, int height);
+    /// Renders and writes a PNG file (atomically). Throws as Render, PngError, or
+    /// std::filesystem::filesystem_error naming the file.
+    static void WritePng(const std::filesystem::path& path, int width, int height);
+};
+
+}  // namespace hollin::engine::ui

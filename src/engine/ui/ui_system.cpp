@@ -1,0 +1,52 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/frame_loop.h"
+#include "engine/input.h"
+#include "engine/process_state.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_pass.h"
+
+namespace hollin::engine::ui {
+
+namespace {
+int g_hook = 0;
+}
+
+void UiSystem::Install() {
+    RegisterUiTypes();
+    if (g_hook) return;
+    Input::SetEventListener([](const InputEvent& e) { EventSystem::Process(e); });
+    g_hook = FrameLoop::AddFrameHook([] { BeginFrame(); });
+}
+
+void UiSystem::Uninstall() {
+    if (!g_hook) return;
+    FrameLoop::RemoveFrameHook(g_hook);
+    g_hook = 0;
+    Input::SetEventListener({});
+}
+
+bool UiSystem::Installed() {
+    return g_hook != 0;
+}
+
+void UiSystem::BeginFrame() {
+    LayoutPass::Run();
+    Input::BeginFrame();
+}
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] {
+                                            UiSystem::Uninstall();
+                                            UiSystem::Reset();
+                                        }};
+}  // namespace
+
+void UiSystem::Reset() {
+    EventSystem::Reset();
+    Input::Reset();
+    ClearDecodedTextures();
+}
+
+}  // namespace hollin::engine::ui

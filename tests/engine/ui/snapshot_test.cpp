@@ -1,0 +1,170 @@
+// A small panel drawn headless and compared with a kept reference picture: an image with a texture,
+// a button, Latin and Chinese text, a mask, an outline, a shadow and a faded canvas group, in
+// sorting order. On a mismatch the drawn picture is written next to the build folder for a person to
+// compare. HOLLIN_UPDATE_SNAPSHOTS=1 rewrites the reference (look at it before keeping it).
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/asset_formats.h"
+#include "engine/asset_ref.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/png_codec.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/snapshot.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+namespace hollin::engine::ui {
+namespace {
+
+using testing::UiTest;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string t = s.str();
+    return {t.begin(), t.end()};
+}
+
+class SnapshotTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        const auto png = ReadBytes(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo/Textures/icon/item_101.png");
+        const PngInfo info = ReadPngInfo(png);
+        icon_ = MakeRef<Texture2D>("Textures/icon/item_101.png", png, info.width, info.height);
+        resolver_ = AssetLookup::AddResolver(
+            [this](std::string_view name) { return name == icon_->Name() ? Ref<Asset>(icon_) : Ref<Asset>(); });
+    }
+    void TearDown() override {
+        AssetLookup::RemoveResolver(resolver_);
+        UiTest::TearDown();
+    }
+
+    /// The panel: a dark window with a title, an icon, a button and a masked list, over a backdrop.
+    void BuildPanel() {
+        auto canvas = MakeCanvas("Canvas");
+        MakeImage("Backdrop", canvas->transform(), {0, 0, 320, 200}, {0.12f, 0.14f, 0.2f, 1});
+        auto window = MakeImage("Window", canvas->transform(), {10, 10, 300, 180}, {0.25f, 0.3f, 0.42f, 1});
+        window->gameObject()->AddComponent<Shadow>()->effectDistance = {4, -4};
+
+        auto title = MakeRect("Title", window->transform(), {10, 140, 280, 32})->AddComponent<Text>();
+        title->text = "Hollin 登录";
+        title->fontSize = 22;
+        title->alignment = TextAnchor::MiddleCenter;
+        title->color = {1, 0.95f, 0.8f, 1};
+        title->gameObject()->AddComponent<Outline>()->effectColor = {0, 0, 0, 1};
+
+        auto icon = MakeImage("Icon", window->transform(), {14, 76, 48, 48});
+        icon->sprite.SetName("Textures/icon/item_101.png");
+
+        auto button = MakeImage("Button", window->transform(), {80, 84, 120, 36}, {0.9f, 0.55f, 0.15f, 1});
+        auto b = button->gameObject()->AddComponent<Button>();
+        b->targetGraphic = button;
+        auto label = MakeRect("Label", button->transform(), {0, 0, 120, 36})->AddComponent<Text>();
+        label->text = "开始 Go";
+        label->fontSize = 16;
+        label->alignment = TextAnchor::MiddleCenter;
+        label->color = {0.1f, 0.05f, 0, 1};
+
+        // A list clipped by its mask: the second row sticks out and is cut at the mask's edge.
+        auto view = MakeImage("View", window->transform(), {14, 12, 200, 56}, {0.05f, 0.05f, 0.08f, 1});
+        view->gameObject()->AddComponent<Mask>();
+        for (int i = 0; i < 3; ++i) {
+            auto row = MakeImage("Row" + std::to_string(i), view->transform(), {6, 30.0f - i * 24, 260, 20},
+                                 {0.3f + 0.2f * i, 0.7f, 0.4f, 1});
+            auto text = MakeRect("T", row->transform(), {4, 0, 250, 20})->AddComponent<Text>();
+            text->text = "第" + std::to_string(i + 1) + "项 item row";
+            text->fontSize = 13;
+            text->alignment = TextAnchor::MiddleLeft;
+            text->color = {0, 0, 0, 1};
+        }
+
+        // A faded badge on a canvas of its own that sorts above the window.
+        auto badge_canvas = MakeCanvas("BadgeCanvas", 5, true, window->transform());
+        auto badge = MakeImage("Badge", badge_canvas->transform(), {226, 60, 64, 64}, {1, 0.2f, 0.3f, 1});
+        badge->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        // Sorted above although it comes first in the tree: drawn after the window's own children.
+        badge_canvas->transform()->SetAsFirstSibling();
+    }
+
+    Ref<Texture2D> icon_;
+    int resolver_ = 0;
+};
+
+TEST_F(SnapshotTest, APanelDrawsAsTheKeptReference) {
+    BuildPanel();
+    Frame();
+    const RgbaImage actual = Snapshot::Render(320, 200);
+    const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_panel.png";
+    const char* update = std::getenv("HOLLIN_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1") {
+        WritePngFile(reference, actual);
+        GTEST_SKIP() << "reference rewritten: " << reference;
+    }
+    ASSERT_TRUE(fs::exists(reference)) << reference;
+    const RgbaImage expected = DecodePng(ReadBytes(reference));
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+    // A channel may differ by a few levels (rounding in scaling and blending); nothing more.
+    constexpr int kTolerance = 6;
+    int worst = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < actual.pixels.size(); ++i) {
+        const int d = std::abs(static_cast<int>(actual.pixels[i]) - static_cast<int>(expected.pixels[i]));
+        worst = std::max(worst, d);
+        differing += d > kTolerance ? 1 : 0;
+    }
+    if (differing > 0) {
+        const fs::path out = fs::path(HOLLIN_BIN_DIR).parent_path() / "snapshot_panel.actual.png";
+        WritePngFile(out, actual);
+        ADD_FAILURE() << differing << " channel values differ by more than " << kTolerance << " (worst " << worst
+                      << "); the drawn picture is at " << out << ", the reference at " << reference;
+    }
+}
+
+TEST_F(SnapshotTest, DrawingOrderMasksAndGroupAlphaShowInPixels) {
+    BuildPanel();
+    Frame();
+    const RgbaImage img = Snapshot::Render(320, 200);
+    auto px = [&](int x, int y) {  // screen coordinates, y up
+        const std::uint8_t* p = img.At(x, img.height - 1 - y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(px(2, 198), (std::array<int, 4>{31, 36, 51, 255})) << "the backdrop colour";
+    // The masked row reaches x = 14 + 6 + 260 = 280 but the mask ends at 214: the window shows there.
+    EXPECT_EQ(px(250, 25), (std::array<int, 4>{64, 77, 107, 255}));
+    EXPECT_NE(px(100, 25), (std::array<int, 4>{64, 77, 107, 255})) << "inside the mask the row shows";
+    // The badge (red, half transparent) over the window: half way between the two colours.
+    const auto badge = px(280, 70);
+    EXPECT_NEAR(badge[0], (255 + 64) / 2, 2);
+    EXPECT_NEAR(badge[1], (51 + 77) / 2, 2);
+    // The shadow lies to the lower right of the window.
+    EXPECT_LT(px(312, 8)[0], 31) << "shadow darkens the backdrop";
+}
+
+TEST_F(SnapshotTest, PngFilesRoundTripAndBadSizesAreRefused) {
+    BuildPanel();
+    const fs::path out = fs::path(::testing::TempDir()) / "hollin_snapshot.png";
+    Snapshot::WritePng(out, 160, 100);
+    const RgbaImage back = DecodePng(ReadBytes(out));
+    EXPECT_EQ(back.width, 160);
+    EXPECT_EQ(back.height, 100);
+    EXPECT_EQ(Screen::width(), 1280) << "the screen size is back after the snapshot";
+    fs::remove(out);
+    EXPECT_THROW(Snapshot::Render(0, 10), std::invalid_argument);
+    EXPECT_THROW(Snapshot::Render(9000, 10), std::invalid_argument);
+
+    std::vector<std::uint8_t> damaged = EncodePng(RgbaImage(4, 4, {1, 0, 0, 1}));
+    damaged.resize(damaged.size() - 20);
+    EXPECT_THROW(DecodePng(damaged), PngError);
+    EXPECT_THROW(DecodePng(std::vector<std::uint8_t>{1, 2, 3}), PngError);
+}
+
+}  // namespace
+}  // namespace hollin::engine::ui
