@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/json_limits.h"
 #include "engine/world.h"
 
 namespace hollin::engine {
@@ -326,9 +327,9 @@ Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs&
 
 Json ParseDocument(std::string_view text, std::string_view what) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SceneDocumentError(fmt::format("{}: not valid JSON: {}", what, e.what()));
+        return ParseBoundedJson(text);
+    } catch (const JsonDocumentError& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", what, e.what()));
     }
 }
 

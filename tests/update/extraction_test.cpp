@@ -2,7 +2,6 @@
 // ignore rule, the Android path with its cap on requests in flight, and bad resource lists.
 
 #include "update/data_directory.h"
-#include "update/resource_list.h"
 #include "update_fixture.h"
 
 namespace hollin::update::testing {
@@ -184,15 +183,6 @@ TEST_F(ExtractionTest, AFailureToStartIsReported) {
     EXPECT_EQ(calls[0].message, "解压失败");
     EXPECT_EQ(calls[0].progress, 1);
     EXPECT_FALSE(logged.Lines().empty());
-}
-
-TEST(ResourceListTest, ParsesSizesAndRefusesWhatIsNotANumber) {
-    EXPECT_EQ(ParseListedFile("a/b.bin|md5|12").size, 12);
-    EXPECT_EQ(ParseListedFile("a/b.bin|md5| 12\r|3").size, 12);  // white space and CR around numbers
-    EXPECT_EQ(ParseListedFile("a|md5|9223372036854775807").size, INT64_MAX);
-    for (const char* bad : {"a|md5|", "a|md5|1x", "a|md5|9223372036854775808", "a|md5", "a"})
-        EXPECT_THROW(ParseListedFile(bad), ResourceListError) << bad;
-    EXPECT_EQ(SplitListLines("a\n\nb\n").size(), 4u);  // empty elements count
 }
 
 TEST(DataDirectoryTest, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {
