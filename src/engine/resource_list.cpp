@@ -74,6 +74,10 @@ void ResourceListLimits::SetMaxBytes(std::size_t bytes) {
     max_bytes.store(bytes, std::memory_order_relaxed);
 }
 
+void ResourceListLimits::Reset() {
+    SetMaxBytes(kDefaultMaxBytes);
+}
+
 std::vector<std::string_view> SplitResourceListLines(std::string_view text) {
     return Split(text, '\n');
 }

@@ -59,6 +59,8 @@ class ResourceListLimits {
     static constexpr std::size_t kDefaultMaxBytes = std::size_t{32} << 20;
     static std::size_t MaxBytes();
     static void SetMaxBytes(std::size_t bytes);
+    /// Back to the default.
+    static void Reset();
 };
 
 /// Reads a whole list, checking every line before anything is returned. Throws ResourceListError.

@@ -1,9 +1,12 @@
 #pragma once
-// Back to a fresh process as far as the engine goes: no objects, scenes, waits or decoders of tests.
+// Back to a fresh process as far as the engine goes: no objects, scenes, waits, decoders or limits of tests.
 
 #include "engine/application.h"
 #include "engine/asset_decoders.h"
+#include "engine/bundle_limits.h"
+#include "engine/json_limits.h"
 #include "engine/layers.h"
+#include "engine/resource_list.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/task.h"
@@ -21,6 +24,9 @@ inline void ResetEngineState() {
     engine::AssetDecoders::RestoreDefaults();
     engine::Screen::Reset();
     engine::LayerMask::Reset();
+    engine::JsonLimits::Reset();
+    engine::BundleLimits::Reset();
+    engine::ResourceListLimits::Reset();
 }
 
 }  // namespace hollin::testing
