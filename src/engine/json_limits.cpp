@@ -86,7 +86,8 @@ nlohmann::ordered_json ParseBoundedJson(std::string_view text) {
     CheckJsonBounds(text);
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // A syntax error, or a number too large for a double (out_of_range).
         throw JsonDocumentError(std::string("not valid JSON: ") + e.what());
     }
 }

@@ -197,28 +197,36 @@ Ref<SceneObject> BuildNode(const Json& node, Transform* parent, const std::strin
         throw SceneDocumentError(where + ": an object needs a \"name\"");
     const std::string name = node["name"].get<std::string>();
     const std::string here = where.empty() ? name : where + "/" + name;
-    const bool rect = node.contains("rect");
-    Ref<SceneObject> o = SceneObject::CreateTemplate(name, rect ? TransformKind::Rect : TransformKind::Plain);
-    o->SetTag(node.value("tag", std::string("Untagged")));
-    o->SetLayer(node.value("layer", 0));
-    o->SetActive(node.value("active", true));
-    if (parent) o->transform()->SetParent(parent, false);
-    ApplyTransform(*o->transform(), node);
-    if (auto it = node.find("components"); it != node.end()) {
-        for (const auto& cj : *it) {
-            const std::string type_name = cj.value("type", std::string());
-            const ComponentType* type = ComponentTypes::Find(type_name);
-            if (!type)
-                throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
-            Ref<Component> c = type->create();
-            c->SetEnabled(cj.value("enabled", true));
-            o->AttachComponent(c);
-            if (auto f = cj.find("fields"); f != cj.end()) pending.push_back({c, type, &*f, here});
+    // A value of the wrong type or shape ("tag": 1, "position": [1]) is a bad document, like any other.
+    try {
+        const bool rect = node.contains("rect");
+        Ref<SceneObject> o =
+            SceneObject::CreateTemplate(name, rect ? TransformKind::Rect : TransformKind::Plain);
+        o->SetTag(node.value("tag", std::string("Untagged")));
+        if (auto it = node.find("layer"); it != node.end()) o->SetLayer(LoadInteger<int>(*it));
+        o->SetActive(node.value("active", true));
+        if (parent) o->transform()->SetParent(parent, false);
+        ApplyTransform(*o->transform(), node);
+        if (auto it = node.find("components"); it != node.end()) {
+            for (const auto& cj : *it) {
+                const std::string type_name = cj.value("type", std::string());
+                const ComponentType* type = ComponentTypes::Find(type_name);
+                if (!type)
+                    throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
+                Ref<Component> c = type->create();
+                c->SetEnabled(cj.value("enabled", true));
+                o->AttachComponent(c);
+                if (auto f = cj.find("fields"); f != cj.end()) pending.push_back({c, type, &*f, here});
+            }
         }
+        if (auto it = node.find("children"); it != node.end())
+            for (const auto& child : *it) BuildNode(child, o->transform(), here, pending);
+        return o;
+    } catch (const Json::exception& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", here, e.what()));
+    } catch (const FieldError& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", here, e.what()));
     }
-    if (auto it = node.find("children"); it != node.end())
-        for (const auto& child : *it) BuildNode(child, o->transform(), here, pending);
-    return o;
 }
 
 void LoadFields(const std::vector<PendingFields>& pending, const RefContext& ctx) {

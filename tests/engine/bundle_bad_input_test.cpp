@@ -342,6 +342,7 @@ TEST(BundleManifestTest, RefusesInconsistentManifests) {
         {R"({"bundles":[{"name":"a.unity3d","dependencies":["b.unity3d"]}]})",
          "depends on unlisted bundle \"b.unity3d\""},
         {R"({"bundles":[{"name":"/abs.unity3d","dependencies":[]}]})", "unsafe bundle name"},
+        {"77e777e", "manifest is not valid JSON"},  // found by fuzzing: a number too large escaped
     };
     for (const auto& [json, reason] : cases) {
         SCOPED_TRACE(json);

@@ -141,6 +141,14 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
          "Linker.count"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X/Gone"}}}]})",
          "missing object 'X/Gone'"},
+        // Values of the wrong shape outside the fields, found by fuzzing: they used to escape as
+        // the JSON library's own exceptions.
+        {R"({"name": "LoadingPanel", "children": [{"name": "Message", "rect": {"sizeDelta": [600]}}]})",
+         "LoadingPanel/Message: [json.exception.out_of_range.401] array index 1 is out of range"},
+        {R"({"name": "X", "tag": 1})", "X: [json.exception.type_error.302]"},
+        {R"({"name": "X", "layer": 1e300})", "X: expected a whole number in range, not 1e+300"},
+        {R"({"name": "X", "components": [{"type": "Linker", "enabled": "yes"}]})", "X: [json.exception"},
+        {R"({"name": "X", "components": 7})", "X: [json.exception"},
     };
     for (const auto& c : cases) {
         try {
@@ -151,6 +159,8 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
         }
     }
     EXPECT_THROW(ParseDocument("{not json", "broken.prefab"), SceneDocumentError);
+    // A number too large for a double is refused like a syntax error (found by fuzzing).
+    EXPECT_THROW(ParseDocument(R"({"name": "X", "layer": 1e400})", "big.prefab"), SceneDocumentError);
 }
 
 TEST_F(SceneDocumentTest, SceneSwitchAtEndOfFrameKeepsPersistentRoots) {
