@@ -206,8 +206,10 @@ TEST_F(PlayerBootTest, HostileStreamingAssetsEndInAnErrorNotACrash) {
         SCOPED_TRACE(c.label);
         PackQuittingGame(1, 100);
         c.forge(packaged_);
-        std::vector<std::string> args = RunArgs("0");
-        for (const char* a : {"--log", "--frames", "600"}) args.push_back(a);
+        // At the real frame rate: the manifest's fetch completes within the run's second and a half
+        // however fast the build runs frames.
+        std::vector<std::string> args = RunArgs("60");
+        for (const char* a : {"--log", "--frames", "90"}) args.push_back(a);
         PlayerProcess player(args, root_ / "hostile.log");
         ASSERT_TRUE(player.started());
         const int status = player.Wait();
