@@ -3,55 +3,27 @@
 // documents agrees with the parser on every text within the document bounds. A parsed document is
 // built as a template and as a scene: either it builds, or it is refused with SceneDocumentError
 // (nothing else escapes). A template that builds is copied (Instantiate) and saved, and what is
-// saved builds again.
+// saved builds again. Documents may use the engine's component types and the test component Linker,
+// whose fields are of every kind the type registry reads.
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/asset_json.h"
-#include "engine/component_types.h"
 #include "engine/engine_types.h"
 #include "engine/json_limits.h"
 #include "engine/log.h"
 #include "engine/scene_document.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "support/document_linker.h"
 
 namespace {
 
 using namespace hollin::engine;
 
-enum class Mode { A = 0, B = 3 };
-
-/// A component with a field of every kind the type registry reads: numbers, text, an enumeration,
-/// a vector, a list of texts, and references to objects and components of the same document.
-class Linker : public Component {
-  public:
-    int count = 0;
-    std::string label;
-    Mode mode = Mode::A;
-    Vector3 offset;
-    std::vector<std::string> tags;
-    Ref<SceneObject> target;
-    Ref<Linker> peer;
-    std::vector<Ref<SceneObject>> list;
-};
-
-void RegisterLinker() {
-    DefineComponent<Linker>("Linker")
-        .Field("count", &Linker::count)
-        .Field("label", &Linker::label)
-        .Field("mode", &Linker::mode)
-        .Field("offset", &Linker::offset)
-        .Field("tags", &Linker::tags)
-        .Field("target", &Linker::target)
-        .Field("peer", &Linker::peer)
-        .Field("list", &Linker::list)
-        .Register();
-}
+using hollin::testing::RegisterLinker;
 
 bool WithinBounds(std::string_view text) {
     try {

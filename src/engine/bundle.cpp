@@ -62,9 +62,9 @@ Bundle::Bundle(ZipReader reader, std::string source)
     }
     const auto header_entry = entries.find(std::string(kBundleHeaderEntry));
     if (header_entry == entries.end()) throw BundleError(source_, "no bundle.json: not a bundle");
-    if (reader_.Entry(header_entry->second).size > JsonLimits::MaxBytes())
+    if (reader_.Entry(header_entry->second).size > JsonLimits::max_bytes.Get())
         throw BundleError(source_, "bundle.json is larger than the limit of " +
-                                       std::to_string(JsonLimits::MaxBytes()) + " bytes");
+                                       std::to_string(JsonLimits::max_bytes.Get()) + " bytes");
     BundleHeader header;
     try {
         const Bytes text = reader_.Read(header_entry->second);

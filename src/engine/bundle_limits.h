@@ -20,28 +20,23 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/limit_setting.h"
+
 namespace hollin::engine {
 
 class ZipReader;
 
-class BundleLimits {
-  public:
-    static constexpr std::size_t kDefaultMaxEntries = 65535;
-    static constexpr std::uint64_t kDefaultMaxEntryBytes = std::uint64_t{256} << 20;
-    static constexpr std::uint64_t kDefaultMaxTotalBytes = std::uint64_t{1} << 30;
-    static constexpr std::uint64_t kDefaultMaxRatio = 100;
-    /// Unpacked bytes allowed beyond the ratio, whatever the archive's size.
+struct BundleLimits {
+    static inline LimitSetting<std::size_t> max_entries{65535};
+    /// Uncompressed bytes of one entry.
+    static inline LimitSetting<std::uint64_t> max_entry_bytes{std::uint64_t{256} << 20};
+    /// Uncompressed bytes of all entries together.
+    static inline LimitSetting<std::uint64_t> max_total_bytes{std::uint64_t{1} << 30};
+    /// Uncompressed bytes of all entries per byte of the archive.
+    static inline LimitSetting<std::uint64_t> max_ratio{100};
+    /// Uncompressed bytes allowed beyond the ratio, whatever the archive's size.
     static constexpr std::uint64_t kRatioAllowance = std::uint64_t{1} << 20;
-
-    static std::size_t MaxEntries();
-    static std::uint64_t MaxEntryBytes();
-    static std::uint64_t MaxTotalBytes();
-    static std::uint64_t MaxRatio();
-    static void SetMaxEntries(std::size_t entries);
-    static void SetMaxEntryBytes(std::uint64_t bytes);
-    static void SetMaxTotalBytes(std::uint64_t bytes);
-    static void SetMaxRatio(std::uint64_t ratio);
-    /// Back to the defaults.
+    /// All back to their defaults.
     static void Reset();
 };
 

@@ -1,6 +1,5 @@
 #include "engine/json_limits.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,9 +10,6 @@ namespace hollin::engine {
 
 namespace {
 
-std::atomic<std::size_t> max_depth{JsonLimits::kDefaultMaxDepth};
-std::atomic<std::size_t> max_bytes{JsonLimits::kDefaultMaxBytes};
-
 std::string TooLarge(std::uintmax_t size, std::size_t limit) {
     return "larger than the limit of " + std::to_string(limit) + " bytes (" + std::to_string(size) +
            " bytes)";
@@ -21,21 +17,9 @@ std::string TooLarge(std::uintmax_t size, std::size_t limit) {
 
 }  // namespace
 
-std::size_t JsonLimits::MaxDepth() {
-    return max_depth.load(std::memory_order_relaxed);
-}
-std::size_t JsonLimits::MaxBytes() {
-    return max_bytes.load(std::memory_order_relaxed);
-}
-void JsonLimits::SetMaxDepth(std::size_t depth) {
-    max_depth.store(depth, std::memory_order_relaxed);
-}
-void JsonLimits::SetMaxBytes(std::size_t bytes) {
-    max_bytes.store(bytes, std::memory_order_relaxed);
-}
 void JsonLimits::Reset() {
-    SetMaxDepth(kDefaultMaxDepth);
-    SetMaxBytes(kDefaultMaxBytes);
+    max_depth.Reset();
+    max_bytes.Reset();
 }
 
 std::size_t JsonNestingDepth(std::string_view text, std::size_t stop_above) {
@@ -75,9 +59,9 @@ std::size_t JsonNestingDepth(std::string_view text, std::size_t stop_above) {
 }
 
 void CheckJsonBounds(std::string_view text) {
-    const std::size_t bytes = JsonLimits::MaxBytes();
+    const std::size_t bytes = JsonLimits::max_bytes.Get();
     if (text.size() > bytes) throw JsonDocumentError(TooLarge(text.size(), bytes));
-    const std::size_t depth = JsonLimits::MaxDepth();
+    const std::size_t depth = JsonLimits::max_depth.Get();
     if (JsonNestingDepth(text, depth) > depth)
         throw JsonDocumentError("nested deeper than the limit of " + std::to_string(depth) + " levels");
 }
@@ -98,7 +82,7 @@ std::string ReadBoundedJsonFile(const std::filesystem::path& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) throw JsonDocumentError("cannot be read: " + ec.message());
-    const std::size_t limit = JsonLimits::MaxBytes();
+    const std::size_t limit = JsonLimits::max_bytes.Get();
     if (size > limit) throw JsonDocumentError(TooLarge(size, limit));
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -3,11 +3,11 @@
 // the bundle manifest, map files and the packer's sources.
 //
 // Every reader of such a document goes through ParseBoundedJson (or CheckJsonBounds before its own
-// check): a text longer than MaxBytes() or whose arrays and objects nest deeper than MaxDepth() is
+// check): a text longer than max_bytes or whose arrays and objects nest deeper than max_depth is
 // refused before any tree is built. The depth is measured by a scan that never recurses, so a
 // document of a million "[" costs one pass and no stack. Everything that later walks a parsed tree
 // recursively (copying it, writing it out, building scene objects from it) then recurses at most
-// MaxDepth() levels.
+// max_depth levels.
 //
 // Depth is the number of containers open at the deepest point: 0 for a bare scalar, 1 for "[]" or
 // {"a": 1}, 2 for [[]]. The scan counts brackets outside strings, as a parser reads them; for a text
@@ -29,18 +29,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/limit_setting.h"
+
 namespace hollin::engine {
 
-class JsonLimits {
-  public:
-    static constexpr std::size_t kDefaultMaxDepth = 128;
-    static constexpr std::size_t kDefaultMaxBytes = std::size_t{32} << 20;
-
-    static std::size_t MaxDepth();
-    static std::size_t MaxBytes();
-    static void SetMaxDepth(std::size_t depth);
-    static void SetMaxBytes(std::size_t bytes);
-    /// Back to the defaults.
+struct JsonLimits {
+    /// Containers open at the deepest point.
+    static inline LimitSetting<std::size_t> max_depth{128};
+    /// Bytes of text.
+    static inline LimitSetting<std::size_t> max_bytes{std::size_t{32} << 20};
+    /// Both back to their defaults.
     static void Reset();
 };
 
@@ -55,14 +53,14 @@ class JsonDocumentError : public std::runtime_error {
 /// deeper than `stop_above` and returns that depth, stop_above + 1.
 std::size_t JsonNestingDepth(std::string_view text, std::size_t stop_above = static_cast<std::size_t>(-1));
 
-/// Throws JsonDocumentError when `text` is longer than MaxBytes() or nests deeper than MaxDepth().
+/// Throws JsonDocumentError when `text` is longer than max_bytes or nests deeper than max_depth.
 void CheckJsonBounds(std::string_view text);
 
 /// CheckJsonBounds, then a full parse that keeps object members in their order. Throws
 /// JsonDocumentError for a text out of bounds or not valid JSON.
 nlohmann::ordered_json ParseBoundedJson(std::string_view text);
 
-/// The whole file as text, refusing a file larger than MaxBytes() before reading it. Throws
+/// The whole file as text, refusing a file larger than max_bytes before reading it. Throws
 /// JsonDocumentError ("cannot be read: ...", "larger than the limit ...").
 std::string ReadBoundedJsonFile(const std::filesystem::path& path);
 

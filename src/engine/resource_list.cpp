@@ -1,13 +1,10 @@
 #include "engine/resource_list.h"
 
-#include <atomic>
 #include <charconv>
 
 namespace hollin::engine {
 
 namespace {
-
-std::atomic<std::size_t> max_bytes{ResourceListLimits::kDefaultMaxBytes};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -67,17 +64,6 @@ bool Holds(std::string_view field, std::string_view characters) {
 
 }  // namespace
 
-std::size_t ResourceListLimits::MaxBytes() {
-    return max_bytes.load(std::memory_order_relaxed);
-}
-void ResourceListLimits::SetMaxBytes(std::size_t bytes) {
-    max_bytes.store(bytes, std::memory_order_relaxed);
-}
-
-void ResourceListLimits::Reset() {
-    SetMaxBytes(kDefaultMaxBytes);
-}
-
 std::vector<std::string_view> SplitResourceListLines(std::string_view text) {
     return Split(text, '\n');
 }
@@ -101,7 +87,7 @@ std::int64_t ParseResourceListNumber(std::string_view field, std::string_view wh
 }
 
 ResourceList ParseResourceList(std::string_view text) {
-    const std::size_t limit = ResourceListLimits::MaxBytes();
+    const std::size_t limit = ResourceListLimits::max_bytes.Get();
     if (text.size() > limit)
         throw ResourceListError(std::string(kResourceListName) + " is larger than the limit of " +
                                 std::to_string(limit) + " bytes (" + std::to_string(text.size()) + " bytes)");

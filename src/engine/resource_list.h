@@ -17,11 +17,11 @@
 // What a reader refuses (ResourceListError, naming the line): a size or version that is not a
 // number, is negative or does not fit 64 bits; a line missing a field (an empty path or MD5 counts
 // as missing; the first line needs its version); a list with no files; a list that names
-// "files.txt" itself (its presence is what marks a set complete); a text larger than MaxBytes()
-// (32 MiB: some 400 000 files). Paths are not checked for escaping the folder here; the code that
-// turns them into file names does that.
+// "files.txt" itself (its presence is what marks a set complete); a text larger than
+// ResourceListLimits::max_bytes (32 MiB: some 400 000 files). Paths are not checked for escaping the folder
+// here; the code that turns them into file names does that.
 //
-// Pure functions; any thread. MaxBytes is a process-wide setting (tests lower it).
+// Pure functions; any thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/limit_setting.h"
 
 namespace hollin::engine {
 
@@ -54,13 +56,9 @@ class ResourceListError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class ResourceListLimits {
-  public:
-    static constexpr std::size_t kDefaultMaxBytes = std::size_t{32} << 20;
-    static std::size_t MaxBytes();
-    static void SetMaxBytes(std::size_t bytes);
-    /// Back to the default.
-    static void Reset();
+struct ResourceListLimits {
+    /// Bytes of list text.
+    static inline LimitSetting<std::size_t> max_bytes{std::size_t{32} << 20};
 };
 
 /// Reads a whole list, checking every line before anything is returned. Throws ResourceListError.

@@ -162,20 +162,62 @@ TEST_F(BundleBadInputTest, OpeningFailsWithFileAndReason) {
              Patch(p, "z.bytes", "a.bytes");
          },
          "two entries with one name"},
+        // Past the bounds of bundle_limits.h: refused on the directory, before anything is inflated.
+        {"compression bomb",
+         [](auto&, const fs::path& p) {
+             // 64 MiB of zeros deflate to some 64 KiB: a thousand to one.
+             RawZip(p,
+                    {{"bundle.json", Header(R"(["zeros.bytes"])")},
+                     {"zeros.bytes", std::string(64 << 20, '\0')}},
+                    /*deflate=*/true);
+         },
+         "more than the limit of 100 to 1"},
+        {"declared entry size far beyond the cap",
+         [](auto&, const fs::path& p) {
+             RawZip(p, {{"bundle.json", Header(R"(["a.bytes"])")}, {"a.bytes", std::string(1000, 'a')}},
+                    /*deflate=*/true);
+             // Both headers of the deflated entry claim 2 GiB instead of 1000 bytes.
+             Patch(p, "\xe8\x03\0\0"s, "\xff\xff\xff\x7f"s);
+         },
+         "entry \"a.bytes\" unpacks to 2147483647 bytes, more than the limit of 268435456 bytes per entry"},
+        {"too much in all",
+         [](auto&, const fs::path& p) {
+             BundleLimits::max_total_bytes.Set(1000);
+             RawZip(p, {{"bundle.json", Header(R"(["a.bytes","b.bytes"])")},
+                        {"a.bytes", std::string(600, 'a')},
+                        {"b.bytes", std::string(600, 'b')}});
+         },
+         "more than the limit of 1000 bytes per bundle"},
+        {"too many entries",
+         [](auto&, const fs::path& p) {
+             BundleLimits::max_entries.Set(2);
+             RawZip(p, {{"bundle.json", Header("[]")}, {"a.bytes", "a"}, {"b.bytes", "b"}});
+         },
+         "holds 3 entries, more than the limit of 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const fs::path p = dir_ / (std::string(c.label) + ".unity3d");
         c.make(*this, p);
-        try {
-            Bundle::LoadFromFile(p);
-            ADD_FAILURE() << "opened";
-        } catch (const BundleError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(p.string()), std::string::npos) << what;
-            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-            EXPECT_EQ(e.source(), p.string());
+        // From a file, and from memory as a fetched bundle arrives: the same refusal. (No bytes at
+        // all are an empty archive in memory, refused for having no bundle.json.)
+        for (const bool from_memory : {false, true}) {
+            SCOPED_TRACE(from_memory ? "from memory" : "from a file");
+            if (from_memory && ReadAll(p).empty()) continue;
+            try {
+                if (from_memory)
+                    Bundle::LoadFromMemory(ReadAll(p), p.string());
+                else
+                    Bundle::LoadFromFile(p);
+                ADD_FAILURE() << "opened";
+            } catch (const BundleError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(p.string()), std::string::npos) << what;
+                EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+                EXPECT_EQ(e.source(), p.string());
+            }
         }
+        BundleLimits::Reset();
     }
 }
 
@@ -255,69 +297,8 @@ TEST_F(BundleBadInputTest, ForgedEntrySizeIsAnErrorNotAnAllocation) {
     }
 }
 
-struct BoundsCase {
-    const char* label;
-    std::function<void()> limit;  // lowers a bound for the case, or leaves the defaults
-    std::function<void(const fs::path&)> make;
-    const char* reason;
-};
-
-TEST_F(BundleBadInputTest, ArchivesPastTheBoundsAreRefusedWhenOpenedBeforeAnythingIsInflated) {
-    const std::vector<BoundsCase> cases = {
-        {"compression bomb", [] {},
-         [](const fs::path& p) {
-             // 64 MiB of zeros deflate to some 64 KiB: a thousand to one.
-             RawZip(p,
-                    {{"bundle.json", Header(R"(["zeros.bytes"])")},
-                     {"zeros.bytes", std::string(64 << 20, '\0')}},
-                    /*deflate=*/true);
-         },
-         "more than the limit of 100 to 1"},
-        {"declared entry size far beyond the cap", [] {},
-         [](const fs::path& p) {
-             RawZip(p, {{"bundle.json", Header(R"(["a.bytes"])")}, {"a.bytes", std::string(1000, 'a')}},
-                    /*deflate=*/true);
-             // Both headers of the deflated entry claim 2 GiB instead of 1000 bytes.
-             Patch(p, "\xe8\x03\0\0"s, "\xff\xff\xff\x7f"s);
-         },
-         "entry \"a.bytes\" unpacks to 2147483647 bytes, more than the limit of 268435456 bytes per entry"},
-        {"too much in all", [] { BundleLimits::SetMaxTotalBytes(1000); },
-         [](const fs::path& p) {
-             RawZip(p, {{"bundle.json", Header(R"(["a.bytes","b.bytes"])")},
-                        {"a.bytes", std::string(600, 'a')},
-                        {"b.bytes", std::string(600, 'b')}});
-         },
-         "more than the limit of 1000 bytes per bundle"},
-        {"too many entries", [] { BundleLimits::SetMaxEntries(2); },
-         [](const fs::path& p) {
-             RawZip(p, {{"bundle.json", Header("[]")}, {"a.bytes", "a"}, {"b.bytes", "b"}});
-         },
-         "holds 3 entries, more than the limit of 2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const fs::path p = dir_ / (std::string(c.label) + ".unity3d");
-        c.make(p);
-        c.limit();
-        for (const bool from_memory : {false, true}) {
-            try {
-                if (from_memory)
-                    Bundle::LoadFromMemory(ReadAll(p), "memory:" + p.string());
-                else
-                    Bundle::LoadFromFile(p);
-                ADD_FAILURE() << "opened";
-            } catch (const BundleError& e) {
-                const std::string what = e.what();
-                EXPECT_NE(what.find(p.string()), std::string::npos) << what;
-                EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-            }
-        }
-        BundleLimits::Reset();
-    }
-}
-
 TEST_F(BundleBadInputTest, TheWriterRefusesABundleThatOpeningWouldRefuse) {
-    BundleLimits::SetMaxEntryBytes(1000);
+    BundleLimits::max_entry_bytes.Set(1000);
     BundleWriter w("b.unity3d", false);
     w.Add("Data/big.bytes", Bytes(2000, 0x5a));
     const fs::path p = dir_ / "big.unity3d";

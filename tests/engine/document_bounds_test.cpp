@@ -111,7 +111,7 @@ TEST_F(DocumentBoundsTest, EveryReaderRefusesDeepDocumentsAndTakesThemAtTheLimit
              AssetBundleManifest::Parse("AssetBundleManifest", text);
          }},
     };
-    const std::size_t limit = JsonLimits::MaxDepth();
+    const std::size_t limit = JsonLimits::max_depth.Get();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         // The most repetitions that stay within the limit, one more, and far too many.
@@ -147,7 +147,7 @@ TEST(JsonNestingDepthTest, CountsContainersOutsideStrings) {
 }
 
 TEST_F(DocumentBoundsTest, LargeTextsAndFilesAreRefusedBeforeTheyAreRead) {
-    JsonLimits::SetMaxBytes(64);
+    JsonLimits::max_bytes.Set(64);
     const std::string large = R"({"name":")" + std::string(100, 'x') + R"("})";
     try {
         ParseDocument(large, "Large.prefab");

@@ -64,7 +64,7 @@ TEST(ResourceListTest, RefusesWhatItCannotUseNamingTheLine) {
 }
 
 TEST(ResourceListTest, RefusesAListLargerThanTheLimit) {
-    ResourceListLimits::SetMaxBytes(40);
+    ResourceListLimits::max_bytes.Set(40);
     const std::string text = std::string("a.bin|") + kMd5 + "|1|1\n";  // 43 bytes
     EXPECT_THROW(
         {
@@ -76,7 +76,7 @@ TEST(ResourceListTest, RefusesAListLargerThanTheLimit) {
             }
         },
         ResourceListError);
-    ResourceListLimits::Reset();
+    ResourceListLimits::max_bytes.Reset();
     EXPECT_EQ(ParseResourceList(text).files.size(), 1u);
 }
 

@@ -3,40 +3,14 @@
 #include "engine/frame_loop.h"
 #include "engine/scene_manager.h"
 #include "engine_fixture.h"
+#include "support/document_linker.h"
 
 namespace hollin::engine {
 namespace {
 
-enum class Mode { A = 0, B = 3 };
-
-class Linker : public Component {
-  public:
-    int count = 0;
-    std::string label;
-    Mode mode = Mode::A;
-    Vector3 offset;
-    std::vector<std::string> tags;
-    Ref<SceneObject> target;
-    Ref<Linker> peer;
-    std::vector<Ref<SceneObject>> list;
-    int awakes = 0;
-
-  protected:
-    void Awake() override { ++awakes; }
-};
-
-void RegisterLinker() {
-    DefineComponent<Linker>("Linker")
-        .Field("count", &Linker::count)
-        .Field("label", &Linker::label)
-        .Field("mode", &Linker::mode)
-        .Field("offset", &Linker::offset)
-        .Field("tags", &Linker::tags)
-        .Field("target", &Linker::target)
-        .Field("peer", &Linker::peer)
-        .Field("list", &Linker::list)
-        .Register();
-}
+using hollin::testing::Linker;
+using hollin::testing::RegisterLinker;
+using Mode = Linker::Mode;
 
 const char* kTemplate = R"({
   "name": "Panel",

@@ -26,7 +26,7 @@ inline void ResetEngineState() {
     engine::LayerMask::Reset();
     engine::JsonLimits::Reset();
     engine::BundleLimits::Reset();
-    engine::ResourceListLimits::Reset();
+    engine::ResourceListLimits::max_bytes.Reset();
 }
 
 }  // namespace hollin::testing
