@@ -1,6 +1,7 @@
 // The extraction routines of the update manager: the partial extraction that start-up runs, the
 // full extraction with progress reports, and the single-file extraction of the Android path.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/location_url.h"
@@ -130,7 +131,8 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
             fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-            bytes_this_frame += file.size;
+            // A listed size of more than a frame's worth counts as just that, so the sum cannot overflow.
+            bytes_this_frame += std::min(file.size, kBytesPerFrame + 1);
             if (bytes_this_frame > kBytesPerFrame) {
                 bytes_this_frame = 0;
                 co_await engine::NextFrame{};

@@ -229,6 +229,20 @@ TEST_F(ExtractionTest, AnUnusablePackagedListIsAnErrorThatLeavesTheDataDirectory
     }
 }
 
+TEST_F(ExtractionTest, HugeListedSizesOnlyPaceTheCopyingAndNeverOverflow) {
+    // The sizes are the list's word, not the files': the largest one after another used to overflow
+    // the count of bytes copied this frame.
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    WriteFile(packaged_ / "a.bin", "a");
+    WriteFile(packaged_ / "b.bin", "b");
+    WriteFile(packaged_ / "files.txt", "a.bin|" + md5 + "|1|1\nb.bin|" + md5 + "|9223372036854775807\n");
+    CallbackLog log;
+    Extract(log);
+    ASSERT_FALSE(log.Calls().empty());
+    EXPECT_TRUE(log.Calls().back().done);
+    EXPECT_EQ(ReadFile(data_ + "b.bin"), "b");
+}
+
 TEST_F(ExtractionTest, AFailureToStartIsReported) {
     // The data directory cannot be made: a file stands where its parent should be.
     fs::remove_all(persistent_);
