@@ -49,9 +49,11 @@ class DocumentRefs : public RefContext {
             throw SceneDocumentError("reference to a missing object '" + j["$ref"].get<std::string>() + "'");
         if (!j.contains("type")) return Ref<Object>(o);
         const std::string type = j["type"].get<std::string>();
-        int index = j.value("index", 0);
+        // The index-th component of that type, counting from 0.
+        const int index = j.contains("index") ? LoadInteger<int>(j["index"]) : 0;
+        int seen = 0;
         for (const auto& c : o->Components())
-            if (c->TypeName() == type && index-- == 0) return Ref<Object>(c.raw());
+            if (c->TypeName() == type && seen++ == index) return Ref<Object>(c.raw());
         throw SceneDocumentError(
             fmt::format("reference to a missing component {} on '{}'", type, j["$ref"].get<std::string>()));
     }

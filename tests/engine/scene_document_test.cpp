@@ -123,6 +123,12 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
         {R"({"name": "X", "layer": 1e300})", "X: expected a whole number in range, not 1e+300"},
         {R"({"name": "X", "components": [{"type": "Linker", "enabled": "yes"}]})", "X: [json.exception"},
         {R"({"name": "X", "components": 7})", "X: [json.exception"},
+        {R"({"name": "X", "components": [{"type": "Linker",
+             "fields": {"peer": {"$ref": "X", "type": "Linker", "index": -2147483648}}}]})",
+         "reference to a missing component Linker on 'X'"},
+        {R"({"name": "X", "components": [{"type": "Linker",
+             "fields": {"peer": {"$ref": "X", "type": "Linker", "index": 1e300}}}]})",
+         "Linker.peer: expected a whole number in range"},
     };
     for (const auto& c : cases) {
         try {
