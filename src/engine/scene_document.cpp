@@ -218,7 +218,12 @@ Ref<SceneObject> BuildNode(const Json& node, Transform* parent, const std::strin
                 Ref<Component> c = type->create();
                 c->SetEnabled(cj.value("enabled", true));
                 o->AttachComponent(c);
-                if (auto f = cj.find("fields"); f != cj.end()) pending.push_back({c, type, &*f, here});
+                if (auto f = cj.find("fields"); f != cj.end()) {
+                    if (!f->is_object())
+                        throw SceneDocumentError(fmt::format("{}: the fields of {} must be an object, not {}",
+                                                             here, type_name, f->dump()));
+                    pending.push_back({c, type, &*f, here});
+                }
             }
         }
         if (auto it = node.find("children"); it != node.end())

@@ -34,7 +34,7 @@ Exit status: 0 done; 1 the packing or inspection failed; 2 bad arguments.)";
 
 constexpr int kDone = 0, kFailed = 1, kBadArguments = 2;
 
-/// The version as the resource list reads it, or CLI11's error text.
+/// The check of --version for CLI11: empty when the resource list can carry it, otherwise why not.
 std::string CheckVersion(std::string& text) {
     try {
         hollin::engine::ParseResourceListNumber(text, "the version");
