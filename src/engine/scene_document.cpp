@@ -116,16 +116,17 @@ class DocumentRefs : public RefContext {
             const size_t slash = path.find('/');
             auto [name, k] = Segment(path.substr(0, slash));
             SceneObject* next = nullptr;
+            int seen = 0;  // same-named ones before; counted up, so no "@k" can make it wrap
             if (first) {
                 for (SceneObject* r : roots_)
-                    if (r->Name() == name && k-- == 0) {
+                    if (r->Name() == name && seen++ == k) {
                         next = r;
                         break;
                     }
             } else {
                 Transform* t = cur->transform();
                 for (int i = 0; i < t->childCount(); ++i)
-                    if (t->GetChild(i)->gameObject()->Name() == name && k-- == 0) {
+                    if (t->GetChild(i)->gameObject()->Name() == name && seen++ == k) {
                         next = t->GetChild(i)->gameObject();
                         break;
                     }

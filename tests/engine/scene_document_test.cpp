@@ -123,6 +123,8 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
         {R"({"name": "X", "layer": 1e300})", "X: expected a whole number in range, not 1e+300"},
         {R"({"name": "X", "components": [{"type": "Linker", "enabled": "yes"}]})", "X: [json.exception"},
         {R"({"name": "X", "components": 7})", "X: [json.exception"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X@-2147483648"}}}]})",
+         "missing object 'X@-2147483648'"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": "Linker"}]})",
          "X: the fields of Linker must be an object, not \"Linker\""},
         {R"({"name": "X", "components": [{"type": "Linker",
