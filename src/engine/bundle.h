@@ -2,8 +2,9 @@
 // A loaded bundle: an archive of assets (format in bundle_format.h) opened for reading.
 //
 // Opening reads and checks the archive's directory (against the bounds of bundle_limits.h, before
-// anything is inflated) and its "bundle.json"; assets are read and decoded on demand, once: loading the same asset again gives the same object until the bundle is
-// unloaded. Everything here runs on the main thread.
+// anything is inflated) and its "bundle.json"; assets are read and decoded on demand, once: loading
+// the same asset again gives the same object until the bundle is unloaded. Everything here runs on
+// the main thread.
 //
 // Asset look-up by name, first match in bundle order at each step:
 //   1. the name as stored ("Prefabs/common/Button.prefab");
