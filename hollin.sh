@@ -100,10 +100,14 @@ case "$cmd" in
     seconds="${1:-60}"
     for f in build/fuzz/bin/fuzz_*; do
       [ -x "$f" ] || continue
-      corpus="build/fuzz/corpus/$(basename "$f")"
+      name="$(basename "$f")"
+      corpus="build/fuzz/corpus/$name"
       mkdir -p "$corpus"
-      echo "== $(basename "$f") for ${seconds}s"
-      "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+      # New inputs go to the build folder; the committed seeds in fuzz/corpus/ are only read.
+      seeds=()
+      [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+      echo "== $name for ${seconds}s"
+      "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus" ${seeds[@]+"${seeds[@]}"}
     done
     ;;
   demo)

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
@@ -21,6 +19,7 @@
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/input_script.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 #include "engine/pending_io.h"
 #include "engine/scene_document.h"
@@ -76,11 +75,13 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
     if (!streaming_assets.empty()) {
         const fs::path scene = fs::path(streaming_assets) / "AppEnter.scene";
         if (fs::exists(scene)) {
-            std::ifstream in(scene, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            engine::SceneManager::RegisterScene("AppEnter",
-                                                engine::ParseDocument(text.str(), scene.string()));
+            std::string text;
+            try {
+                text = engine::ReadBoundedJsonFile(scene);
+            } catch (const engine::JsonDocumentError& e) {
+                throw std::runtime_error(scene.string() + ": " + e.what());
+            }
+            engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text, scene.string()));
         }
     }
     core::RegisterFirstScene();
