@@ -1,5 +1,6 @@
 #include "assets/template_asset.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/asset_decoders.h"

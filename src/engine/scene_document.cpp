@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/component_types.h"
 #include "engine/json_limits.h"
 #include "engine/world.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component_types.h"
+#include "engine/json_types.h"
 #include "engine/scene_object.h"
 
 namespace hollin::engine {

@@ -1,6 +1,7 @@
 #include "engine/scene_manager.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/isolated_call.h"
 #include "engine/log.h"

@@ -1,6 +1,7 @@
 #include "tools/mapedit/map_document.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/editor.h"
 #include "engine/file_io.h"
