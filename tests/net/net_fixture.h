@@ -94,7 +94,8 @@ inline sockaddr_in Loopback(std::uint16_t port) {
 inline Fd BoundSocket(int type) {
     Fd fd(::socket(AF_INET, type, 0));
     const sockaddr_in a = Loopback(0);
-    if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) ADD_FAILURE() << "bind";
+    if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        ADD_FAILURE() << "bind";
     return fd;
 }
 
@@ -232,7 +233,8 @@ class UdpPeer {
         ByteVec buf(65536);
         sockaddr_in from{};
         socklen_t n = sizeof from;
-        const ssize_t got = ::recvfrom(fd_.get(), buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
+        const ssize_t got =
+            ::recvfrom(fd_.get(), buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
         if (got < 0) return std::nullopt;
         buf.resize(static_cast<std::size_t>(got));
         return std::make_pair(std::move(buf), ntohs(from.sin_port));

@@ -43,7 +43,8 @@ class NetworkManagerTest : public NetTest {
   protected:
     void SetUp() override {
         NetTest::SetUp();
-        script::ScriptErrors::SetHandler([this](const binding::ScriptError& e) { reported.push_back(e.what()); });
+        script::ScriptErrors::SetHandler(
+            [this](const binding::ScriptError& e) { reported.push_back(e.what()); });
         engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
         script::BindingCatalog::Set("ByteBuffer", RegisterByteBufferBindings);
         script::BindingCatalog::Set("NetworkManager", RegisterNetworkManagerBindings);

@@ -320,7 +320,8 @@ TEST_F(SocketClientTest, ABodyTooLongForTheLengthFieldIsRefusedNotSentWithAWrong
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].code, Protocal::MessageFailed);
     EXPECT_EQ(refused[0].data, too_long);
-    EXPECT_TRUE(log.Contains("tcp send refused: a body of 65528 bytes is longer than a frame can carry (65527)"));
+    EXPECT_TRUE(
+        log.Contains("tcp send refused: a body of 65528 bytes is longer than a frame can carry (65527)"));
 
     const ByteVec longest(frame::kMaxClientBody, 0xA5);
     EXPECT_EQ(client.SendMessage(BufferOf(longest)), 2u);
@@ -382,9 +383,10 @@ TEST_F(SocketClientTest, OnIosAnIpv6AddressOtherThanLoopbackIsTriedFirstAndGiven
         client.ConnectServer("::ffff:127.0.0.1", closed);
         Settle();
         EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Disconnect));
-        EXPECT_THAT(TakeWarnings(), ElementsAre(Connecting("::ffff:127.0.0.1", closed),
-                                                Connecting("::ffff:127.0.0.1", closed),
-                                                std::string(kClosed) + "tcp connect failed! server is offline!"));
+        EXPECT_THAT(
+            TakeWarnings(),
+            ElementsAre(Connecting("::ffff:127.0.0.1", closed), Connecting("::ffff:127.0.0.1", closed),
+                        std::string(kClosed) + "tcp connect failed! server is offline!"));
     }
     {
         SCOPED_TRACE("IPv6 is not tried again: one attempt, no retry");
@@ -392,8 +394,9 @@ TEST_F(SocketClientTest, OnIosAnIpv6AddressOtherThanLoopbackIsTriedFirstAndGiven
         client.ConnectServer("::ffff:127.0.0.1", closed);
         Settle();
         EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Disconnect));
-        EXPECT_THAT(TakeWarnings(), ElementsAre(Connecting("::ffff:127.0.0.1", closed),
-                                                std::string(kClosed) + "tcp connect failed! server is offline!"));
+        EXPECT_THAT(TakeWarnings(),
+                    ElementsAre(Connecting("::ffff:127.0.0.1", closed),
+                                std::string(kClosed) + "tcp connect failed! server is offline!"));
     }
 }
 

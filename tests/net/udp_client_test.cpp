@@ -107,7 +107,8 @@ TEST_F(UdpClientTest, ManyDatagramsFromTheWorkerAreHandedOverThroughTheQueue) {
         while (auto e = NetworkEvents::Take()) taken.push_back(std::move(*e));
         return taken.size() >= static_cast<std::size_t>(kCount);
     }));
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(taken[static_cast<std::size_t>(i)].data, Bytes(std::to_string(i)));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(taken[static_cast<std::size_t>(i)].data, Bytes(std::to_string(i)));
 }
 
 }  // namespace
