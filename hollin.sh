@@ -67,10 +67,10 @@ case "$cmd" in
     cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
     # Only the suites built above are registered in this build tree.
     ctest --preset lua51 -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
-    # The web client's worker thread and the main thread, under ThreadSanitizer.
-    echo "== the engine suite under ThreadSanitizer"
+    # The web client's and the UDP client's worker threads with the main thread, under ThreadSanitizer.
+    echo "== the engine and network suites under ThreadSanitizer"
     cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$(jobs)" --target test_engine
+    cmake --build --preset tsan -j "$(jobs)" --target test_engine test_net hollin hollin-devserver
     TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$(jobs)" --timeout 600 -E "_NOT_BUILT$"
     ;;
   bench)
