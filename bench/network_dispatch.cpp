@@ -44,6 +44,7 @@ namespace {
 
 using namespace hollin;
 using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
 
 constexpr int kMessages = 50'000;
 constexpr std::size_t kBody = 16;
@@ -201,8 +202,7 @@ end)");
         const auto sum = static_cast<std::uint32_t>(lua->lua()->DoString("return sum")[0].Number());
         net->Close();
         engine::FrameLoop::RunSettledFrame(1.0f / 60);
-        while (engine::MainIo::Context().poll() > 0) {
-        }
+        engine::MainIo::Poll();
         return {count, sum};
     }
 
@@ -296,8 +296,7 @@ void BM_SendMessage64(benchmark::State& state) {
         net::NetworkEvents::Clear();
         state.counters["bytes_per_send"] = static_cast<double>(net::frame::kClientHeaderSize + body.size());
     }
-    while (engine::MainIo::Context().poll() > 0) {
-    }
+    engine::MainIo::Poll();
 }
 BENCHMARK(BM_SendMessage64);
 

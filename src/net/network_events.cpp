@@ -33,7 +33,9 @@ std::optional<NetworkEvent> NetworkEvents::Take() {
     auto& q = Q();
     std::lock_guard guard(q.lock);
     if (q.events.empty()) return std::nullopt;
-    std::optional<NetworkEvent> event(std::move(q.events.front()));
+    std::optional<NetworkEvent> event(std::in_place);
+    event->code = q.events.front().code;
+    event->data.swap(q.events.front().data);
     q.events.pop_front();
     return event;
 }

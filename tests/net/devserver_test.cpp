@@ -204,6 +204,7 @@ TEST_F(DevServerTest, AScriptRunsTheHandshakeWithTheServerAndBothAgreeOnTheSecre
     EXPECT_EQ(player.status, 0) << player.output << "\n--- the server:\n" << out;
     EXPECT_THAT(player.output, HasSubstr("ALL CHECKS PASSED"));
     EXPECT_THAT(player.output, Not(HasSubstr("FAILED")));
+    EXPECT_THAT(player.output, Not(HasSubstr("no command for"))) << "start-up registered \"DispatchMessage\"";
     EXPECT_THAT(out, HasSubstr("handshake: the proof matches, the secret is agreed"));
     EXPECT_THAT(out, HasSubstr("decrypted to 14 bytes"));
     EXPECT_THAT(out, Not(HasSubstr("WRONG"))) << "every frame's checksum and sequence ID were right";
