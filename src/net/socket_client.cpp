@@ -5,8 +5,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -63,8 +65,10 @@ void CloseBuffer(const engine::Ref<ByteBufferObject>& buffer) {
 struct PendingWrite {
     Bytes bytes;
     engine::Ref<ByteBufferObject> close_after;  // the buffer of a framed send; empty for raw sends
-    engine::PendingIo::Token token;
 };
+
+/// The most queued writes handed to the socket in one gathered write.
+constexpr std::size_t kMaxGather = 64;
 
 /// One connection: its attempt, and once established its read loop and writes.
 struct Connection {
@@ -79,7 +83,9 @@ struct Connection {
     bool live = false;       // connected and not ended
     bool ended = false;
     bool cancelled = false;           // Close asked its read loop to end
-    std::deque<PendingWrite> writes;  // in call order; the front one is being written
+    std::deque<PendingWrite> writes;  // in call order; the first `in_flight` are being written
+    std::size_t in_flight = 0;
+    engine::PendingIo::Token writes_token;  // open while writes are queued
 };
 
 /// The iOS look-up of a host's IPv6 addresses, raced against its time-out.
@@ -301,28 +307,41 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
 
     void Enqueue(const std::shared_ptr<Connection>& conn, PendingWrite write) {
         conn->writes.push_back(std::move(write));
-        if (conn->writes.size() == 1) WriteFront(conn);
+        if (!conn->writes_token.IsOpen()) conn->writes_token = engine::PendingIo::Open("sends to the server");
+        if (conn->in_flight == 0) WriteQueued(conn);
     }
 
-    void WriteFront(const std::shared_ptr<Connection>& conn) {
-        asio::async_write(conn->socket, asio::buffer(conn->writes.front().bytes),
+    /// Hands the queued writes to the socket as one gathered write, in call order.
+    void WriteQueued(const std::shared_ptr<Connection>& conn) {
+        conn->in_flight = std::min(conn->writes.size(), kMaxGather);
+        std::vector<asio::const_buffer> buffers;
+        buffers.reserve(conn->in_flight);
+        for (std::size_t i = 0; i < conn->in_flight; ++i)
+            buffers.push_back(asio::buffer(conn->writes[i].bytes));
+        asio::async_write(conn->socket, buffers,
                           [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t) {
                               self->OnWritten(conn, ec);
                           });
     }
 
     void OnWritten(const std::shared_ptr<Connection>& conn, const asio::error_code& ec) {
-        PendingWrite done = std::move(conn->writes.front());
-        conn->writes.pop_front();
+        std::vector<PendingWrite> done(
+            std::make_move_iterator(conn->writes.begin()),
+            std::make_move_iterator(conn->writes.begin() + static_cast<std::ptrdiff_t>(conn->in_flight)));
+        conn->writes.erase(conn->writes.begin(),
+                           conn->writes.begin() + static_cast<std::ptrdiff_t>(conn->in_flight));
+        conn->in_flight = 0;
         if (ec && Current(conn)) OnDisconnected(DisType::Exception, "tcp send failed!.." + ec.message());
-        CloseBuffer(done.close_after);
+        for (const PendingWrite& w : done) CloseBuffer(w.close_after);
         if (conn->ended) {
-            // The socket is gone: what waited behind this write is dropped.
+            // The socket is gone: what waited behind these writes is dropped.
             for (const PendingWrite& w : conn->writes) CloseBuffer(w.close_after);
             conn->writes.clear();
-        } else if (!conn->writes.empty()) {
-            WriteFront(conn);
         }
+        if (conn->writes.empty())
+            conn->writes_token.Close();
+        else
+            WriteQueued(conn);
     }
 
     std::uint32_t SendMessage(const engine::Ref<ByteBufferObject>& buffer) {
@@ -341,8 +360,7 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
             NetworkEvents::Add(Protocal::MessageFailed, std::move(body));
             return SequenceID;
         }
-        Enqueue(client,
-                PendingWrite{std::move(frame), buffer, engine::PendingIo::Open("a send to the server")});
+        Enqueue(client, PendingWrite{std::move(frame), buffer});
         return SequenceID;
     }
 
@@ -357,7 +375,7 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
             NetworkEvents::Add(Protocal::MessageFailed, std::move(bytes));
             return;
         }
-        Enqueue(client, PendingWrite{std::move(bytes), {}, engine::PendingIo::Open("a send to the server")});
+        Enqueue(client, PendingWrite{std::move(bytes), {}});
     }
 
     void Close() {
