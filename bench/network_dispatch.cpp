@@ -57,6 +57,19 @@ sockaddr_in Loopback(std::uint16_t port) {
     return a;
 }
 
+/// A listening socket on 127.0.0.1 at a free port, which it stores in `port`.
+int Listen(std::uint16_t& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in a = Loopback(0);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    ::listen(fd, 8);
+    sockaddr_in bound{};
+    socklen_t n = sizeof bound;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &n);
+    port = ntohs(bound.sin_port);
+    return fd;
+}
+
 /// The stream: kMessages frames of kBody bytes, each body starting with its index (big-endian).
 struct Stream {
     Bytes bytes;
@@ -81,14 +94,7 @@ struct Stream {
 class StreamServer {
   public:
     StreamServer(const Stream& stream, bool per_message) : stream_(stream), per_message_(per_message) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in a = Loopback(0);
-        ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        sockaddr_in bound{};
-        socklen_t n = sizeof bound;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&bound), &n);
-        port_ = ntohs(bound.sin_port);
+        fd_ = Listen(port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~StreamServer() {
@@ -246,14 +252,7 @@ BENCHMARK(BM_MessagesIntoOnSocket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 class SinkServer {
   public:
     SinkServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in a = Loopback(0);
-        ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 1);
-        sockaddr_in bound{};
-        socklen_t n = sizeof bound;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&bound), &n);
-        port_ = ntohs(bound.sin_port);
+        fd_ = Listen(port_);
         thread_ = std::thread([this] {
             const int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) return;

@@ -353,50 +353,42 @@ TEST_F(SocketClientTest, RawSendsGoOutUnframedInCallOrderWithFramedOnes) {
 TEST_F(SocketClientTest, OnIosAnIpv6AddressOtherThanLoopbackIsTriedFirstAndGivenUpOnceItFails) {
     engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
     LoopbackServer server;
-    {
-        SCOPED_TRACE("localhost: ::1 does not count, so IPv4");
-        client.ConnectServer("localhost", server.port());
+    const std::uint16_t open = server.port();
+    const std::string failed = std::string(kClosed) + "tcp connect failed! server is offline!";
+    // In order: each case runs on the client the earlier ones left.
+    const struct {
+        const char* what;
+        std::string host;
+        bool reachable;
+        std::vector<std::string> attempts;  // the hosts of the "sending connecting" lines
+    } cases[] = {
+        {"localhost: ::1 does not count, so IPv4", "localhost", true, {"localhost"}},
+        {"an IPv4-mapped IPv6 address is an IPv6 address", "::ffff:127.0.0.1", true, {"::ffff:127.0.0.1"}},
+        {"the IPv6 attempt fails: one event, after a retry over IPv4",
+         "::ffff:127.0.0.1",
+         false,
+         {"::ffff:127.0.0.1", "::ffff:127.0.0.1"}},
+        {"IPv6 is not tried again: one attempt, no retry", "::ffff:127.0.0.1", false, {"::ffff:127.0.0.1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint16_t port = c.reachable ? open : ClosedPort();
+        client.ConnectServer(c.host, port);
         Settle();
-        EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Connect));
-        EXPECT_THAT(TakeWarnings(), ElementsAre(Connecting("localhost", server.port())));
-        ASSERT_TRUE(server.Accept());
-        client.Close();
-        ASSERT_TRUE(EventsQueued(1));
-        TakeEvents();
-        TakeWarnings();
-    }
-    {
-        SCOPED_TRACE("an IPv4-mapped IPv6 address is an IPv6 address");
-        client.ConnectServer("::ffff:127.0.0.1", server.port());
-        Settle();
-        EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Connect));
-        EXPECT_THAT(TakeWarnings(), ElementsAre(Connecting("::ffff:127.0.0.1", server.port())));
-        ASSERT_TRUE(server.Accept());
-        client.Close();
-        ASSERT_TRUE(EventsQueued(1));
-        TakeEvents();
-        TakeWarnings();
-    }
-    {
-        SCOPED_TRACE("the IPv6 attempt fails: one event, after a retry over IPv4");
-        const std::uint16_t closed = ClosedPort();
-        client.ConnectServer("::ffff:127.0.0.1", closed);
-        Settle();
-        EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Disconnect));
-        EXPECT_THAT(
-            TakeWarnings(),
-            ElementsAre(Connecting("::ffff:127.0.0.1", closed), Connecting("::ffff:127.0.0.1", closed),
-                        std::string(kClosed) + "tcp connect failed! server is offline!"));
-    }
-    {
-        SCOPED_TRACE("IPv6 is not tried again: one attempt, no retry");
-        const std::uint16_t closed = ClosedPort();
-        client.ConnectServer("::ffff:127.0.0.1", closed);
-        Settle();
-        EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Disconnect));
-        EXPECT_THAT(TakeWarnings(),
-                    ElementsAre(Connecting("::ffff:127.0.0.1", closed),
-                                std::string(kClosed) + "tcp connect failed! server is offline!"));
+        std::vector<std::string> lines;
+        for (const std::string& host : c.attempts) lines.push_back(Connecting(host, port));
+        if (c.reachable) {
+            EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Connect));
+            ASSERT_TRUE(server.Accept());
+            client.Close();
+            ASSERT_TRUE(EventsQueued(1));
+            TakeEvents();
+            lines.push_back(std::string(kClosed) + "user disconnected!");
+        } else {
+            EXPECT_THAT(Codes(TakeEvents()), ElementsAre(Protocal::Disconnect));
+            lines.push_back(failed);
+        }
+        EXPECT_EQ(TakeWarnings(), lines);
     }
 }
 

@@ -32,6 +32,12 @@ local function send(bytes)
   sequence_ids[#sequence_ids + 1] = net:SendMessage(buffer)
 end
 
+local function text_message(text)
+  local buffer = Hollin.ByteBuffer.New()
+  buffer:WriteString(text)
+  return buffer
+end
+
 local function plain(bytes)
   local text = Crypt.DesDecode(secret, bytes)
   return text and tostring(text)
@@ -69,9 +75,7 @@ function Network.OnSocket(code, buffer)
     check(plain(body) == "hello over DES", "the encrypted echo decrypts")
     check(table.concat(sequence_ids, ",") == "2,3,4", "SendMessage gave " .. table.concat(sequence_ids, ","))
     net:UdpConnect("127.0.0.1", config.udp_port)
-    local datagram = Hollin.ByteBuffer.New()
-    datagram:WriteString("a datagram")
-    net:SendUdpMessage(datagram)
+    net:SendUdpMessage(text_message("a datagram"))
     stage = "udp"
   elseif stage == "udp" then
     check(code == 104 and buffer:ReadString() == "a datagram", "the datagram comes back as a message")
@@ -81,9 +85,7 @@ function Network.OnSocket(code, buffer)
     check(code == 102, "Close gives Exception, not " .. code)
     check(not net.connected, "not connected after Close")
     closed_frame = Engine.Time.frameCount
-    local late = Hollin.ByteBuffer.New()
-    late:WriteString("too late")
-    net:SendMessage(late)
+    net:SendMessage(text_message("too late"))
     stage = "failed"
   elseif stage == "failed" then
     check(code == 105 and buffer:ReadString() == "too late", "the unsent body comes back with MessageFailed")
