@@ -29,6 +29,15 @@ class UdpClientTest : public NetTest {
         return got->second;
     }
 
+    /// Waits for one datagram to be queued and expects it to be the only one, with these bytes.
+    static void ExpectOnlyDatagram(const ByteVec& bytes) {
+        ASSERT_TRUE(EventsQueued(1));
+        const auto events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].code, Protocal::UdpMessage);
+        EXPECT_EQ(events[0].data, bytes);
+    }
+
     UdpSocketClient client;
 };
 
@@ -59,10 +68,7 @@ TEST_F(UdpClientTest, ASecondConnectLeavesOneSocketAndTheOldOneReceivesNothing) 
     ASSERT_NE(old_port, new_port);
     server.SendTo(old_port, Bytes("to the old socket"));
     server.SendTo(new_port, Bytes("to the new one"));
-    ASSERT_TRUE(EventsQueued(1));
-    const auto events = TakeEvents();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].data, Bytes("to the new one"));
+    ExpectOnlyDatagram(Bytes("to the new one"));
 }
 
 TEST_F(UdpClientTest, SendsBeforeConnectAndAfterCloseDoNothing) {
@@ -78,10 +84,7 @@ TEST_F(UdpClientTest, SendsBeforeConnectAndAfterCloseDoNothing) {
     // What the server sends after the close must not arrive; the next connect proves the worker is alive.
     const std::uint16_t again = ConnectTo(server);
     server.SendTo(again, Bytes("fresh"));
-    ASSERT_TRUE(EventsQueued(1));
-    const auto events = TakeEvents();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].data, Bytes("fresh"));
+    ExpectOnlyDatagram(Bytes("fresh"));
 }
 
 TEST_F(UdpClientTest, AnAddressThatIsNotNumericIsRefusedAndLeavesTheClientClosed) {
