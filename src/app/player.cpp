@@ -43,6 +43,9 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/ui_bindings.h"
+#include "ui/ui_types.h"
+#include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
 
@@ -67,7 +70,9 @@ void RegisterManagers() {
 void RegisterScriptFaces() {
     script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
+    script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
 }
 
@@ -186,6 +191,8 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
+    ui::RegisterUiHostTypes();
+    update::RegisterAppViewType();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
