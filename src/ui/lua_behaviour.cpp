@@ -166,22 +166,22 @@ void LuaBehaviour::AddToggleListen(const Ref<eui::Toggle>& toggle, FunctionRef f
     });
 }
 
-void LuaBehaviour::InputAddValueListen(const Ref<eui::InputField>& input, FunctionRef func) {
-    Require(input, "InputAddValueListen", "input field");
+void LuaBehaviour::ListenToInput(const Ref<eui::InputField>& input,
+                                 eui::UiEvent<const std::string&> eui::InputField::*event,
+                                 const char* operation, FunctionRef func) {
+    Require(input, operation, "input field");
     SharedHandle handle = SaveLuafunc(input, std::move(func));
     eui::InputField* f = input.get();
-    Rebind(input->onValueChanged, [handle, f](const std::string& text) {
-        CallHandle(handle, Ref<eui::InputField>(f), text);
-    });
+    Rebind((*f).*event,
+           [handle, f](const std::string& text) { CallHandle(handle, Ref<eui::InputField>(f), text); });
+}
+
+void LuaBehaviour::InputAddValueListen(const Ref<eui::InputField>& input, FunctionRef func) {
+    ListenToInput(input, &eui::InputField::onValueChanged, "InputAddValueListen", std::move(func));
 }
 
 void LuaBehaviour::InputAddFinishListen(const Ref<eui::InputField>& input, FunctionRef func) {
-    Require(input, "InputAddFinishListen", "input field");
-    SharedHandle handle = SaveLuafunc(input, std::move(func));
-    eui::InputField* f = input.get();
-    Rebind(input->onEndEdit, [handle, f](const std::string& text) {
-        CallHandle(handle, Ref<eui::InputField>(f), text);
-    });
+    ListenToInput(input, &eui::InputField::onEndEdit, "InputAddFinishListen", std::move(func));
 }
 
 void LuaBehaviour::SliderAddValueListen(const Ref<eui::Slider>& slider, FunctionRef func) {
@@ -193,8 +193,7 @@ void LuaBehaviour::SliderAddValueListen(const Ref<eui::Slider>& slider, Function
 void LuaBehaviour::ScorollAddValueListen(const Ref<eui::ScrollRect>& scroll, FunctionRef func) {
     Require(scroll, "ScorollAddValueListen", "scroll view");
     SharedHandle handle = SaveLuafunc(scroll, std::move(func));
-    Rebind(scroll->onValueChanged,
-                            [handle](engine::Vector2 position) { CallHandle(handle, position); });
+    Rebind(scroll->onValueChanged, [handle](engine::Vector2 position) { CallHandle(handle, position); });
 }
 
 void LuaBehaviour::DropDownAddListen(const Ref<eui::Dropdown>& dropdown, FunctionRef func) {

@@ -122,6 +122,10 @@ class LuaBehaviour : public core::View {
   private:
     /// The button's detector, made and entered if there is none.
     LongPressInfo& DetectorOf(const engine::Ref<engine::ui::Button>& btn);
+    /// The input field registrations: `event` gets one listener calling `func` with (field, text).
+    void ListenToInput(const engine::Ref<engine::ui::InputField>& input,
+                       engine::ui::UiEvent<const std::string&> engine::ui::InputField::*event,
+                       const char* operation, binding::FunctionRef func);
     /// Replaces `slot` of the object's handler with a callback of `func`, gated by the switch.
     void SetPointerSlot(engine::SceneObject& obj, PointerSlot ButtonHandler::*slot,
                         binding::FunctionRef func);
