@@ -11,7 +11,6 @@
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
-#include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
@@ -93,7 +92,7 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
             engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text, scene.string()));
         }
     }
-    core::RegisterFirstScene();
+    update::RegisterFirstSceneWithAppView();
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -197,7 +196,6 @@ int RunPlayer(const PlayerOptions& options) {
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     ui::RegisterUiHostTypes();
-    update::RegisterAppViewType();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
