@@ -125,8 +125,12 @@ bool IsReservedDataPath(std::string_view path) {
             (path.starts_with(engine::kResourceListName) || path.starts_with("unity_version")));
 }
 
+bool IsUsableListedPath(std::string_view path) {
+    return IsSafeListedPath(path) && !IsReservedDataPath(path);
+}
+
 bool AcceptListedPath(std::string_view path, std::string_view list) {
-    if (IsSafeListedPath(path) && !IsReservedDataPath(path)) return true;
+    if (IsUsableListedPath(path)) return true;
     engine::Log::Error(
         std::string(list) +
         " names a path outside the resources of the data directory, refused: " + std::string(path));

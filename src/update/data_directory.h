@@ -44,9 +44,11 @@ inline constexpr std::string_view kUpdateFolder = "_update/";
 /// naming one would have an update overwrite its own state.
 bool IsReservedDataPath(std::string_view path);
 
-/// Whether hot update may act on a path named by `list` (what to call the list in the log): one
-/// that is not safe (IsSafeListedPath) or reserved (IsReservedDataPath) is refused, and logged as an
-/// error naming it.
+/// Whether hot update may act on a listed path: safe (IsSafeListedPath) and not reserved
+/// (IsReservedDataPath).
+bool IsUsableListedPath(std::string_view path);
+/// IsUsableListedPath, and a path refused is logged as an error naming it and `list` (what to call
+/// the list).
 bool AcceptListedPath(std::string_view path, std::string_view list);
 
 /// The text of the installed "files.txt" below `data_dir`; nothing when there is none. Throws

@@ -137,10 +137,10 @@ bool GameManager::NoNeedUpdate(const std::vector<std::string>& remote_files) con
             if (remote_version < local_version) return true;
         }
         if (Field(mine, 1) != Field(theirs, 1)) return false;
-        // A path that leaves the data directory is never looked at.
+        // A path that hot update refuses is never looked at.
         const std::string path(engine::TrimResourceListField(Field(mine, 0)));
         std::error_code ec;
-        if (IsSafeListedPath(path) && !fs::exists(data + path, ec)) return false;
+        if (IsUsableListedPath(path) && !fs::exists(data + path, ec)) return false;
     }
     return true;
 }

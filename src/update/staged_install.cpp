@@ -1,8 +1,5 @@
 #include "update/staged_install.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,26 +22,6 @@ constexpr std::string_view kJournalHeader = "hollin install journal 1\n";
 
 const std::string kResourceList(engine::kResourceListName);
 
-/// Flushes the whole file system that holds `dir` (one call instead of one per staged file).
-void FlushFileSystemOf(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw fs::filesystem_error("cannot open", dir, std::error_code(errno, std::generic_category()));
-    const int rc = ::syncfs(fd);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw fs::filesystem_error("cannot flush", dir, std::error_code(error, std::generic_category()));
-}
-
-std::string FormatJournal(const std::vector<std::string>& moves, std::string_view list_bytes) {
-    std::string text(kJournalHeader);
-    text += std::to_string(moves.size()) + "\n";
-    for (const std::string& path : moves) text += path + "\n";
-    text += list_bytes;
-    return text;
-}
-
 struct Journal {
     std::vector<std::string> moves;
     std::string list_bytes;
@@ -65,7 +42,7 @@ Journal ParseJournal(std::string_view text) {
     Journal journal;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::string_view path = take_line();
-        if (!IsSafeListedPath(path) || IsReservedDataPath(path))
+        if (!IsUsableListedPath(path))
             throw std::runtime_error("the journal names a path outside the set: " + std::string(path));
         journal.moves.emplace_back(path);
     }
@@ -74,26 +51,38 @@ Journal ParseJournal(std::string_view text) {
     return journal;
 }
 
-/// Step 3: moves each file still staged over its target; files already moved are skipped.
-void MoveStaged(const std::string& data_dir, const std::vector<std::string>& moves) {
+/// Step 2: moves each file still staged over its target. When `resuming`, a file no longer staged
+/// was moved before the interruption; otherwise it is an error.
+void MoveStaged(const std::string& data_dir, const std::vector<std::string>& moves, bool resuming) {
     for (const std::string& path : moves) {
         const fs::path staged = data_dir + std::string(kStagingFolder) + path;
         const fs::path target = data_dir + path;
         std::error_code ec;
-        if (!fs::is_regular_file(fs::symlink_status(staged, ec))) continue;
+        if (!fs::is_regular_file(fs::symlink_status(staged, ec))) {
+            if (resuming) continue;
+            throw fs::filesystem_error("no staged file to install", staged,
+                                       std::make_error_code(std::errc::no_such_file_or_directory));
+        }
         fs::create_directories(target.parent_path());
         fs::rename(staged, target);
     }
 }
 
-/// Steps 4 and 5.
+/// Steps 3 and 4.
 void Finish(const std::string& data_dir, const fs::path& journal, std::string_view list_bytes) {
-    FlushFileSystemOf(data_dir);
     engine::WriteFileAtomically(data_dir + kResourceList, list_bytes);
     fs::remove(journal);
 }
 
 }  // namespace
+
+std::string FormatInstallJournal(const std::vector<std::string>& moves, std::string_view list_bytes) {
+    std::string text(kJournalHeader);
+    text += std::to_string(moves.size()) + "\n";
+    for (const std::string& path : moves) text += path + "\n";
+    text += list_bytes;
+    return text;
+}
 
 void InstallStaged(const std::string& data_dir, const std::vector<std::string>& moves,
                    std::string_view list_bytes) {
@@ -103,11 +92,10 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
         engine::WriteFileAtomically(data_dir + kResourceList, list_bytes);
         return;
     }
-    FlushFileSystemOf(data_dir);
     fs::create_directories(journal.parent_path());
-    engine::WriteFileAtomically(journal, FormatJournal(moves, list_bytes));
+    engine::WriteFileAtomically(journal, FormatInstallJournal(moves, list_bytes));
     try {
-        MoveStaged(data_dir, moves);
+        MoveStaged(data_dir, moves, false);
         Finish(data_dir, journal, list_bytes);
     } catch (...) {
         // Some files may be in place already: the old list no longer describes the set.
@@ -126,7 +114,7 @@ RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
         if (fs::file_size(journal) > limit)
             throw std::runtime_error("the journal is larger than " + std::to_string(limit) + " bytes");
         const Journal j = ParseJournal(ReadWholeFile(journal));
-        MoveStaged(data_dir, j.moves);
+        MoveStaged(data_dir, j.moves, true);
         Finish(data_dir, journal, j.list_bytes);
         engine::Log::Info("finished the interrupted install of " + std::to_string(j.moves.size()) + " files");
         return RecoveryResult::Completed;

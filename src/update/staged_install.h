@@ -7,23 +7,27 @@
 // incomplete). An install has to replace many files and the list, and no single rename does all of
 // that, so it goes through a journal:
 //
-//   1. The staged files are flushed to disk (their bytes were verified against the new list as they
-//      were downloaded).
-//   2. The journal "_update/install" is written atomically: the staged paths to move and the new
-//      list's bytes. From here on the journal, not "files.txt", says what the set is becoming.
-//   3. Each staged file "_temp/<path>" is renamed over "<path>": one atomic step per file, so a file
+//   1. The journal "_update/install" is written atomically (and flushed): the staged paths to move
+//      and the new list's bytes. From here on the journal, not "files.txt", says what the set is
+//      becoming. (The staged bytes were verified against the new list as they were downloaded.)
+//   2. Each staged file "_temp/<path>" is renamed over "<path>": one atomic step per file, so a file
 //      is always either still staged or wholly in place, never half-copied.
-//   4. The renames are flushed, and the new "files.txt" is written atomically.
-//   5. The journal is removed.
+//   3. The new "files.txt" is written atomically.
+//   4. The journal is removed.
 //
-// A kill before 2 leaves the old set and its old list untouched (the staged files count as current
-// by their MD5 at the next update). A kill between 2 and 5 leaves the journal: at the next start,
-// before anything reads the set, RecoverInterruptedInstall repeats 3 for the files still staged
-// (those already moved are where they belong), then 4 and 5. Every step can be repeated, so a kill
+// A kill before 1 leaves the old set and its old list untouched (the staged files count as current
+// by their MD5 at the next update). A kill between 1 and 4 leaves the journal: at the next start,
+// before anything reads the set, RecoverInterruptedInstall repeats 2 for the files still staged
+// (those already moved are where they belong), then 3 and 4. Every step can be repeated, so a kill
 // during recovery is recovered the same way. When an install or a recovery cannot finish (a rename
 // refused, a damaged journal), the set is marked incomplete instead: "files.txt" and the journal are
 // removed, and the next start extracts the packaged set again and updates from there. At no point
 // is a list present that names a file with other bytes than it lists, outside a journal.
+//
+// This holds for a process that is killed: what it wrote is in the system's file cache, and renames
+// are atomic. The journal and the list are flushed to disk as they are written; the staged files are
+// not (flushing hundreds of megabytes of downloads, or the whole file system, would cost more than
+// the transfer), so after a power cut the file system's own recovery decides what they hold.
 //
 // Blocking file I/O: main thread only.
 
@@ -43,6 +47,9 @@ inline constexpr std::string_view kInstallJournal = "_update/install";
 /// (AbandonInstall).
 void InstallStaged(const std::string& data_dir, const std::vector<std::string>& moves,
                    std::string_view list_bytes);
+
+/// The journal's bytes for these moves and list (what step 1 writes).
+std::string FormatInstallJournal(const std::vector<std::string>& moves, std::string_view list_bytes);
 
 enum class RecoveryResult {
     NothingToDo,  // no journal
