@@ -297,7 +297,7 @@ TEST_F(HotUpdateTest, ListedPathsThatLeaveTheDataDirectoryAreRefusedAndTheRestIs
     EXPECT_EQ(ReadFile(data_ + "ok.bin"), "new");
     EXPECT_EQ(ReadFile(data_ + "files.txt"), list);
     for (const fs::path& outside : {persistent_ / "escape.bin", root_ / "escape.bin", fs::path(abs),
-                                   persistent_ / "up.bin", fs::path(data_ + "unity_version.evil")})
+                                    persistent_ / "up.bin", fs::path(data_ + "unity_version.evil")})
         EXPECT_FALSE(fs::exists(outside)) << outside;
     EXPECT_NE(ReadFile(data_ + "unity_version"), "evil");
     EXPECT_FALSE(fs::exists(data_ + "_temp/_temp"));
@@ -363,6 +363,29 @@ TEST_F(HotUpdateTest, TheUpdateUrlEndsInThePlatformsFolder) {
         engine::Application::SetPlatform(platform);
         EXPECT_EQ(Game()->GetUpdateUrl(), url);
     }
+}
+
+TEST_F(HotUpdateTest, TheDownloadedSizeCountsVerifiedFilesAndNeverGoesBack) {
+    engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
+    core::AppFacade::Instance().AddManager<GameManager>(core::ManagerName::Game);
+    auto& files = Game()->downloading_files;
+    files["a"] = {{}, true, 300};
+    files["b"] = {{}, false, 500};
+    files["c"] = {{}, true, 200};
+    EXPECT_EQ(Game()->NotFinishedCount(), 1);
+    EXPECT_EQ(Game()->GetDownloadedSize(), 500);
+    // A verified entry that is gone, or replaced by one not verified, does not take the size back.
+    files.erase("a");
+    files["c"] = {{}, false, 0};
+    EXPECT_EQ(Game()->GetDownloadedSize(), 500);
+    EXPECT_EQ(Game()->NotFinishedCount(), 2);
+    files["b"].md5_ok = true;
+    files["c"] = {{}, true, 200};
+    EXPECT_EQ(Game()->GetDownloadedSize(), 700);
+    // A new run starts again from nothing.
+    Game()->CheckUpdate({});
+    EXPECT_EQ(Game()->downloading_files.size(), 0u);
+    EXPECT_EQ(Game()->GetDownloadedSize(), 0);
 }
 
 TEST_F(HotUpdateTest, TheQuickComparisonLooksAtVersionDigestsAndPresence) {
