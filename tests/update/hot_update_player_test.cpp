@@ -1,4 +1,5 @@
-// The player killed (SIGKILL) at random moments of a large hot update, and when its install has just
+// Hot update in the player process. The stall limit of its command line reaches the transfers. And
+// the player killed (SIGKILL) at random moments of a large hot update, and when its install has just
 // begun: the data directory it leaves never lists a file with other bytes than it lists (unless the
 // install journal says an install is under way), and a normal start afterwards ends with the new set,
 // every listed file matching its MD5.
@@ -19,7 +20,7 @@ namespace {
 constexpr int kUpdatedAndCurrent = 7;  // the new scripts found nothing to do
 constexpr int kListRefused = 9;        // the list could not be fetched
 
-class HotUpdateKillTest : public HotUpdateTest {
+class HotUpdatePlayerTest : public HotUpdateTest {
   protected:
     static constexpr int kFiles = 150;
     static constexpr std::size_t kFileBytes = 40 * 1000;
@@ -88,7 +89,22 @@ end
     }
 };
 
-TEST_F(HotUpdateKillTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart) {
+TEST_F(HotUpdatePlayerTest, TheStallLimitOfTheCommandLineEndsASilentTransferWhichIsRetried) {
+    PackBothVersions();
+    // The server holds its silence far longer than the limit: only the player's limit ends it.
+    server_->SetFaults({devserver::ParsePatchFault("*d7.unity3d=stall,1")});
+    std::vector<std::string> args = RunArgs();
+    for (const char* a : {"--update-stall", "1", "--log"}) args.emplace_back(a);
+    PlayerProcess player(args, root_ / "run.log");
+    ASSERT_EQ(player.Wait(), kUpdatedAndCurrent) << ReadFile(root_ / "run.log");
+    const std::string log = ReadFile(root_ / "run.log");
+    EXPECT_NE(log.find("data/d7.unity3dTimeout was reached: Operation too slow"), std::string::npos) << log;
+    EXPECT_EQ(server_->Requests("data/d7.unity3d"), 2u);
+    EXPECT_EQ(ReadFile(data_ + "files.txt"), ReadFile(patch_ / "files.txt"));
+    EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{});
+}
+
+TEST_F(HotUpdatePlayerTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart) {
     PackBothVersions();
     const fs::path prepared = root_ / "prepared";
     {
