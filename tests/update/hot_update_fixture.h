@@ -115,6 +115,16 @@ class HotUpdateTest : public UpdateTest {
         WriteFile(patch_ / "files.txt", ListOf(files, version));
     }
 
+    /// Packs the game source folder `source` as release `version` onto the patch server.
+    void PublishRelease(const fs::path& source, std::int64_t version) {
+        tools::PackOptions options;
+        options.source = source;
+        options.out = root_ / "release-out";
+        options.patch_out = patch_;
+        options.version = version;
+        tools::Pack(options);
+    }
+
     /// Every file below the data directory with its bytes.
     std::map<std::string, std::string> DataDirectory() const {
         std::map<std::string, std::string> files;

@@ -22,8 +22,9 @@ constexpr int kListRefused = 9;        // the list could not be fetched
 
 class HotUpdatePlayerTest : public HotUpdateTest {
   protected:
-    static constexpr int kFiles = 150;
-    static constexpr std::size_t kFileBytes = 40 * 1000;
+    // Many files, so that an install (a rename each) lasts long enough to be caught by a kill.
+    static constexpr int kFiles = 500;
+    static constexpr std::size_t kFileBytes = 12 * 1000;
 
     /// An entry script that updates from the patch server, and quits once nothing is left to do
     /// (or the list cannot be fetched).
@@ -57,12 +58,7 @@ end
             WriteFile(v2 / path, bytes);
         }
         PackGame(v1);
-        tools::PackOptions options;
-        options.source = v2;
-        options.out = root_ / "v2-out";
-        options.patch_out = patch_;
-        options.version = 2;
-        tools::Pack(options);
+        PublishRelease(v2, 2);
     }
 
     std::vector<std::string> RunArgs() const {
@@ -152,7 +148,11 @@ TEST_F(HotUpdatePlayerTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart)
                 std::error_code ec;
                 if (at_install ? fs::exists(journal, ec) : std::chrono::steady_clock::now() - begun >= delay)
                     break;
-                std::this_thread::sleep_for(at_install ? 20us : 200us);
+                // An install lasts milliseconds: it is watched for without a pause.
+                if (at_install)
+                    std::this_thread::yield();
+                else
+                    std::this_thread::sleep_for(200us);
             }
             player.Kill();
         }

@@ -329,12 +329,7 @@ end
     WriteFile(source / "Lua/Main.lua", "version = 2\n" + entry);
     WriteFile(source / "Data/a/one.bytes", "second");
     WriteFile(source / "Data/b/two.bytes", std::string(5000, 'z'));
-    tools::PackOptions options;
-    options.source = source;
-    options.out = root_ / "v2-out";
-    options.patch_out = patch_;
-    options.version = 2;
-    tools::Pack(options);
+    PublishRelease(source, 2);
 
     Boot();
     ASSERT_TRUE(FramesUntil([&] { return Rebooted() && Started() > 0; }));
