@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,12 @@ class GameManager : public core::Manager {
     /// directory (when asked), deletes the installed list, copies the files and writes the list.
     engine::Task OnExtractResource(std::string start_with, binding::FunctionRef call_back,
                                    engine::Ref<engine::WebRequest> packaged_list, bool clear_data_directory);
-    engine::Task ExtractOneFile(std::string infile, std::string outfile);
+    /// Copies one packaged file through a web request. With `md5` (signed lists), bytes that do not
+    /// match it are not written and the extraction is marked failed.
+    engine::Task ExtractOneFile(std::string infile, std::string outfile, std::string md5);
+    /// Reads the packaged list's signature and checks the list against the trusted keys; why it is
+    /// refused, or nothing. Always nothing when the build trusts no key.
+    engine::Task PackagedListRefusal(std::string list, std::optional<std::string>& refusal);
     engine::Task OnResourceInited();
     engine::Task WatchManifestLoad(engine::Ref<assets::ResourceManager> resources);
 
@@ -168,6 +174,8 @@ class GameManager : public core::Manager {
     bool extraction_complete_ = false;
     /// The current run of an update or pack download.
     std::uint64_t run_ = 0;
+    /// Whether an extracted file did not match its signed list.
+    bool extraction_mismatch_ = false;
 };
 
 }  // namespace hollin::update

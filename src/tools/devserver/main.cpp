@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/devserver/game_command.h"
 #include "tools/devserver/patch_command.h"
 
 namespace {
@@ -11,6 +12,8 @@ constexpr const char* kDescription =
 
   hollin-devserver patch DIR [--port N] [--fault PATTERN=ACTION[,TIMES]]... [--stall-seconds S] [--quiet]
       a hollin-pack --patch-out folder over HTTP, with faults on demand
+  hollin-devserver game [--tcp-port N] [--udp-port N] [--rules FILE] [--handshake] [--connections N]
+      the game server's frame format over TCP, checked and answered; UDP datagrams answered
 
 Run "hollin-devserver SUBCOMMAND --help" for the details of one.)";
 }  // namespace
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int status = 0;
     hollin::devserver::AddPatchCommand(app, status);
+    hollin::devserver::AddGameCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
