@@ -127,6 +127,7 @@ LUA
     echo "== release 2 (examples/demo-patch over release 1) packed as the patch in $out/patch"
     cp -r "$out/release1" "$out/release2"
     cp -r examples/demo-patch/. "$out/release2/"
+    rm "$out/release2/README.md"
     "$bin/hollin-pack" "$out/release2" --out "$out/release2-packed" --patch-out "$out/patch" --version 2 >/dev/null
     echo "   changed: $(cd examples/demo-patch && find . -type f ! -name README.md | sed 's|^\./||' | sort | tr '\n' ' ')"
   fi
@@ -146,6 +147,10 @@ LUA
   status=${PIPESTATUS[0]}
   set -e
   stop_servers
+  if [ -f "$out/patch-server.log" ]; then
+    echo "== the patch server's log ($out/patch-server.log):"
+    grep -E '^(GET|HEAD) ' "$out/patch-server.log" | sed 's/^/   /' || true
+  fi
   echo "== the game server's log ($out/game-server.log):"
   grep -E 'handshake|decrypted|WRONG|closed' "$out/game-server.log" | sed 's/^/   /' || true
   echo "== snapshots:"

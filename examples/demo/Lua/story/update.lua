@@ -24,7 +24,7 @@ return function(ctx)
         last = message
         info.text = "更新 Update: " .. message
         slider.value = progress
-        if not pictured then
+        if not pictured and message:find("downloading", 1, true) == 1 then
             pictured = true
             Story.Snapshot("01_loading_view.png")
         end
