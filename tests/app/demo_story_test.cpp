@@ -1,0 +1,53 @@
+// The demo's whole story, as ./hollin.sh demo plays it, with the programs of this build: the servers on
+// free ports, both releases packed, the player headless and unthrottled. Every step must report in
+// order and the run must end with status 0; the key screens must have been drawn.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
+    const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
+    const auto r =
+        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
+                                    HOLLIN_BIN_DIR + " " + out.string() + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const char* steps[] = {"[1/11] boot and extraction",
+                           "[2/11] hot update, shown by the loading view",
+                           "[3/11] reboot into the new release",
+                           "[4/11] login panel",
+                           "[5/11] key exchange with the game server",
+                           "[6/11] DES-encrypted messages both ways",
+                           "[7/11] rich-text chat line",
+                           "[8/11] paged view",
+                           "[9/11] sound switch",
+                           "[10/11] room map exported by hollin-mapedit",
+                           "[11/11] clean quit"};
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        const std::size_t found = r.output.find(step, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << step;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_THAT(r.output, HasSubstr("release 2 (2.0, installed by hot update) is running"));
+    EXPECT_THAT(r.output, HasSubstr("the story is complete"));
+    EXPECT_THAT(r.output, Not(HasSubstr("SKIPPED")));
+    EXPECT_THAT(r.output, Not(HasSubstr("WRONG"))) << "the game server found every frame's checksum right";
+    for (const char* shot : {"01_loading_view.png", "02_login_panel.png"})
+        EXPECT_TRUE(fs::exists(out / "snapshots" / shot)) << shot;
+    fs::remove_all(out);
+}
+
+}  // namespace
