@@ -19,6 +19,7 @@
 #include "core/noti_const.h"
 #include "engine/application.h"
 #include "engine/isolated_call.h"
+#include "engine/list_signature.h"
 #include "engine/log.h"
 #include "engine/number_format.h"
 #include "engine/process_state.h"
@@ -44,6 +45,8 @@ constexpr std::int32_t kMaxDownloads = 50;
 constexpr double kRetrySeconds = 10;
 constexpr double kMegabyte = 1048576;
 constexpr double kKilobyte = 1024;
+// A signature is 64 bytes; a longer answer is refused without being kept whole.
+constexpr std::size_t kMaxSignatureBytes = 4096;
 
 // Names the files of the downloads in progress; never reused within a process, so a transfer that
 // outlives its run cannot write to (or remove) the file of a later one.
@@ -211,19 +214,49 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         co_await list_done;
     }
     if (!Current(run)) co_return;
-    const auto refuse_list = [&](const std::string& error) {
+    const auto refuse = [&](const std::string& error, const engine::WebRequest& request) {
         assets::InvokeScriptCallback(call_back, false,
                                      fmt::format("download_error:{0} code:{1}", error,
-                                                 static_cast<std::int64_t>(list->responseCode())),
+                                                 static_cast<std::int64_t>(request.responseCode())),
                                      0);
     };
+    const auto refuse_list = [&](const std::string& error) { refuse(error, *list); };
     if (!Succeeded(*list)) {
         refuse_list(list->error());
         co_return;
     }
+    const std::string text = list->text();
+    if (engine::ListSigning::Required()) {
+        // The signature is checked before the list is read at all: a list the studio did not sign
+        // is never acted on.
+        engine::Ref<engine::WebRequest> signature = NewRequest(base + engine::kListSignatureFile);
+        signature->SetMaxBodyBytes(kMaxSignatureBytes);
+        signature->Send();
+        {
+            // A named awaitable: a temporary one holding a capturing lambda is not safe here.
+            const engine::Until signature_done{[signature] { return signature->isDone(); }};
+            co_await signature_done;
+        }
+        if (!Current(run)) co_return;
+        const bool missing = signature->responseCode() == 404;
+        if (!Succeeded(*signature) && !missing) {
+            refuse(std::string("cannot fetch ") + engine::kListSignatureFile + ": " + signature->error(),
+                   *signature);
+            co_return;
+        }
+        std::optional<std::span<const std::uint8_t>> signature_bytes;
+        if (!missing) signature_bytes = std::span<const std::uint8_t>(signature->bytes());
+        if (const auto refusal = engine::ListSigning::Check(
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                signature_bytes)) {
+            const std::string why = std::string(kRemoteList) + " is refused: " + *refusal;
+            engine::Log::Error(why + "; nothing is downloaded");
+            refuse(why, *signature);
+            co_return;
+        }
+    }
     // The whole list is checked before anything on disk changes: a number field that is not one
     // is an error for the list, never a crash or a downgrade.
-    const std::string text = list->text();
     engine::ResourceList remote;
     try {
         remote = engine::ParseResourceList(text);
