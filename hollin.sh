@@ -123,6 +123,8 @@ demo_story() {
 return {patch = "$patch_url", game = {host = "127.0.0.1", port = $game_port}}
 LUA
   "$bin/hollin-pack" "$out/release1" --out "$out/StreamingAssets" --version 1 >/dev/null
+  # The built-in resources ship inside the application, beside the packed ones.
+  cp -r examples/demo-app/Resources "$out/StreamingAssets/"
   if [ -n "$patch_url" ]; then
     echo "== release 2 (examples/demo-patch over release 1) packed as the patch in $out/patch"
     cp -r "$out/release1" "$out/release2"
