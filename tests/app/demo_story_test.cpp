@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -48,6 +50,32 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     for (const char* shot : {"01_loading_view.png", "02_login_panel.png"})
         EXPECT_TRUE(fs::exists(out / "snapshots" / shot)) << shot;
     fs::remove_all(out);
+}
+
+TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {
+    // Release 1 packed with a server list whose patch server does not listen.
+    const fs::path dir = fs::temp_directory_path() / ("hollin-demo-failing-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo", dir / "src", fs::copy_options::recursive);
+    std::ofstream(dir / "src/Lua/ServerList.lua")
+        << "return {patch = \"http://127.0.0.1:9/\", game = {host = \"127.0.0.1\", port = 9}}\n";
+    const std::string bin = HOLLIN_BIN_DIR;
+    const auto pack = hollin::testing::RunCommand(bin + "/hollin-pack " + (dir / "src").string() + " --out " +
+                                                  (dir / "sa").string() + " 2>&1");
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    const auto r = hollin::testing::RunCommand(
+        bin + "/hollin run --fps 0 --log --streaming-assets " + (dir / "sa").string() + " --data-dir " +
+        (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    std::ifstream err_in(dir / "stderr.txt");
+    std::stringstream err;
+    err << err_in.rdbuf();
+    EXPECT_THAT(err.str(), HasSubstr("demo: step 2 (hot update, shown by the loading view) failed: the patch "
+                                     "server's list could not be fetched: download_error:"));
+    EXPECT_THAT(r.output + err.str(), HasSubstr("[1/11] boot and extraction"));
+    EXPECT_THAT(r.output + err.str(), Not(HasSubstr("[3/11]"))) << "the story stops at the failed step";
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ return function(ctx)
 
     Hollin.AppConst.PatchServer = Story.servers.patch
     Story.Say("the patch server is %s", Story.servers.patch)
-    local finished, last, pictured
+    local finished, refused, last, pictured
     game:CheckUpdate(function(done, message, progress)
+        if not done and message:find("download_error", 1, true) == 1 then refused = message end
         if message ~= last then Story.Say("update: %s (%s)", message, tostring(progress)) end
         last = message
         info.text = "更新 Update: " .. message
@@ -31,6 +32,7 @@ return function(ctx)
         if done then finished = message end
     end)
     -- Files were installed: the update reboots the game, and this script state goes with it.
-    Story.WaitUntil(function() return finished end, "the update to install the patch and reboot", 60)
+    Story.WaitUntil(function() return finished or refused end, "the update to install the patch and reboot", 60)
+    Story.Check(not refused, "the patch server's list could not be fetched: %s", tostring(refused))
     Story.Fail("the update ended with \"%s\" instead of installing release 2 and rebooting", finished)
 end
