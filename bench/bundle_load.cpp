@@ -121,6 +121,7 @@ struct BigBundleFile {
     fs::path dir;
     fs::path path;
     std::map<std::string, std::uint64_t> sums;
+    std::vector<std::size_t> sizes;  // of every asset, in the order added
     BigBundleFile() {
         std::string tmpl = (fs::temp_directory_path() / "hollin-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
@@ -129,6 +130,7 @@ struct BigBundleFile {
         hollin::engine::BundleWriter w("textures/big.unity3d", false);
         const auto add = [&](const std::string& name, Bytes bytes) {
             sums[name] = Checksum(bytes);
+            sizes.push_back(bytes.size());
             w.Add(name, std::move(bytes));
         };
         std::uint64_t seed = 1;
@@ -179,6 +181,24 @@ bool ReadInto(int fd, Bytes& buffer) {
     return true;
 }
 
+/// Loads the bundle and every asset, timed; `ok` tells whether every asset holds its bytes.
+double LoadEveryAsset(const BigBundleFile& file, bool& ok) {
+    using hollin::engine::Bundle;
+    hollin::engine::Ref<Bundle> bundle;
+    std::vector<hollin::engine::Ref<hollin::engine::Asset>> all;
+    const double t = hollin::bench::Seconds([&] {
+        bundle = Bundle::LoadFromFile(file.path);
+        all = bundle->LoadAllAssets();
+    });
+    ok = all.size() == file.sums.size();
+    for (const auto& a : all) {
+        const auto it = a ? file.sums.find(a->Name()) : file.sums.end();
+        ok = ok && it != file.sums.end() && it->second == AssetChecksum(*a);
+    }
+    bundle->Unload(true);
+    return t;
+}
+
 void BM_CompareBundleLoad(benchmark::State& state) {
     using hollin::engine::Bundle;
     const BigBundleFile& file = BigBundle();
@@ -190,27 +210,12 @@ void BM_CompareBundleLoad(benchmark::State& state) {
     const std::uint64_t file_sum = Checksum(buffer);
     for (auto _ : state) {
         bool read_ok = false, load_ok = true;
-        c.Round(
-            [&] {
-                hollin::engine::Ref<Bundle> bundle;
-                std::vector<hollin::engine::Ref<hollin::engine::Asset>> all;
-                const double t = hollin::bench::Seconds([&] {
-                    bundle = Bundle::LoadFromFile(file.path);
-                    all = bundle->LoadAllAssets();
+        c.Round([&] { return LoadEveryAsset(file, load_ok); },
+                [&] {
+                    const double t = hollin::bench::Seconds([&] { read_ok = ReadInto(fd, buffer); });
+                    read_ok = read_ok && Checksum(buffer) == file_sum;
+                    return t;
                 });
-                load_ok = all.size() == file.sums.size();
-                for (const auto& a : all) {
-                    const auto it = a ? file.sums.find(a->Name()) : file.sums.end();
-                    load_ok = load_ok && it != file.sums.end() && it->second == AssetChecksum(*a);
-                }
-                bundle->Unload(true);
-                return t;
-            },
-            [&] {
-                const double t = hollin::bench::Seconds([&] { read_ok = ReadInto(fd, buffer); });
-                read_ok = read_ok && Checksum(buffer) == file_sum;
-                return t;
-            });
         if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the file's bytes"))
             break;
     }
@@ -219,5 +224,52 @@ void BM_CompareBundleLoad(benchmark::State& state) {
     state.counters["assets"] = static_cast<double>(file.sums.size());
 }
 BENCHMARK(BM_CompareBundleLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same load against the floor that owning the bytes sets: reading as many bytes as the assets
+// hold, from the file, into a fresh buffer per asset that is freed afterwards, as the assets' are. The
+// gap to the reused buffer above is the fresh memory's page faults, which any load whose assets own
+// their bytes pays; the gap here is what the bundle's own work costs. No target: it tells the two
+// costs apart.
+void BM_CompareBundleLoadFreshBuffers(benchmark::State& state) {
+    const BigBundleFile& file = BigBundle();
+    hollin::bench::Comparison c("load every asset of a 50 MB bundle (floor)",
+                                "read each asset into a fresh buffer", {"ms", 1e3, 1}, std::nullopt);
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    const std::uint64_t file_bytes = fs::file_size(file.path);
+    for (auto _ : state) {
+        bool read_ok = true, load_ok = true;
+        c.Round([&] { return LoadEveryAsset(file, load_ok); },
+                [&] {
+                    std::vector<Bytes> buffers;
+                    buffers.reserve(file.sizes.size());
+                    std::uint64_t at = 0;
+                    const double t = hollin::bench::Seconds([&] {
+                        for (const std::size_t size : file.sizes) {
+                            Bytes& b = buffers.emplace_back(size);
+                            if (at + size > file_bytes) at = 0;
+                            std::size_t done = 0;
+                            while (done < size) {
+                                const ssize_t n =
+                                    ::pread(fd, b.data() + done, size - done, static_cast<off_t>(at + done));
+                                if (n <= 0) break;
+                                done += static_cast<std::size_t>(n);
+                            }
+                            read_ok = read_ok && done == size;
+                            at += size;
+                        }
+                    });
+                    std::size_t total = 0;
+                    for (const Bytes& b : buffers) total += b.size();
+                    read_ok = read_ok && buffers.size() == file.sizes.size() && total > 0;
+                    return t;
+                });
+        if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the expected bytes"))
+            break;
+    }
+    ::close(fd);
+    c.Report(state);
+}
+BENCHMARK(BM_CompareBundleLoadFreshBuffers)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
