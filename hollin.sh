@@ -18,7 +18,7 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # The test binaries whose code talks to the script VM.
 LUA_SUITES=(test_binding test_script test_net test_crypto)
 # The test binaries whose code runs worker threads.
-TSAN_SUITES=(test_engine)
+TSAN_SUITES=(test_engine test_net hollin hollin-devserver)
 
 usage() {
   cat <<USAGE
@@ -73,7 +73,7 @@ case "$cmd" in
     cmake --preset lua51 >/dev/null
     cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
     ctest --preset lua51 -j "$(jobs)"  # only the suites built above are registered in this tree
-    # The worker threads (web transfers) and the main thread, under ThreadSanitizer.
+    # The worker threads (web transfers, UDP receives) and the main thread, under ThreadSanitizer.
     echo "== the threaded suites under ThreadSanitizer"
     cmake --preset tsan >/dev/null
     cmake --build --preset tsan -j "$(jobs)" --target "${TSAN_SUITES[@]}"

@@ -14,6 +14,7 @@
 #include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
+#include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
@@ -33,6 +34,7 @@
 #include "engine/world.h"
 #include "net/net_bindings.h"
 #include "net/network_manager.h"
+#include "net/socket_command.h"
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
@@ -60,6 +62,7 @@ void RegisterManagers() {
     ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
     ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
     ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
+    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
 }
 
 /// The script faces of the subsystems the script host cannot link, at their places in the registration order.
@@ -67,6 +70,7 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
 }
 
