@@ -30,6 +30,7 @@ Commands:
   test             setup, then build and run every test: on the dev (sanitizer) and release builds,
                    the script-facing suites on PUC Lua 5.1, the threaded ones under ThreadSanitizer
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
+  bench --compare  the paired comparisons only, as one table (README: reading it)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
   demo             pack the demo game, boot it in the player, and check the example room map
 USAGE
