@@ -144,7 +144,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
             }
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+            CopyFileOver(source, target);
             // A listed size of more than a frame's worth counts as just that, so the sum cannot overflow.
             bytes_this_frame += std::min(file.size, kBytesPerFrame + 1);
             if (bytes_this_frame > kBytesPerFrame) {
