@@ -83,23 +83,14 @@ void Commit(Fd& fd, const fs::path& temp, const fs::path& target) {
     SyncDirectoryOf(target);
 }
 
-/// Copies every byte of `in` (`size` of them) to `out` inside the kernel: copy_file_range, which
-/// the file system may do without a pass through user memory, else sendfile.
+/// Copies every byte of `in` (`size` of them) to `out` inside the kernel.
 void CopyContents(const Fd& in, const Fd& out, std::uint64_t size, const fs::path& source) {
-    bool ranges = true;
     std::uint64_t done = 0;
     while (done < size) {
         const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1 << 30));
-        const ssize_t n = ranges ? ::copy_file_range(in.get(), nullptr, out.get(), nullptr, chunk, 0)
-                                 : ::sendfile(out.get(), in.get(), nullptr, chunk);
+        const ssize_t n = ::sendfile(out.get(), in.get(), nullptr, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            // Not offered between these files (another file system, an old kernel): sendfile does it.
-            if (ranges && done == 0 &&
-                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                ranges = false;
-                continue;
-            }
             Fail("cannot copy", source, errno);
         }
         if (n == 0) Fail("cannot copy (the file got shorter)", source, EIO);
@@ -110,13 +101,14 @@ void CopyContents(const Fd& in, const Fd& out, std::uint64_t size, const fs::pat
 }  // namespace
 
 void CopyFileOver(const fs::path& source, const fs::path& target) {
-    Fd in(source, O_RDONLY);
+    // Non-blocking opens: a FIFO in either place is refused below instead of waiting for a peer.
+    Fd in(source, O_RDONLY | O_NONBLOCK);
     struct stat from;
     if (::fstat(in.get(), &from) != 0) Fail("cannot read", source, errno);
     if (!S_ISREG(from.st_mode)) Fail("cannot copy: not a regular file", source, EINVAL);
     const mode_t mode = from.st_mode & 07777;
     // Not truncated on opening: the target might be the source itself, which must not be emptied.
-    Fd out(target, O_WRONLY | O_CREAT, mode);
+    Fd out(target, O_WRONLY | O_CREAT | O_NONBLOCK, mode);
     struct stat to;
     if (::fstat(out.get(), &to) != 0) Fail("cannot read", target, errno);
     if (to.st_dev == from.st_dev && to.st_ino == from.st_ino)
