@@ -30,6 +30,7 @@ Commands:
   test             setup, then build and run every test: on the dev (sanitizer) and release builds,
                    the script-facing suites on PUC Lua 5.1, the threaded ones under ThreadSanitizer
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
+  bench --compare  the paired comparisons only, as one table (README: reading it)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
   demo             build, pack the demo game and its patch, start the patch and game servers and play
                    the demo's story headless: boot, hot update, login, encrypted session, quit
@@ -197,6 +198,32 @@ case "$cmd" in
   bench)
     setup
     build release
+    if [ "${1:-}" = "--compare" ]; then
+      # Every paired comparison (bench/compare.h) in one run, then one table of their lines.
+      report="$(mktemp)"
+      trap 'rm -f "$report"' EXIT
+      for b in build/release/bin/bench_*; do
+        [ -x "$b" ] || continue
+        "$b" --benchmark_list_tests=true --benchmark_filter=Compare 2>/dev/null | grep -q . || continue
+        echo "== $(basename "$b")"
+        HOLLIN_BENCH_COMPARE="$report" "$b" --benchmark_filter=Compare
+      done
+      echo
+      # A job reported twice (a rerun) keeps its last line, in the place of its first.
+      awk -F'\t' '
+        !($1 in line) { order[++jobs] = $1 }
+        { line[$1] = $0 }
+        END {
+          format = "%-52s %9s  %-36s %9s  %-4s %6s %7s  %s\n"
+          printf format, "job", "Hollin", "baseline", "", "unit", "ratio", "target", "met"
+          for (i = 1; i <= jobs; ++i) {
+            split(line[order[i]], f, "\t")
+            met = f[7] == "-" ? "" : (f[6] + 0 <= f[7] + 0 ? "yes" : "NO")
+            printf format, f[1], f[2], f[3], f[4], f[5], f[6], f[7], met
+          }
+        }' "$report"
+      exit 0
+    fi
     for b in build/release/bin/bench_*; do
       [ -x "$b" ] || continue
       echo "== $(basename "$b")"

@@ -1,16 +1,27 @@
-// Loading every asset of a 50 MB bundle, against reading the same file's bytes.
+// Loading every asset of a 50 MB bundle, against reading the same file into a reused buffer, paired
+// (compare.h).
 //
 // The bundle mixes what a game ships: large textures and sounds (stored, read straight from the
-// file) and many small templates and data files (deflated). Both benchmarks run on a warm page
-// cache; the figure to compare is BM_BundleLoadAllAssets / BM_ReadFileBytes (target at most 1.5).
+// file) and many small templates and data files. Both sides run on a warm page cache. The baseline
+// reads the whole file into a buffer made once, so it pays for no page faults of fresh memory; the
+// load gets its assets' own memory, as assets own their bytes. Each side's result is checked outside
+// its time: the buffer against the file's checksum, every loaded asset against the checksum of the
+// bytes it was built from.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <string_view>
 
+#include "compare.h"
+#include "engine/asset.h"
 #include "engine/bundle.h"
 #include "engine/bundle_writer.h"
 
@@ -88,29 +99,52 @@ Bytes Wav(std::size_t size, std::uint64_t seed) {
     return b;
 }
 
-/// The bundle, written once per process into a temporary folder that goes with the process.
+/// A fast checksum of a byte range (not cryptographic: it catches lost, extra and changed bytes).
+std::uint64_t Checksum(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull + (h >> 29);
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+std::uint64_t Checksum(const Bytes& b) {
+    return Checksum(b.data(), b.size());
+}
+
+/// The bundle, written once per process into a temporary folder that goes with the process, and
+/// the checksum of every asset's bytes.
 struct BigBundleFile {
     fs::path dir;
     fs::path path;
+    std::map<std::string, std::uint64_t> sums;
+    std::vector<std::size_t> sizes;  // of every asset, in the order added
     BigBundleFile() {
         std::string tmpl = (fs::temp_directory_path() / "hollin-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         dir = tmpl;
         path = dir / "big.unity3d";
         hollin::engine::BundleWriter w("textures/big.unity3d", false);
+        const auto add = [&](const std::string& name, Bytes bytes) {
+            sums[name] = Checksum(bytes);
+            sizes.push_back(bytes.size());
+            w.Add(name, std::move(bytes));
+        };
         std::uint64_t seed = 1;
-        for (int i = 0; i < 30; ++i)
-            w.Add("Textures/big/t" + std::to_string(i) + ".png", Png(1 << 20, ++seed));
-        for (int i = 0; i < 18; ++i) w.Add("Sounds/big/s" + std::to_string(i) + ".wav", Wav(1 << 20, ++seed));
+        for (int i = 0; i < 30; ++i) add("Textures/big/t" + std::to_string(i) + ".png", Png(1 << 20, ++seed));
+        for (int i = 0; i < 18; ++i) add("Sounds/big/s" + std::to_string(i) + ".wav", Wav(1 << 20, ++seed));
         for (int i = 0; i < 400; ++i) {
             std::string doc = R"({"name":"Panel)" + std::to_string(i) + R"(","children":[)";
             for (int k = 0; k < 40; ++k)
                 doc += R"({"name":"Item)" + std::to_string(k) + R"(","rect":{"sizeDelta":[100,30]}},)";
             doc += R"({"name":"End"}]})";
-            w.Add("Prefabs/big/p" + std::to_string(i) + ".prefab", Bytes(doc.begin(), doc.end()));
+            add("Prefabs/big/p" + std::to_string(i) + ".prefab", Bytes(doc.begin(), doc.end()));
             Bytes data(4096);
             Fill(data, 0, ++seed);
-            w.Add("Data/big/d" + std::to_string(i) + ".bytes", std::move(data));
+            add("Data/big/d" + std::to_string(i) + ".bytes", std::move(data));
         }
         w.Write(path);
     }
@@ -120,38 +154,122 @@ struct BigBundleFile {
     }
 };
 
-const fs::path& BigBundle() {
+const BigBundleFile& BigBundle() {
     static const BigBundleFile file;
-    return file.path;
+    return file;
 }
 
-void BM_ReadFileBytes(benchmark::State& state) {
-    const fs::path& path = BigBundle();
-    const auto size = fs::file_size(path);
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        Bytes bytes(size);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+/// The bytes an asset holds, whatever its kind.
+std::uint64_t AssetChecksum(const hollin::engine::Asset& a) {
+    using namespace hollin::engine;
+    if (const auto* t = dynamic_cast<const TextAsset*>(&a)) return Checksum(t->bytes());
+    if (const auto* t = dynamic_cast<const Texture2D*>(&a)) return Checksum(t->data());
+    if (const auto* c = dynamic_cast<const AudioClip*>(&a)) return Checksum(c->data());
+    if (const auto* d = dynamic_cast<const DocumentAsset*>(&a))
+        return Checksum(reinterpret_cast<const std::uint8_t*>(d->text().data()), d->text().size());
+    return 0;
 }
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
-void BM_BundleLoadAllAssets(benchmark::State& state) {
-    const fs::path& path = BigBundle();
-    const auto size = fs::file_size(path);
-    std::size_t assets = 0;
-    for (auto _ : state) {
-        auto bundle = hollin::engine::Bundle::LoadFromFile(path);
-        const auto all = bundle->LoadAllAssets();
-        assets = all.size();
-        benchmark::DoNotOptimize(all.data());
-        bundle->Unload(true);
+/// Reads the whole file at `fd` into `buffer` with plain reads; false when it comes up short.
+bool ReadInto(int fd, Bytes& buffer) {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
-    state.counters["assets"] = static_cast<double>(assets);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    return true;
 }
-BENCHMARK(BM_BundleLoadAllAssets)->Unit(benchmark::kMillisecond);
+
+/// Loads the bundle and every asset, timed; `ok` tells whether every asset holds its bytes.
+double LoadEveryAsset(const BigBundleFile& file, bool& ok) {
+    using hollin::engine::Bundle;
+    hollin::engine::Ref<Bundle> bundle;
+    std::vector<hollin::engine::Ref<hollin::engine::Asset>> all;
+    const double t = hollin::bench::Seconds([&] {
+        bundle = Bundle::LoadFromFile(file.path);
+        all = bundle->LoadAllAssets();
+    });
+    ok = all.size() == file.sums.size();
+    for (const auto& a : all) {
+        const auto it = a ? file.sums.find(a->Name()) : file.sums.end();
+        ok = ok && it != file.sums.end() && it->second == AssetChecksum(*a);
+    }
+    bundle->Unload(true);
+    return t;
+}
+
+void BM_CompareBundleLoad(benchmark::State& state) {
+    using hollin::engine::Bundle;
+    const BigBundleFile& file = BigBundle();
+    hollin::bench::Comparison c("load every asset of a 50 MB bundle", "read the file into a reused buffer",
+                                {"ms", 1e3, 1}, 1.5);
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    Bytes buffer(fs::file_size(file.path));
+    if (fd < 0 || !ReadInto(fd, buffer)) std::abort();
+    const std::uint64_t file_sum = Checksum(buffer);
+    for (auto _ : state) {
+        bool read_ok = false, load_ok = true;
+        c.Round([&] { return LoadEveryAsset(file, load_ok); },
+                [&] {
+                    const double t = hollin::bench::Seconds([&] { read_ok = ReadInto(fd, buffer); });
+                    read_ok = read_ok && Checksum(buffer) == file_sum;
+                    return t;
+                });
+        if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the file's bytes"))
+            break;
+    }
+    ::close(fd);
+    c.Report(state);
+    state.counters["assets"] = static_cast<double>(file.sums.size());
+}
+BENCHMARK(BM_CompareBundleLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same load against the floor that owning the bytes sets: reading as many bytes as the assets
+// hold, from the file, into a fresh buffer per asset that is freed afterwards, as the assets' are. The
+// gap to the reused buffer above is the fresh memory's page faults, which any load whose assets own
+// their bytes pays; the gap here is what the bundle's own work costs. No target: it tells the two
+// costs apart.
+void BM_CompareBundleLoadFreshBuffers(benchmark::State& state) {
+    const BigBundleFile& file = BigBundle();
+    hollin::bench::Comparison c("load every asset of a 50 MB bundle (floor)",
+                                "read each asset into a fresh buffer", {"ms", 1e3, 1}, std::nullopt);
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    const std::uint64_t file_bytes = fs::file_size(file.path);
+    for (auto _ : state) {
+        bool read_ok = true, load_ok = true;
+        c.Round([&] { return LoadEveryAsset(file, load_ok); },
+                [&] {
+                    std::vector<Bytes> buffers;
+                    buffers.reserve(file.sizes.size());
+                    std::uint64_t at = 0;
+                    const double t = hollin::bench::Seconds([&] {
+                        for (const std::size_t size : file.sizes) {
+                            Bytes& b = buffers.emplace_back(size);
+                            if (at + size > file_bytes) at = 0;
+                            std::size_t done = 0;
+                            while (done < size) {
+                                const ssize_t n =
+                                    ::pread(fd, b.data() + done, size - done, static_cast<off_t>(at + done));
+                                if (n <= 0) break;
+                                done += static_cast<std::size_t>(n);
+                            }
+                            read_ok = read_ok && done == size;
+                            at += size;
+                        }
+                    });
+                    std::size_t total = 0;
+                    for (const Bytes& b : buffers) total += b.size();
+                    read_ok = read_ok && buffers.size() == file.sizes.size() && total > 0;
+                    return t;
+                });
+        if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the expected bytes"))
+            break;
+    }
+    ::close(fd);
+    c.Report(state);
+}
+BENCHMARK(BM_CompareBundleLoadFreshBuffers)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,74 +1,58 @@
-// Extracting a packed set of 2,000 files (200 MB) into an empty data directory with the frame loop
-// unthrottled, against `cp -r` of the same tree, in the same run.
+// Extraction as a whole process: the player's first start on a packed set (boot, manifest, copy of
+// every listed file into an empty data directory, the list written last, the entry script run),
+// against `cp -r` of the same packaged folder, paired (compare.h). Both are programs started the same
+// way, so each side's time includes its own start-up.
 //
-// The set is packed once into a temporary folder (2,000 bundles of 100 kB of incompressible data,
-// plus the manifest, the script bundle and "files.txt") and removed at exit. Each iteration times
-// `cp -r` of the packaged folder, then the update manager's extraction of it (the start-up path:
-// check, delete, copy every listed file, write the list last), each into a fresh folder and each
-// after a sync. The figure to compare is the counter `ratio`: the best extraction over the best
-// `cp -r` (target at most 1.3).
+// Two sets, packed once into a temporary folder that goes with the process: 2,000 bundles of
+// 100 kB of incompressible data (200 MB) and 200 of them (20 MB), each with the manifest, the script
+// bundle and "files.txt". The entry script quits with a code of its own at once. Before each side the
+// page cache is written back (sync), so that write-back of one copy does not land in the other's time.
+// After each side its copy is compared with the packaged files, byte for byte; a wrong exit status or
+// a difference stops the run.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "core/app_const.h"
-#include "core/app_facade.h"
-#include "core/facade.h"
-#include "core/main.h"
-#include "core/manager_catalog.h"
-#include "core/manager_name.h"
-#include "engine/application.h"
-#include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/scene_manager.h"
-#include "engine/scene_object.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/web_client.h"
-#include "engine/world.h"
-#include "script/util.h"
+#include "compare.h"
 #include "tools/pack/pack.h"
-#include "update/game_manager.h"
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr int kFiles = 2000;
 constexpr std::size_t kFileSize = 100 * 1000;
+// The entry script's exit code: a zero status cannot pass for a run that reached the script.
+constexpr int kScriptExitCode = 7;
 
-/// The packed set, made on first use and removed at exit.
+/// A packed set of `files` bundles, made on first use and removed with the process.
 class PackedSet {
   public:
-    static PackedSet& Get() {
-        static PackedSet set;
-        return set;
-    }
-    const fs::path& root() const { return root_; }
-    fs::path packaged() const { return root_ / "packaged"; }
-
-  private:
-    PackedSet() {
+    explicit PackedSet(int files) {
         std::string tmpl = (fs::temp_directory_path() / "hollin-bench-extract-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         root_ = tmpl;
         const fs::path source = root_ / "source";
         fs::create_directories(source / "Lua");
-        std::ofstream(source / "Lua/Main.lua") << "function Main() end\n";
+        std::ofstream(source / "Lua/Main.lua")
+            << "function Main() Engine.Application.Quit(" << kScriptExitCode << ") end\n";
         std::mt19937_64 random(42);
         std::string bytes(kFileSize, '\0');
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < files; ++i) {
             for (std::size_t k = 0; k < bytes.size(); k += 8) {
                 const std::uint64_t v = random();
                 std::memcpy(bytes.data() + k, &v, std::min<std::size_t>(8, bytes.size() - k));
@@ -82,93 +66,100 @@ class PackedSet {
         hollin::tools::PackOptions options;
         options.source = source;
         options.out = packaged();
+        options.progress = false;
         hollin::tools::Pack(options);
         fs::remove_all(source);
+        for (const auto& e : fs::recursive_directory_iterator(packaged()))
+            if (e.is_regular_file()) files_.push_back(fs::relative(e.path(), packaged()));
     }
     ~PackedSet() {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
+    const fs::path& root() const { return root_; }
+    fs::path packaged() const { return root_ / "packaged"; }
+    /// Every packaged file, relative to the packaged folder.
+    const std::vector<fs::path>& files() const { return files_; }
+
+  private:
     fs::path root_;
+    std::vector<fs::path> files_;
 };
 
-void ResetEngine() {
-    using namespace hollin;
-    engine::World::Reset();
-    engine::SceneManager::Reset();
-    engine::TaskScheduler::Clear();
-    engine::Time::Reset();
-    engine::Application::Reset();
-    core::Facade::ResetRegistry();
-    core::ManagerCatalog::Clear();
-    core::Main::ResetStatics();
-    core::AppConst::Reset();
-    script::Util::ResetDataPathCache();
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-/// Extracts the packaged set into `persistent`/hollin/ and returns the seconds it took.
-double Extract(const fs::path& packaged, const fs::path& persistent) {
-    using namespace hollin;
-    ResetEngine();
-    engine::Log::SetEnabled(false);
-    engine::Application::SetStreamingAssetsPath(packaged.string());
-    engine::Application::SetPersistentDataPath(persistent.string());
-    const std::string list = script::Util::DataPath() + "files.txt";
-    engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
-    const int hook = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
-    // The update manager alone: no manifest request, no script start to wait for.
-    core::AppFacade::Instance().AddManager<update::GameManager>(core::ManagerName::Game);
-    auto game = core::AppFacade::Instance().GetManager<update::GameManager>(core::ManagerName::Game);
-
-    const auto start = Clock::now();
-    game->CheckExtractResource({});
-    while (!fs::exists(list)) engine::FrameLoop::RunFrame(1.0f / 60);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-
-    engine::FrameLoop::RemoveFrameHook(hook);
-    ResetEngine();
-    return seconds;
+/// Whether every packaged file has an identical copy under `copy`.
+bool SameFiles(const PackedSet& set, const fs::path& copy) {
+    return std::all_of(set.files().begin(), set.files().end(), [&](const fs::path& rel) {
+        return ReadFile(set.packaged() / rel) == ReadFile(copy / rel);
+    });
 }
 
-double Copy(const fs::path& packaged, const fs::path& target) {
-    const std::string command = "cp -r '" + packaged.string() + "' '" + target.string() + "'";
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) std::abort();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+/// Runs a program to its end and returns its exit status (-1 when it did not exit normally).
+int Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_ExtractVersusCp(benchmark::State& state) {
-    const PackedSet& set = PackedSet::Get();
-    double extract_total = 0, cp_total = 0;
-    double extract_best = 1e9, cp_best = 1e9;
+/// The player beside this benchmark's binary.
+std::string PlayerPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "hollin").string();
+}
+
+void CompareExtraction(benchmark::State& state, int files, const char* job, double target) {
+    const PackedSet set(files);
+    const std::string player = PlayerPath();
+    hollin::bench::Comparison c(job, "cp -r", {"ms", 1e3, 1}, target);
+    const fs::path cp_target = set.root() / "cp";
+    const fs::path persistent = set.root() / "persistent";
     for (auto _ : state) {
-        const fs::path cp_target = set.root() / "cp";
-        const fs::path persistent = set.root() / "persistent";
-        // Each copy starts with no dirty pages left by the one before, so write-back of one does not
-        // land in the other's time.
-        ::sync();
-        const double cp = Copy(set.packaged(), cp_target);
-        ::sync();
-        const double extract = Extract(set.packaged(), persistent);
-        state.SetIterationTime(extract);
-        extract_total += extract;
-        cp_total += cp;
-        extract_best = std::min(extract_best, extract);
-        cp_best = std::min(cp_best, cp);
-        state.PauseTiming();
-        fs::remove_all(cp_target);
-        fs::remove_all(persistent);
-        state.ResumeTiming();
+        int cp_status = -1, player_status = -1;
+        bool cp_same = false, player_same = false;
+        c.Round(
+            [&] {
+                ::sync();
+                const double t = hollin::bench::Seconds([&] {
+                    player_status = Run({player, "run", "--streaming-assets", set.packaged().string(),
+                                         "--data-dir", persistent.string(), "--fps", "0"});
+                });
+                player_same = SameFiles(set, persistent / "hollin");
+                fs::remove_all(persistent);
+                return t;
+            },
+            [&] {
+                ::sync();
+                const double t = hollin::bench::Seconds([&] {
+                    cp_status = Run({"cp", "-r", set.packaged().string(), cp_target.string()});
+                });
+                cp_same = SameFiles(set, cp_target);
+                fs::remove_all(cp_target);
+                return t;
+            });
+        if (!hollin::bench::Check(state, cp_status == 0 && player_status == kScriptExitCode,
+                                  "a program failed") ||
+            !hollin::bench::Check(state, cp_same && player_same, "a copy differs from the packaged files"))
+            break;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["extract_s"] = extract_total / n;
-    state.counters["cp_s"] = cp_total / n;
-    // On a shared machine the best of each is the steadier comparison.
-    state.counters["extract_best_s"] = extract_best;
-    state.counters["cp_best_s"] = cp_best;
-    state.counters["ratio"] = extract_best / cp_best;
-    state.counters["MB"] = static_cast<double>(kFiles) * kFileSize / 1e6;
+    c.Report(state);
 }
-BENCHMARK(BM_ExtractVersusCp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CompareExtraction2000Files(benchmark::State& state) {
+    CompareExtraction(state, 2000, "extraction, 2,000 files / 200 MB, whole process", 1.0);
+}
+BENCHMARK(BM_CompareExtraction2000Files)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_CompareExtraction200Files(benchmark::State& state) {
+    CompareExtraction(state, 200, "extraction, 200 files / 20 MB, whole process", 1.2);
+}
+BENCHMARK(BM_CompareExtraction200Files)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

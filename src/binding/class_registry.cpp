@@ -280,6 +280,7 @@ ClassInfo& ClassRegistry::Define(std::string_view name, const std::type_info* ty
         lua_pushlightuserdata(L, info);
         lua_rawset(L, -3);
         detail::SetSharedObjectMetamethods(L);
+        info->meta_identity = lua_topointer(L, -1);
         info->meta = NewRef(L);
         if (type) by_type_[*type] = info;
     }

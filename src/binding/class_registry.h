@@ -50,6 +50,7 @@ struct ClassInfo {
     // Registry references of the class's tables.
     int class_table = LUA_NOREF;  // what scripts see
     int meta = LUA_NOREF;         // metatable of instances
+    const void* meta_identity = nullptr;  // its address (lua_topointer), stable while it is referenced
     int methods = LUA_NOREF;      // instance operations (chained to the base's)
     int getters = LUA_NOREF, setters = LUA_NOREF;
     int static_getters = LUA_NOREF, static_setters = LUA_NOREF;
@@ -220,9 +221,10 @@ ClassBuilder<T>& ClassBuilder<T>::AddInstance(std::string_view name, MethodKind 
     m.name = info_.name + "." + std::string(name);
     m.kind = kind;
     m.self_class = &info_;
+    m.self_meta = info_.meta_identity;
     m.self_cast = &SelfCast<T>;
     (m.overloads.push_back(InstanceSignature<T>(std::forward<F>(fns))), ...);
-    registry_.Publish(name, std::move(m), tables);
+    registry_.Publish(name, std::move(m), tables, detail::InstanceDispatcher<T, F...>());
     return *this;
 }
 

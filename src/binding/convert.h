@@ -84,6 +84,20 @@ constexpr double PowerOfTwo() {
     return p;
 }
 
+/// Whether `d` truncates to a value of I (false for NaN).
+template <class I>
+bool TruncatesInto(double d) {
+    constexpr double hi = PowerOfTwo<I>();
+    constexpr double lo = std::is_signed_v<I> ? -hi : 0.0;
+    if constexpr (std::numeric_limits<I>::digits < std::numeric_limits<double>::digits) {
+        // lo - 1 is exact here, and trunc(d) >= lo exactly when d > lo - 1: no rounding call.
+        return d > lo - 1 && d < hi;
+    } else {
+        const double t = std::trunc(d);
+        return t >= lo && t < hi;
+    }
+}
+
 /// The object in the host box at `index` as a T (null when nil, not a T, or not a host object),
 /// and whether the value is acceptable for a T parameter at all.
 template <class T>
@@ -114,22 +128,17 @@ struct Conv<bool> {
 template <class I>
 struct Conv<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Test(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TNUMBER) return false;
-        constexpr double hi = detail::PowerOfTwo<I>();
-        constexpr double lo = std::is_signed_v<I> ? -hi : 0.0;
-        const double t = std::trunc(static_cast<double>(lua_tonumber(L, i)));
-        return t >= lo && t < hi;  // false for NaN
+        return lua_type(L, i) == LUA_TNUMBER && detail::TruncatesInto<I>(static_cast<double>(lua_tonumber(L, i)));
     }
     static I Get(lua_State* L, int i) {
-        return static_cast<I>(std::trunc(static_cast<double>(lua_tonumber(L, i))));
+        // The conversion truncates, and Test made sure the result fits.
+        return static_cast<I>(static_cast<double>(lua_tonumber(L, i)));
     }
     static bool TryGet(lua_State* L, int i, I& out) {
         if (lua_type(L, i) != LUA_TNUMBER) return false;
-        constexpr double hi = detail::PowerOfTwo<I>();
-        constexpr double lo = std::is_signed_v<I> ? -hi : 0.0;
-        const double t = std::trunc(static_cast<double>(lua_tonumber(L, i)));
-        if (!(t >= lo && t < hi)) return false;
-        out = static_cast<I>(t);
+        const double d = static_cast<double>(lua_tonumber(L, i));
+        if (!detail::TruncatesInto<I>(d)) return false;
+        out = static_cast<I>(d);
         return true;
     }
     static int Push(lua_State* L, I v) {

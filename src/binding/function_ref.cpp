@@ -1,9 +1,10 @@
 #include "binding/function_ref.h"
 
+#include <typeinfo>
+
 #include "binding/convert.h"
+#include "binding/host_call.h"
 #include "binding/lua_api.h"
-#include "binding/registry_keys.h"
-#include "binding/script_error.h"
 
 namespace hollin::binding {
 
@@ -13,35 +14,96 @@ FunctionRef FunctionRef::FromStack(lua_State* L, int index) {
 }
 
 namespace {
-/// Pushes the function and its arguments; returns the state. Throws for an empty handle.
-lua_State* PushCall(const FunctionRef& fn, std::span<const Value> args) {
-    lua_State* L = fn.MainThread();
-    if (!L) throw ScriptError("attempt to call an empty script function handle");
-    if (!lua_checkstack(L, static_cast<int>(args.size()) + LUA_MINSTACK)) throw ScriptError("stack overflow");
-    fn.Push(L);
-    for (const Value& a : args) PushValue(L, a);
-    return L;
-}
-}  // namespace
 
-std::vector<Value> FunctionRef::CallValues(std::span<const Value> args) const {
-    lua_State* L = MainThread();
-    if (!L) throw ScriptError("attempt to call an empty script function handle");
-    detail::StackRestore restore(L);
-    PushCall(*this, args);
-    detail::ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET);
+void Push(lua_State* L, const detail::CallArgument& a) {
+    using Kind = detail::CallArgument::Kind;
+    switch (a.kind) {
+        case Kind::Nil:
+            lua_pushnil(L);
+            return;
+        case Kind::Boolean:
+            lua_pushboolean(L, a.boolean);
+            return;
+        case Kind::Number:
+            lua_pushnumber(L, static_cast<lua_Number>(a.number));
+            return;
+        case Kind::String:
+            lua_pushlstring(L, a.string.data, a.string.size);
+            return;
+        case Kind::Object:
+            // As a Value's object reference crosses: by its dynamic class, else as "Object".
+            PushObject(L, a.object, typeid(engine::Object));
+            return;
+        case Kind::Handle:
+            a.handle->Push(L);
+            return;
+        case Kind::Other:
+            a.other.push(L, a.other.value);
+            return;
+    }
+}
+
+void Push(lua_State* L, const Value& v) {
+    PushValue(L, v);
+}
+
+/// Every result from `first` up as Values (as ToValue makes them; the plain kinds built in place).
+std::vector<Value> Results(lua_State* L, int first) {
+    const int top = lua_gettop(L);
     std::vector<Value> results;
-    results.reserve(static_cast<size_t>(lua_gettop(L) - restore.top()));
-    for (int i = restore.top() + 1; i <= lua_gettop(L); ++i) results.push_back(ToValue(L, i));
+    results.reserve(static_cast<size_t>(top - first + 1));
+    for (int i = first; i <= top; ++i) {
+        switch (lua_type(L, i)) {
+            case LUA_TNIL:
+                results.emplace_back();
+                break;
+            case LUA_TNUMBER:
+                results.emplace_back(static_cast<double>(lua_tonumber(L, i)));
+                break;
+            case LUA_TBOOLEAN:
+                results.emplace_back(lua_toboolean(L, i) != 0);
+                break;
+            default:
+                results.push_back(ToValue(L, i));
+                break;
+        }
+    }
     return results;
 }
 
+template <class Arg>
+std::vector<Value> CallWith(const FunctionRef& fn, std::span<const Arg> args) {
+    const int n = static_cast<int>(args.size());
+    detail::HostCall call(fn, n);
+    for (const Arg& a : args) Push(call.L(), a);
+    call.Run(n, LUA_MULTRET);
+    return Results(call.L(), call.FirstResult());
+}
+
+template <class Arg>
+void InvokeWith(const FunctionRef& fn, std::span<const Arg> args) {
+    const int n = static_cast<int>(args.size());
+    detail::HostCall call(fn, n);
+    for (const Arg& a : args) Push(call.L(), a);
+    call.Run(n, 0);
+}
+
+}  // namespace
+
+std::vector<Value> FunctionRef::CallValues(std::span<const Value> args) const {
+    return CallWith(*this, args);
+}
+
 void FunctionRef::InvokeValues(std::span<const Value> args) const {
-    lua_State* L = MainThread();
-    if (!L) throw ScriptError("attempt to call an empty script function handle");
-    detail::StackRestore restore(L);
-    PushCall(*this, args);
-    detail::ProtectedCall(L, static_cast<int>(args.size()), 0);
+    InvokeWith(*this, args);
+}
+
+std::vector<Value> FunctionRef::CallArguments(std::span<const detail::CallArgument> args) const {
+    return CallWith(*this, args);
+}
+
+void FunctionRef::InvokeArguments(std::span<const detail::CallArgument> args) const {
+    InvokeWith(*this, args);
 }
 
 }  // namespace hollin::binding

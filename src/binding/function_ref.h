@@ -8,14 +8,47 @@
 // Lua traceback; calling an empty handle throws ScriptError too, so callers that may hold an empty
 // handle test it first (`if (fn) fn.Invoke(...)`).
 //
+// Arguments cross as a Value of them would (value.h); numbers, booleans, strings, host objects and
+// handles are pushed straight from the argument, so such a call allocates nothing but the vector
+// Call returns (Invoke and CallTyped<R>, signature.h, allocate nothing).
+//
 // Main thread only. This header does not include Lua.
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "binding/script_ref.h"
 
+namespace hollin::engine {
+class Object;
+}
+
 namespace hollin::binding {
+
+namespace detail {
+/// One argument of a host-to-script call, described for the pushing code (value.h makes them).
+struct CallArgument {
+    enum class Kind : unsigned char { Nil, Boolean, Number, String, Object, Handle, Other };
+    struct Text {
+        const char* data;
+        std::size_t size;
+    };
+    struct Pushed {
+        const void* value;
+        void (*push)(lua_State* L, const void* value);  // pushes *value as a Value of it would
+    };
+    Kind kind = Kind::Nil;
+    union {
+        bool boolean;
+        double number;
+        Text string;
+        engine::Object* object;  // may be null or destroyed: nil
+        const ScriptRef* handle;
+        Pushed other;
+    };
+};
+}  // namespace detail
 
 class FunctionRef : public ScriptRef {
   public:
@@ -35,6 +68,8 @@ class FunctionRef : public ScriptRef {
 
   private:
     explicit FunctionRef(std::shared_ptr<Slot> slot) : ScriptRef(std::move(slot)) {}
+    std::vector<Value> CallArguments(std::span<const detail::CallArgument> args) const;
+    void InvokeArguments(std::span<const detail::CallArgument> args) const;
 };
 
 }  // namespace hollin::binding

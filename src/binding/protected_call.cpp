@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "binding/call_depth.h"
+#include "binding/host_call.h"
+#include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
 #include "engine/process_state.h"
@@ -12,24 +14,12 @@
 namespace hollin::binding {
 
 namespace {
-thread_local int g_call_depth = 0;
-thread_local int g_call_depth_limit = kDefaultCallDepthLimit;
-
 constexpr const char* kTooDeep =
     "script calls nest too deep through the host (limit %d): the call is refused";
-
-/// One level of script calls from the host, for as long as the call runs.
-class DepthLevel {
-  public:
-    DepthLevel() { ++g_call_depth; }
-    ~DepthLevel() { --g_call_depth; }
-    DepthLevel(const DepthLevel&) = delete;
-    DepthLevel& operator=(const DepthLevel&) = delete;
-};
 }  // namespace
 
 int CallDepthLimit() {
-    return g_call_depth_limit;
+    return detail::t_call_depth.limit;
 }
 
 namespace {
@@ -41,11 +31,11 @@ void SetCallDepthLimit(int limit) {
     if (limit < 1 || limit > kMaxCallDepthLimit)
         throw std::invalid_argument(
             fmt::format("the script call depth limit must be 1 to {}, not {}", kMaxCallDepthLimit, limit));
-    g_call_depth_limit = limit;
+    detail::t_call_depth.limit = limit;
 }
 
 int CallDepth() {
-    return g_call_depth;
+    return detail::t_call_depth.depth;
 }
 
 }  // namespace hollin::binding
@@ -79,47 +69,54 @@ int TracebackHandler(lua_State* L) {
     return 1;
 }
 
-void ProtectedCall(lua_State* L, int nargs, int nresults) {
-    const int function_index = lua_gettop(L) - nargs;
-    if (g_call_depth >= g_call_depth_limit) {
-        lua_settop(L, function_index - 1);
-        char message[128];
-        std::snprintf(message, sizeof message, kTooDeep, g_call_depth_limit);
-        throw ScriptError(message);
-    }
-    const DepthLevel level;
-    lua_pushcfunction(L, TracebackHandler);
-    lua_insert(L, function_index);
-    const int status = lua_pcall(L, nargs, nresults, function_index);
-    if (status == 0) {
-        lua_remove(L, function_index);
-        return;
-    }
+void ThrowTooDeep() {
+    char message[128];
+    std::snprintf(message, sizeof message, kTooDeep, t_call_depth.limit);
+    throw ScriptError(message);
+}
+
+void ThrowCallError(lua_State* L, int status, int top) {
     size_t len = 0;
     const char* text = lua_tolstring(L, -1, &len);
     std::string message = text ? std::string(text, len) : std::string("(error without a message)");
-    lua_settop(L, function_index - 1);
+    lua_settop(L, top);
     if (status == LUA_ERRMEM) throw ScriptError("not enough memory: " + message);
     if (status == LUA_ERRERR) throw ScriptError("error in the error handler: " + message);
     throw ScriptError::FromHandlerText(message);
 }
 
+void ProtectedCall(lua_State* L, int nargs, int nresults) {
+    const int function_index = lua_gettop(L) - nargs;
+    if (CallTooDeep()) {
+        lua_settop(L, function_index - 1);
+        ThrowTooDeep();
+    }
+    const CallDepthLevel level;
+    lua_pushcfunction(L, TracebackHandler);
+    lua_insert(L, function_index);
+    const int status = lua_pcall(L, nargs, nresults, function_index);
+    if (status != 0) ThrowCallError(L, status, function_index - 1);
+    lua_remove(L, function_index);
+}
+
 void CallFromC(lua_State* L, int nargs, int nresults) {
-    if (g_call_depth >= g_call_depth_limit) {
-        lua_pushfstring(L, kTooDeep, g_call_depth_limit);
+    if (CallTooDeep()) {
+        lua_pushfstring(L, kTooDeep, t_call_depth.limit);
         lua_error(L);
     }
     // Protected, so that the level is left on an error too; the error then goes on unchanged.
-    ++g_call_depth;
+    ++t_call_depth.depth;
     const int status = lua_pcall(L, nargs, nresults, 0);
-    --g_call_depth;
+    --t_call_depth.depth;
     if (status != 0) lua_error(L);
 }
 
+namespace {
 int SafeCall(lua_State* L) {
     luaL_checkany(L, 1);
     const int nargs = lua_gettop(L) - 1;
-    lua_pushcfunction(L, TracebackHandler);
+    // The message handler is the closure's upvalue: no closure is made per call.
+    lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     if (lua_pcall(L, nargs, 0, 1) == 0) {
         lua_pushboolean(L, 1);
@@ -128,6 +125,12 @@ int SafeCall(lua_State* L) {
     lua_pushboolean(L, 0);
     lua_insert(L, -2);
     return 2;
+}
+}  // namespace
+
+void PushSafeCall(lua_State* L) {
+    lua_pushcfunction(L, TracebackHandler);
+    lua_pushcclosure(L, SafeCall, 1);
 }
 
 void SetPendingError(std::string_view message) {
@@ -140,6 +143,22 @@ int RaisePending(lua_State* L, int level) {
     g_pending_error.clear();
     lua_concat(L, 2);
     return lua_error(L);
+}
+
+HostCall::HostCall(const FunctionRef& fn, int nargs) {
+    const ScriptRef::Slot* slot = static_cast<const ScriptRef&>(fn).slot_.get();
+    lua_State* L = slot ? slot->core->L : nullptr;
+    if (!L) throw ScriptError("attempt to call an empty script function handle");
+    if (CallTooDeep()) ThrowTooDeep();
+    if (!lua_checkstack(L, nargs + LUA_MINSTACK)) throw ScriptError("stack overflow");
+    L_ = L;
+    base_ = lua_gettop(L);
+    // The handler is made when the state opens; a state that never opened gets one made here.
+    if (slot->core->traceback_handler == LUA_NOREF)
+        lua_pushcfunction(L, TracebackHandler);
+    else
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot->core->traceback_handler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot->ref);
 }
 
 }  // namespace hollin::binding::detail

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "binding/call_depth.h"
 #include "binding/lua_api.h"
 
 namespace hollin::binding::detail {
@@ -69,6 +70,32 @@ class StackRestore {
 /// Message handler: turns the error value into "message\nstack traceback:...".
 int TracebackHandler(lua_State* L);
 
+/// The call depth of this thread (binding/call_depth.h): the script entries from the host running
+/// now, and the limit. Read on every entry, so it is a plain thread-local pair.
+struct CallDepthCounter {
+    int depth = 0;
+    int limit = kDefaultCallDepthLimit;
+};
+inline thread_local CallDepthCounter t_call_depth;
+
+/// One level of script calls from the host, for as long as the call runs.
+class CallDepthLevel {
+  public:
+    CallDepthLevel() { ++t_call_depth.depth; }
+    ~CallDepthLevel() { --t_call_depth.depth; }
+    CallDepthLevel(const CallDepthLevel&) = delete;
+    CallDepthLevel& operator=(const CallDepthLevel&) = delete;
+};
+/// Whether one more entry would go past the limit.
+inline bool CallTooDeep() {
+    return t_call_depth.depth >= t_call_depth.limit;
+}
+/// The ScriptError of an entry refused for its depth.
+[[noreturn]] void ThrowTooDeep();
+/// The ScriptError of a failed protected call: its message (with the traceback the handler added)
+/// from the top of L, once the stack is set back to `top`.
+[[noreturn]] void ThrowCallError(lua_State* L, int status, int top);
+
 /// Calls the function below the `nargs` arguments on top of L in protected mode, leaving
 /// `nresults` results (LUA_MULTRET for all). On a Lua error pops the function and arguments and
 /// throws ScriptError with the message and traceback. Each call is one level of the call depth
@@ -80,9 +107,9 @@ void ProtectedCall(lua_State* L, int nargs, int nresults);
 /// of the call passes through unchanged. Raises, so only where no C++ destructors are live.
 void CallFromC(lua_State* L, int nargs, int nresults);
 
-/// Script-callable: safecall(f, ...) runs f(...) protected, returning true, or false and the
-/// message with its traceback. Results of f are dropped.
-int SafeCall(lua_State* L);
+/// Pushes the script-callable safecall(f, ...): runs f(...) protected, returning true, or false and
+/// the message with its traceback. Results of f are dropped.
+void PushSafeCall(lua_State* L);
 
 /// The error that a wrapper caught and will raise once its C++ frame is gone. One per thread:
 /// set it, leave the frame, then call RaisePending from a frame without destructors.

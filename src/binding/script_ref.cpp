@@ -2,25 +2,12 @@
 
 #include "binding/convert.h"
 #include "binding/lua_api.h"
+#include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
 #include "binding/state_core.h"
 
 namespace hollin::binding {
-
-/// One registry slot. Freed with the last handle that shares it, unless the state went first
-/// (its registry went with it).
-struct ScriptRef::Slot {
-    std::shared_ptr<StateCore> core;
-    int ref = LUA_NOREF;
-
-    Slot(std::shared_ptr<StateCore> c, int r) : core(std::move(c)), ref(r) {}
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
-    ~Slot() {
-        if (core->L) luaL_unref(core->L, LUA_REGISTRYINDEX, ref);
-    }
-};
 
 std::shared_ptr<ScriptRef::Slot> ScriptRef::MakeSlot(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return nullptr;
@@ -52,7 +39,9 @@ void ScriptRef::Push(lua_State* L) const {
         lua_pushnil(L);
         return;
     }
-    if (CoreOf(L) != slot_->core) throw HostError("a script handle was used with another script state");
+    // The state's main thread is the common case, and needs no look-up to know whose it is.
+    if (L != slot_->core->L && CoreOf(L) != slot_->core)
+        throw HostError("a script handle was used with another script state");
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
 }
 

@@ -18,6 +18,9 @@ namespace hollin::binding {
 
 class StateCore;
 class Value;
+namespace detail {
+class HostCall;
+}
 
 class ScriptRef {
   public:
@@ -42,6 +45,7 @@ class ScriptRef {
     friend bool SameValue(const ScriptRef& a, const ScriptRef& b);
 
   protected:
+    friend class detail::HostCall;
     struct Slot;
     explicit ScriptRef(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
     static std::shared_ptr<Slot> MakeSlot(lua_State* L, int index);

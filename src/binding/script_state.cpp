@@ -231,6 +231,8 @@ void ScriptState::Open(lua_State* L) {
     lua_getfield(L, -1, "traceback");
     detail::SetRegistry(L, &detail::kTracebackKey);
     lua_pop(L, 1);
+    lua_pushcfunction(L, detail::TracebackHandler);
+    core_->traceback_handler = luaL_ref(L, LUA_REGISTRYINDEX);
 
     detail::InstallByteArray(L);
     detail::InstallHostObjects(L);
@@ -281,7 +283,7 @@ void ScriptState::Start() {
     }
     // The native helpers the base scripts use.
     lua_createtable(L, 0, 2);
-    lua_pushcfunction(L, detail::SafeCall);
+    detail::PushSafeCall(L);
     lua_setfield(L, -2, "safecall");
     lua_pushlightuserdata(L, core_.get());
     lua_pushcclosure(L, ReportFromScript, 1);

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "binding/convert.h"
+#include "binding/host_call.h"
 #include "binding/lua_api.h"
+#include "binding/stack_guard.h"
 
 namespace hollin::binding {
 
@@ -170,6 +172,7 @@ class BoundSignature final : public Signature {
     int TryInvoke(lua_State* L, int base, int argc, void* self) const override {
         return Call(fn_, L, base, argc, self);
     }
+    const Fn& function() const { return fn_; }
 
     /// TryInvoke without an instance, for callables that carry no state.
     static int Call(const Fn& fn, lua_State* L, int base, int argc, void* self) {
@@ -222,6 +225,28 @@ std::unique_ptr<Signature> MakeMember(Fn fn, TypeList<P...>) {
     return std::make_unique<BoundSignature<Fn, SelfMode::MemberPointer, T, R, void, P...>>(std::move(fn));
 }
 
+template <class T>
+struct TypeIdentity {
+    using type = T;
+};
+template <class T, class Fn, class R, class First, class... P>
+TypeIdentity<BoundSignature<Fn, SelfMode::FirstParameter, T, R, First, P...>> SelfFirstType(TypeList<First, P...>);
+template <class T, class Fn, class R, class... P>
+TypeIdentity<BoundSignature<Fn, SelfMode::MemberPointer, T, R, void, P...>> MemberType(TypeList<P...>);
+
+/// The BoundSignature that InstanceSignature<T>(F) makes.
+template <class T, class F>
+auto InstanceSignatureType() {
+    using Fn = std::decay_t<F>;
+    using Traits = FnTraits<Fn>;
+    if constexpr (std::is_void_v<typename Traits::Self>)
+        return decltype(SelfFirstType<T, Fn, typename Traits::Ret>(typename Traits::Params{})){};
+    else
+        return decltype(MemberType<T, Fn, typename Traits::Ret>(typename Traits::Params{})){};
+}
+template <class T, class F>
+using InstanceSignatureOf = typename decltype(InstanceSignatureType<T, F>())::type;
+
 }  // namespace detail
 
 /// A signature of a static operation (or a constructor factory) from any callable.
@@ -256,6 +281,7 @@ struct MethodInfo {
     std::string name;  // "Class.Op", for error texts
     MethodKind kind = MethodKind::Function;
     const ClassInfo* self_class = nullptr;  // instance operations: the class they belong to
+    const void* self_meta = nullptr;        // and the address of its instance metatable
     /// The object as the self class's C++ type (exact: the box's class is the self class), or null.
     void* (*self_cast)(engine::Object*, bool exact) = nullptr;
     std::vector<std::unique_ptr<Signature>> overloads;
@@ -274,8 +300,8 @@ struct MethodInfo {
 
 /// The lua_CFunction behind every MethodInfo closure.
 int DispatchMethod(lua_State* L);
-/// Pushes the overload set as a script function: a closure of `dispatcher` (DispatchMethod or
-/// a FastStatic) whose upvalue holds the MethodInfo.
+/// Pushes the overload set as a script function: a closure of `dispatcher` (DispatchMethod, a
+/// FastStatic or a FastInstance) whose upvalue holds the MethodInfo.
 void PushMethod(lua_State* L, MethodInfo info, lua_CFunction dispatcher = DispatchMethod);
 
 namespace detail {
@@ -309,6 +335,61 @@ int FastStatic(lua_State* L) {
 template <class Fn, class R, class... P>
 lua_CFunction FastStaticFor(TypeList<P...>) {
     return &FastStatic<Fn, R, P...>;
+}
+
+/// The dispatcher of an instance operation with one declaration. When the object is a live
+/// instance of the operation's own class (its box carries that class's instance metatable, known by
+/// its address), the declaration is called straight away: no look-up in the metatable, no overload
+/// list, no virtual call. Anything else (an object of a derived class, a destroyed one, a value
+/// that is no host object) goes through MethodInfo::Call, which gives every error text and routing
+/// as DispatchMethod does.
+template <class Sig, class SelfT>
+int FastInstance(lua_State* L) {
+    const auto* method = static_cast<const MethodInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    int results = -1;
+    {
+        const int top = lua_gettop(L);
+        void* memory = lua_touserdata(L, 1);
+        engine::Object* object = nullptr;
+        // The metatable stays pushed on the fast path: results are taken from the top, and the
+        // arguments are read at fixed indices below it.
+        if (memory && lua_getmetatable(L, 1)) {
+            if (lua_topointer(L, -1) == method->self_meta) object = static_cast<HostBox*>(memory)->ref.raw();
+            if (!object || object->IsDestroyed()) lua_settop(L, top);
+        }
+        if (!object || object->IsDestroyed()) {
+            results = method->Call(L);
+        } else {
+            try {
+                const auto& signature = static_cast<const Sig&>(*method->overloads.front());
+                results = Sig::Call(signature.function(), L, 2, top - 1,
+                                    static_cast<void*>(static_cast<SelfT*>(object)));
+#ifndef NDEBUG
+                const int expected = top + 1 + (results == Signature::kNoMatch ? 0 : results);
+                if (lua_gettop(L) != expected) StackImbalance(__FILE__, __LINE__, expected, lua_gettop(L));
+#endif
+                if (results == Signature::kNoMatch) {
+                    SetPendingError(method->NoMatchText());
+                    results = -1;
+                }
+            } catch (const std::exception& e) {
+                lua_settop(L, top);
+                SetPendingError(TextForScript(e));
+                results = -1;
+            }
+        }
+    }
+    if (results >= 0) return results;
+    return RaisePending(L, method->ErrorLevel());
+}
+
+/// The dispatcher for an instance overload set of T declared with these callables.
+template <class T, class... F>
+lua_CFunction InstanceDispatcher() {
+    if constexpr (sizeof...(F) == 1)
+        return &FastInstance<InstanceSignatureOf<T, F>..., T>;
+    else
+        return DispatchMethod;
 }
 
 template <class F>
@@ -351,13 +432,11 @@ R CallTyped(const FunctionRef& fn, const A&... args) {
         else
             throw ScriptError("attempt to call an empty script function handle");
     }
-    lua_State* L = fn.MainThread();
-    detail::StackRestore restore(L);
-    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + LUA_MINSTACK))
-        throw ScriptError("stack overflow");
-    fn.Push(L);
+    constexpr int kArgs = static_cast<int>(sizeof...(A));
+    detail::HostCall call(fn, kArgs);
+    lua_State* L = call.L();
     (Conv<std::remove_cvref_t<A>>::Push(L, args), ...);
-    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+    call.Run(kArgs, std::is_void_v<R> ? 0 : 1);
     if constexpr (!std::is_void_v<R>) {
         using Out = std::remove_cvref_t<R>;
         if (!Conv<Out>::Test(L, -1))

@@ -30,6 +30,9 @@ class StateCore {
     lua_State* L = nullptr;
     /// The owning state, null once disposed.
     ScriptState* owner = nullptr;
+    /// Registry reference of the message handler that host calls run under (made once, when the
+    /// state opens, so that a call pushes it without making a closure).
+    int traceback_handler = -2;  // LUA_NOREF until the state opens
 
     FileReader reader;
     PrintSink print;

@@ -84,16 +84,86 @@ class Value {
     Storage v_;
 };
 
+/// Pushes any script value (convert.h).
+void PushValue(lua_State* L, const Value& value);
+
+namespace detail {
+
+template <class T>
+struct IsObjectRef : std::false_type {};
+template <class U>
+struct IsObjectRef<engine::Ref<U>> : std::is_base_of<engine::Object, U> {};
+
+template <class T>
+void PushAsValue(lua_State* L, const void* value) {
+    if constexpr (std::is_same_v<T, Value>)
+        PushValue(L, *static_cast<const Value*>(value));
+    else
+        PushValue(L, Value(*static_cast<const T*>(value)));
+}
+
+/// How an argument of FunctionRef::Call/Invoke crosses: the same as a Value of it would (so int64
+/// numbers as double, a null C string as a Value of it would fail), the common kinds without
+/// building one.
+template <class A>
+CallArgument ArgumentFor(const A& a) {
+    using T = std::remove_cvref_t<A>;
+    using Kind = CallArgument::Kind;
+    CallArgument c;
+    if constexpr (std::is_same_v<T, bool>) {
+        c.kind = Kind::Boolean;
+        c.boolean = a;
+    } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+        c.kind = Kind::Nil;
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        c.kind = Kind::Number;
+        c.number = static_cast<double>(static_cast<std::int64_t>(a));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        c.kind = Kind::Number;
+        c.number = static_cast<double>(a);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        c.kind = Kind::String;
+        c.string = {a.data(), a.size()};
+    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
+        c.kind = Kind::String;
+        c.string = {a, std::char_traits<char>::length(a)};
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+        if (a) {
+            c.kind = Kind::String;
+            c.string = {a, std::char_traits<char>::length(a)};
+        } else {
+            c.kind = Kind::Other;
+            c.other = {&a, &PushAsValue<T>};
+        }
+    } else if constexpr (IsObjectRef<T>::value) {
+        c.kind = Kind::Object;
+        c.object = a.raw();
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<engine::Object, std::remove_pointer_t<T>> &&
+                         !std::is_const_v<std::remove_pointer_t<T>>) {
+        c.kind = Kind::Object;
+        c.object = a;
+    } else if constexpr (std::is_base_of_v<ScriptRef, T>) {
+        c.kind = Kind::Handle;
+        c.handle = &a;
+    } else {
+        c.kind = Kind::Other;
+        c.other = {&a, &PushAsValue<T>};
+    }
+    return c;
+}
+
+}  // namespace detail
+
 template <class... A>
 std::vector<Value> FunctionRef::Call(const A&... args) const {
-    const Value values[] = {Value(args)..., Value()};  // the extra nil keeps the array non-empty
-    return CallValues(std::span<const Value>(values, sizeof...(A)));
+    const detail::CallArgument described[] = {detail::ArgumentFor(args)..., {}};  // never empty
+    return CallArguments(std::span<const detail::CallArgument>(described, sizeof...(A)));
 }
 
 template <class... A>
 void FunctionRef::Invoke(const A&... args) const {
-    const Value values[] = {Value(args)..., Value()};
-    InvokeValues(std::span<const Value>(values, sizeof...(A)));
+    const detail::CallArgument described[] = {detail::ArgumentFor(args)..., {}};
+    InvokeArguments(std::span<const detail::CallArgument>(described, sizeof...(A)));
 }
 
 }  // namespace hollin::binding

@@ -1,7 +1,10 @@
 #include "engine/bundle_writer.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "engine/asset_decoders.h"
@@ -20,11 +23,31 @@ void BundleWriter::Add(const std::string& name, std::vector<std::uint8_t> bytes)
     assets_.push_back(Entry{name, std::move(bytes)});
 }
 
-bool BundleWriter::ShouldDeflate(const std::string& name, std::size_t size) {
+namespace {
+
+/// Whether deflate shrinks `bytes` by at least an eighth: a trial at level 6 must fit in 7/8 of them.
+bool DeflateSavesAnEighth(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    struct Free {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    const std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(6));
+    if (!compressor) throw std::bad_alloc();
+    const std::size_t room = bytes.size() - bytes.size() / 8;
+    std::vector<std::uint8_t> out(room);
+    // 0: the deflated form does not fit in the room.
+    return libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out.data(),
+                                       out.size()) != 0;
+}
+
+}  // namespace
+
+bool BundleWriter::ShouldDeflate(const std::string& name, std::span<const std::uint8_t> bytes) {
     static constexpr std::array<std::string_view, 5> kCompressed = {".png", ".jpg", ".ogg", ".mp3", ".zip"};
-    if (size >= kStoreAtOrAbove) return false;
+    if (bytes.size() >= kStoreAtOrAbove) return false;
     const std::string key = AssetDecoders::KeyOf(name);
-    return std::find(kCompressed.begin(), kCompressed.end(), key) == kCompressed.end();
+    if (std::find(kCompressed.begin(), kCompressed.end(), key) != kCompressed.end()) return false;
+    return DeflateSavesAnEighth(bytes);
 }
 
 void BundleWriter::Write(const std::filesystem::path& path) const {
@@ -37,7 +60,7 @@ void BundleWriter::Write(const std::filesystem::path& path) const {
         ZipWriter zip(path);
         zip.Add(std::string(kBundleHeaderEntry),
                 std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), true);
-        for (const auto& a : assets_) zip.Add(a.name, a.bytes, ShouldDeflate(a.name, a.bytes.size()));
+        for (const auto& a : assets_) zip.Add(a.name, a.bytes, ShouldDeflate(a.name, a.bytes));
         zip.Close();
     } catch (const ZipError& e) {
         throw BundleWriteError("bundle file \"" + path.string() + "\": " + e.what());

@@ -3,9 +3,11 @@
 // and benchmarks that need bundles.
 //
 // Compression: an asset is deflated unless its kind is already compressed (".png", ".jpg",
-// ".ogg", ".mp3", ".zip") or it is 256 KiB or larger; those are stored as they are. Large media
-// deflate poorly, and stored entries are read straight from the file at the speed of a plain
-// read, which keeps loading a large bundle close to reading its bytes. "bundle.json" is deflated.
+// ".ogg", ".mp3", ".zip"), it is 256 KiB or larger, or deflate would not shrink it by at least an
+// eighth of its size (tried at libdeflate's level 6 before the entry is written); those are stored
+// as they are. Large media and random-looking data deflate poorly, and a stored entry is read
+// straight from the file at the speed of a plain read, while a deflated one is inflated on every
+// load for the little space it saves. "bundle.json" is deflated.
 //
 // Output is deterministic: the same header and assets in the same order give the same bytes.
 
@@ -35,8 +37,8 @@ class BundleWriter {
     /// Adds an asset under `name`. Throws BundleWriteError for an unsafe name (IsSafeEntryName),
     /// the reserved name "bundle.json", or a name already added.
     void Add(const std::string& name, std::vector<std::uint8_t> bytes);
-    /// Whether Add would deflate an asset of this name and size.
-    static bool ShouldDeflate(const std::string& name, std::size_t size);
+    /// Whether Write deflates an asset of this name and these bytes.
+    static bool ShouldDeflate(const std::string& name, std::span<const std::uint8_t> bytes);
 
     /// Writes the archive to `path` (through a temporary file beside it). Throws BundleWriteError,
     /// also when the archive is out of the bounds that opening a bundle checks (bundle_limits.h);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/zip_stored_data.h"
+#include "engine/zip_direct_read.h"
 
 namespace hollin::engine {
 
@@ -64,7 +64,7 @@ ZipReader ZipReader::OpenFile(const std::filesystem::path& path) {
     std::error_code ec;
     reader.archive_bytes_ = std::filesystem::file_size(path, ec);
     if (ec) throw ZipError(ec.message());
-    reader.stored_ = ZipStoredData::ForFile(path);
+    reader.direct_ = ZipDirectRead::ForFile(path);
     return reader;
 }
 
@@ -91,7 +91,7 @@ ZipReader ZipReader::OpenMemory(std::vector<std::uint8_t> bytes) {
     reader.archive_ = std::move(archive);
     reader.ReadDirectory();
     reader.archive_bytes_ = reader.memory_->size();
-    reader.stored_ = ZipStoredData::ForMemory(*reader.memory_);
+    reader.direct_ = ZipDirectRead::ForMemory(*reader.memory_);
     return reader;
 }
 
@@ -127,8 +127,8 @@ std::vector<std::uint8_t> ZipReader::Read(std::size_t index) const {
     if (e.compressed_size > archive_bytes_)
         throw ZipError("entry \"" + e.name + "\" is larger than its archive");
     if (e.encrypted) throw ZipError("entry \"" + e.name + "\" is encrypted");
-    if (e.stored && stored_) {
-        if (auto bytes = stored_->Read(index, e.name, e.size)) {
+    if (direct_) {
+        if (auto bytes = direct_->Read(index, e.name, e.size, e.compressed_size)) {
             if (libdeflate_crc32(0, bytes->data(), bytes->size()) != e.crc)
                 throw ZipError("entry \"" + e.name + "\": CRC error");
             return std::move(*bytes);
@@ -157,7 +157,7 @@ std::vector<std::uint8_t> ZipReader::Read(std::size_t index) const {
 }
 
 void ZipReader::Close() {
-    stored_.reset();
+    direct_.reset();
     archive_.reset();
     memory_.reset();
     entries_.clear();

@@ -15,7 +15,7 @@ struct zip;
 
 namespace hollin::engine {
 
-class ZipStoredData;
+class ZipDirectRead;
 
 /// A libzip failure. The message has libzip's reason; callers add the file's name.
 class ZipError : public std::runtime_error {
@@ -52,8 +52,9 @@ class ZipReader {
     const ZipEntryInfo& Entry(std::size_t index) const { return entries_[index]; }
     /// The size of the archive itself (its file, or the bytes it was opened from).
     std::uint64_t ArchiveBytes() const { return archive_bytes_; }
-    /// Reads and decompresses one entry, checking its size and CRC. Stored entries are read
-    /// directly (zip_stored_data.h), so reading one costs little more than reading the file.
+    /// Reads and decompresses one entry, checking its size and CRC. Plain stored and deflated
+    /// entries are read directly (zip_direct_read.h), so reading one costs little more than reading
+    /// (and inflating) its bytes.
     /// Throws ZipError.
     std::vector<std::uint8_t> Read(std::size_t index) const;
     /// Closes the archive (and frees a memory archive's bytes); no entries remain.
@@ -66,7 +67,7 @@ class ZipReader {
     // Declared before the archive so that it outlives it: libzip reads memory archives in place.
     std::unique_ptr<std::vector<std::uint8_t>> memory_;
     ZipPtr archive_;
-    std::unique_ptr<ZipStoredData> stored_;  // fast path for stored entries; may be null
+    std::unique_ptr<ZipDirectRead> direct_;  // fast path for plain entries; may be null
     std::vector<ZipEntryInfo> entries_;
     std::uint64_t archive_bytes_ = 0;
 };

@@ -1,9 +1,13 @@
 #include "update/data_directory.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/bundle_format.h"
@@ -81,11 +85,48 @@ void Commit(Fd& fd, const fs::path& temp, const fs::path& target) {
     SyncDirectoryOf(target);
 }
 
+/// Copies every byte of `in` (`size` of them) to `out` inside the kernel.
+void CopyContents(const Fd& in, const Fd& out, std::uint64_t size, const fs::path& source) {
+    std::uint64_t done = 0;
+    while (done < size) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1 << 30));
+        const ssize_t n = ::sendfile(out.get(), in.get(), nullptr, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot copy", source, errno);
+        }
+        if (n == 0) Fail("cannot copy (the file got shorter)", source, EIO);
+        done += static_cast<std::uint64_t>(n);
+    }
+}
+
 }  // namespace
+
+void CopyFileOver(const fs::path& source, const fs::path& target) {
+    // Non-blocking opens: a FIFO in either place is refused below instead of waiting for a peer.
+    Fd in(source, O_RDONLY | O_NONBLOCK);
+    struct stat from;
+    if (::fstat(in.get(), &from) != 0) Fail("cannot read", source, errno);
+    if (!S_ISREG(from.st_mode)) Fail("cannot copy: not a regular file", source, EINVAL);
+    const mode_t mode = from.st_mode & 07777;
+    // Not truncated on opening: the target might be the source itself, which must not be emptied.
+    Fd out(target, O_WRONLY | O_CREAT | O_NONBLOCK, mode);
+    struct stat to;
+    if (::fstat(out.get(), &to) != 0) Fail("cannot read", target, errno);
+    if (to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        Fail("cannot copy a file onto itself", target, EEXIST);
+    if (!S_ISREG(to.st_mode)) Fail("cannot copy: not a regular file", target, EINVAL);
+    if (to.st_size != 0 && ::ftruncate(out.get(), 0) != 0) Fail("cannot truncate", target, errno);
+    // The source's permissions exactly, whatever the umask or an older target had.
+    if ((to.st_mode & 07777) != mode && ::fchmod(out.get(), mode) != 0)
+        Fail("cannot set permissions", target, errno);
+    CopyContents(in, out, static_cast<std::uint64_t>(from.st_size), source);
+    out.Close(target);
+}
 
 void CopyFileAtomically(const fs::path& source, const fs::path& target) {
     const fs::path temp = TemporaryBeside(target);
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing);
+    CopyFileOver(source, temp);
     Fd fd(temp, O_WRONLY);
     Commit(fd, temp, target);
 }

@@ -21,6 +21,11 @@ namespace hollin::update {
 using engine::WriteFileAtomically;
 /// Copies `source` over `target` the same way.
 void CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
+/// Copies the regular file `source` over `target` (created or emptied, given the source's
+/// permissions), as std::filesystem::copy_file with overwrite_existing does, but with the bytes
+/// moved inside the kernel and no calls for what is already so. Refuses a target that is the
+/// source. No flush. Throws std::filesystem::filesystem_error.
+void CopyFileOver(const std::filesystem::path& source, const std::filesystem::path& target);
 
 /// Writes `bytes` to `target`, replacing it (plain write, no flush). Throws
 /// std::filesystem::filesystem_error.

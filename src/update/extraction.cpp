@@ -140,6 +140,10 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     const bool android = OnAndroid();
     int copied = 0;
     std::int64_t bytes_this_frame = 0;
+    // The folder made for the previous file: listed files come folder by folder, so the next file
+    // in it needs no walk up its path. Forgotten at every frame the extraction waits for, as other
+    // code runs then.
+    fs::path made_folder;
     for (const engine::ResourceListEntry& file : list.files) {
         if (extraction_mismatch_) break;
         if (!start_with.empty() && !file.path.starts_with(start_with)) continue;
@@ -152,17 +156,22 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         const std::string source = packaged + file.path;
         const std::string target = data + file.path;
         copied += 1;
-        fs::create_directories(fs::path(target).parent_path());
+        fs::path folder = fs::path(target).parent_path();
+        if (folder != made_folder) {
+            fs::create_directories(folder);
+            made_folder = std::move(folder);
+        }
         if (android) {
             extract_count += 1;
             StartTask(ExtractOneFile(source, target, signed_list ? file.md5 : std::string()));
             while (extract_count >= kMaxExtractionsInFlight) {
                 Report(call_back, false, kDecompressing, extract_finished / total);
                 co_await engine::NextFrame{};
+                made_folder.clear();
             }
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+            CopyFileOver(source, target);
             if (signed_list && !SameMd5(engine::Md5HexOfFile(target), file.md5)) {
                 LogMismatch(file.path);
                 extraction_mismatch_ = true;
@@ -173,6 +182,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
             if (bytes_this_frame > kBytesPerFrame) {
                 bytes_this_frame = 0;
                 co_await engine::NextFrame{};
+                made_folder.clear();
             }
         }
     }

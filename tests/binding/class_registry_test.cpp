@@ -34,6 +34,7 @@ class RegistryTest : public BindingTest {
                 [](Widget&, engine::Ref<Widget>) { return std::string("object"); },
                 [](Widget&, engine::Vector3) { return std::string("vector3"); },
                 [](Widget&, bool, std::optional<int>) { return std::string("bool,optional"); })
+            .Method("Twice", [](Widget&, int n) { return std::to_string(2 * n); })
             .Property(
                 "name", [](const Widget& w) { return w.Name(); },
                 [](Widget& w, std::string n) { w.SetName(std::move(n)); })
@@ -69,6 +70,13 @@ TEST_F(RegistryTest, OverloadsRouteByCountAndTypesInDeclarationOrder) {
         {"w:Op()", "invalid arguments to method: Widget.Op", true},
         {"w.Op(1)", "invalid arguments to method: Widget.Op", true},  // no object: point instead of colon
         {"Widget.Op(5, 1)", "invalid arguments to method: Widget.Op", true},
+        // A method with one declaration is routed and refused alike.
+        {"w:Twice(4)", "8", false},
+        {"w:Twice('4')", "invalid arguments to method: Widget.Twice", true},
+        {"w:Twice(4, 5)", "invalid arguments to method: Widget.Twice", true},
+        {"w.Twice(4)", "invalid arguments to method: Widget.Twice", true},
+        {"Widget.Twice({}, 4)", "invalid arguments to method: Widget.Twice", true},
+        {"Widget.Twice(Vector3.New(1, 2, 3), 4)", "invalid arguments to method: Widget.Twice", true},
         {"Widget.New(1)", "invalid arguments to ctor method: Widget.New", true},
         {"Widget.New('a', 'b')", "invalid arguments to ctor method: Widget.New", true},
     };

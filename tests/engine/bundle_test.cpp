@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/asset_decoders.h"
 #include "engine/bundle_manifest.h"
 #include "engine/bundle_request.h"
 #include "engine/bundle_writer.h"
 #include "engine/web_client.h"
+#include "engine/zip_archive.h"
 
 namespace hollin::engine {
 namespace {
@@ -124,6 +126,42 @@ TEST_F(BundleTest, DecodesEachKind) {
     // The kind follows the last extension only.
     EXPECT_TRUE(b->LoadAsset<TextAsset>("Data/common/icon.png.json"));
     EXPECT_TRUE(b->LoadAsset<Font>("Fonts/common/ui.ttf"));
+}
+
+TEST_F(BundleTest, EntriesThatDeflateLittleAreStoredAndEveryEntryReadsBack) {
+    // Repetitive text deflates well; pseudo-random bytes do not shrink by an eighth.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "{\"name\":\"Item" + std::to_string(i % 7) + "\"},";
+    Bytes noise(4096);
+    std::uint64_t seed = 7;
+    for (auto& byte : noise) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        byte = static_cast<std::uint8_t>(seed >> 56);
+    }
+    BundleWriter w("data/mixed.unity3d", false);
+    w.Add("Data/mixed/text.txt", ToBytes(text));
+    w.Add("Data/mixed/noise.bytes", noise);
+    w.Add("Data/mixed/tiny.bytes", ToBytes("abcd"));
+    const fs::path path = dir_ / "mixed.unity3d";
+    w.Write(path);
+
+    const ZipReader zip = ZipReader::OpenFile(path);
+    std::map<std::string, bool> stored;
+    for (std::size_t i = 0; i < zip.EntryCount(); ++i) stored[zip.Entry(i).name] = zip.Entry(i).stored;
+    EXPECT_FALSE(stored.at("bundle.json"));
+    EXPECT_FALSE(stored.at("Data/mixed/text.txt"));
+    EXPECT_TRUE(stored.at("Data/mixed/noise.bytes"));
+    EXPECT_TRUE(stored.at("Data/mixed/tiny.bytes"));
+
+    // Both kinds read back whole, from a file and from memory.
+    std::ifstream in(path, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (Ref<Bundle> b : {Bundle::LoadFromFile(path), Bundle::LoadFromMemory(file, "mixed")}) {
+        EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/text.txt")->text(), text);
+        EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/noise.bytes")->bytes(), noise);
+        EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/tiny.bytes")->text(), "abcd");
+        b->Unload(true);
+    }
 }
 
 TEST_F(BundleTest, LooksUpByStoredShortOrCaseFoldedName) {

@@ -352,5 +352,30 @@ TEST(DataDirectoryTest, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {
     fs::remove_all(dir);
 }
 
+TEST(DataDirectoryTest, CopiesOverReplaceBytesAndPermissionsAndNeverEmptyTheSource) {
+    const fs::path dir = fs::temp_directory_path() / ("hollin-copy-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = dir / "source.bytes", target = dir / "target.bytes";
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    WriteWholeFile(source, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A new target, then an older, longer one with other permissions.
+    CopyFileOver(source, target);
+    EXPECT_EQ(ReadFile(target), bytes);
+    WriteWholeFile(target, std::vector<std::uint8_t>(400000, 1));
+    fs::permissions(target, fs::perms::owner_all);
+    CopyFileOver(source, target);
+    EXPECT_EQ(ReadFile(target), bytes);
+    EXPECT_EQ(fs::status(target).permissions(), fs::status(source).permissions());
+    // Onto itself, or from what is no file: refused, and the source keeps its bytes.
+    EXPECT_THROW(CopyFileOver(source, source), fs::filesystem_error);
+    EXPECT_EQ(ReadFile(source), bytes);
+    EXPECT_THROW(CopyFileOver(dir / "missing.bytes", target), fs::filesystem_error);
+    EXPECT_THROW(CopyFileOver(dir, target), fs::filesystem_error);
+    EXPECT_THROW(CopyFileOver(source, dir), fs::filesystem_error);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hollin::update::testing

@@ -1,7 +1,10 @@
 #include "tools/devserver/patch_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -261,6 +264,36 @@ PatchServer::PatchServer(PatchServerOptions options) : state_(std::make_shared<S
     state_->options = std::move(options);
 }
 
+namespace {
+
+// The library is built with a listen backlog of 5 and does not show its socket. A player opens its
+// 51 download connections at once; with so short a queue most connects are dropped and retried a
+// second or more later, which would stand for a slow network nobody asked for. So the listening
+// socket on `port` is found among the process's descriptors and listened on again with a longer
+// queue (on Linux a second listen() changes the backlog). Not finding it only keeps the short queue.
+void WidenListenBacklog(int port) {
+    constexpr int kBacklog = 512;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        const std::string name = entry.path().filename().string();
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc{}) continue;
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_in address{};
+        socklen_t address_size = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &address_size) != 0 ||
+            address.sin_family != AF_INET || ntohs(address.sin_port) != port ||
+            address.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+            continue;
+        ::listen(fd, kBacklog);
+        return;
+    }
+}
+
+}  // namespace
+
 PatchServer::~PatchServer() {
     Stop();
 }
@@ -279,6 +312,7 @@ void PatchServer::Start() {
         s.port = s.http.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1;
     }
     if (s.port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(s.options.port));
+    WidenListenBacklog(s.port);
     s.thread = std::thread([&s] { s.http.listen_after_bind(); });
     while (!s.http.is_running()) std::this_thread::yield();
 }
