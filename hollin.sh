@@ -63,15 +63,16 @@ build() {
 # The status is the player's: 0 only when every step of the story succeeded.
 demo_story() {
   local bin="$1" out="$2"
-  local pids=()
+  # Global, not local: the exit trap runs after the function's variables are gone.
+  DEMO_PIDS=()
   # Stops what this function started, on every way out (the end, a failure, Ctrl-C).
   stop_servers() {
     local p
-    for p in ${pids[@]+"${pids[@]}"}; do
+    for p in ${DEMO_PIDS[@]+"${DEMO_PIDS[@]}"}; do
       kill "$p" 2>/dev/null || true
       wait "$p" 2>/dev/null || true
     done
-    pids=()
+    DEMO_PIDS=()
   }
   trap stop_servers EXIT
   trap 'exit 130' INT TERM
@@ -96,17 +97,17 @@ demo_story() {
   mkdir -p "$out/patch" "$out/snapshots" "$out/mapedit"
   echo "== the game server: hollin-devserver game --handshake, with the demo's reply rules"
   "$bin/hollin-devserver" game --handshake --rules examples/demo-server/game_rules.txt >"$out/game-server.log" 2>&1 &
-  pids+=($!)
+  DEMO_PIDS+=($!)
   local game_port
-  game_port="$(first_port "$out/game-server.log" "${pids[-1]}")"
+  game_port="$(first_port "$out/game-server.log" "${DEMO_PIDS[-1]}")"
   echo "   listening on 127.0.0.1:$game_port"
   local patch_url=""
   if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -q -- "--port"; then
     echo "== the patch server: hollin-devserver patch $out/patch"
     "$bin/hollin-devserver" patch "$out/patch" --port 0 >"$out/patch-server.log" 2>&1 &
-    pids+=($!)
+    DEMO_PIDS+=($!)
     local patch_port
-    patch_port="$(first_port "$out/patch-server.log" "${pids[-1]}")"
+    patch_port="$(first_port "$out/patch-server.log" "${DEMO_PIDS[-1]}")"
     patch_url="http://127.0.0.1:$patch_port/"
     echo "   serving at $patch_url"
   else
