@@ -47,7 +47,7 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     EXPECT_THAT(r.output, HasSubstr("the story is complete"));
     EXPECT_THAT(r.output, Not(HasSubstr("SKIPPED")));
     EXPECT_THAT(r.output, Not(HasSubstr("WRONG"))) << "the game server found every frame's checksum right";
-    for (const char* shot : {"01_loading_view.png", "02_login_panel.png"})
+    for (const char* shot : {"01_loading_view.png", "02_login_panel.png", "05_room_map.png"})
         EXPECT_TRUE(fs::exists(out / "snapshots" / shot)) << shot;
     fs::remove_all(out);
 }

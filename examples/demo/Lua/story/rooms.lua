@@ -45,5 +45,21 @@ return function(ctx)
     for _, id in ipairs(path) do names[#names + 1] = rooms[id].name .. "(" .. id .. ")" end
     Story.Say("the way from %s to %s: %s", rooms[1].name, rooms[6].name, table.concat(names, " -> "))
     Story.Say("%s: %s", rooms[6].name, (rooms[6].desc:gsub("\n", " / ")))
-    ctx.walk = path
+
+    require "UI/Map/RoomMap"
+    Story.UiRoot()
+    local panel = Story.OpenPanel("map/RoomMap")
+    local templates = {}
+    local resources = Hollin.LuaHelper.GetResManager()
+    resources:LoadPrefab("map/RoomCell", function(assets) templates.cell = assets[1] end)
+    resources:LoadPrefab("map/RoomLink", function(assets) templates.link = assets[1] end)
+    Story.WaitUntil(function() return templates.cell and templates.link end, "the map's cell templates", 10)
+    local cells, links = RoomMap.Draw(panel, rooms, templates.cell, templates.link, path)
+    Story.Check(cells == count, "the map panel drew %d of %d rooms", cells, count)
+    panel.transform:Find("window/walk").gameObject:GetComponent("Text").text = table.concat(names, " → ")
+    Story.Say("the map panel shows %d rooms and %d links, the way highlighted", cells, links)
+    WaitFrames(1)
+    Story.Snapshot("05_room_map.png")
+    WaitFrames(1)
+    Hollin.LuaHelper.GetPanelManager():ClosePanel(panel.transform)
 end
