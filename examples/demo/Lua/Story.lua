@@ -12,6 +12,7 @@ Story = {}
 
 require "UI/Login/LoginPanel"
 require "Session"
+require "Sounds"
 local release = require "Release"
 local servers = require "ServerList"
 

@@ -16,10 +16,13 @@ return function(ctx)
     local store = Engine.SettingsStore
     store.DeleteKey("Hollin_BackSound")
     store.DeleteKey("Hollin_SoundEffect")
-    local music = Engine.SceneObject.Find("GameManager"):GetComponent("AudioSource")
+    local music = sound.gameObject:GetComponent("AudioSource")  -- on the framework root object
     Story.Check(music ~= nil, "the framework root object carries no audio source for the music")
+    local tune = sound:LoadAudioClip("sound/bgm_town")
+    Story.Check(tune ~= nil, "no built-in town music at sound/bgm_town (Resources/sound/bgm_town.wav)")
     sound:PlayBacksound("sound/bgm_town", sound:CanPlayBackSound())
-    Story.Check(music.isPlaying and music.loop, "the town music does not loop")
+    Story.Check(music.isPlaying and music.loop, "the town music does not loop (playing %s, looping %s)",
+                tostring(music.isPlaying), tostring(music.loop))
     Story.Say("music on: %s loops (%.2f s a round)", music.clip.name, music.clip.length)
     WaitSeconds(1)
 
