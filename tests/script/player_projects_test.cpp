@@ -57,6 +57,12 @@ TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
+    const RunResult r = Run("registry");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 TEST_F(PlayerProjectTest, ScriptsBuildMessagesAndRunTheHandshakeCrypto) {
     const RunResult r = RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/net/lua");
     EXPECT_EQ(r.status, 0) << r.output;
