@@ -67,6 +67,12 @@ TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
+    const RunResult r = Run("system");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 // A host error reaches the crash reporter with what finds its cause, and the run fails: an exception out of a
 // frame, and fatal signals raised in the player (a child process of the test).
 TEST_F(PlayerProjectTest, HostErrorsReachTheCrashReporter) {
