@@ -80,6 +80,10 @@ void ProtectedCall(lua_State* L, int nargs, int nresults);
 /// of the call passes through unchanged. Raises, so only where no C++ destructors are live.
 void CallFromC(lua_State* L, int nargs, int nresults);
 
+/// Pushes the stack's values joined as print joins them (tostring of each, tabs between). `caller` names
+/// the function in the error raised when tostring gives no string. Raises, as CallFromC.
+void PushJoinedAsPrint(lua_State* L, const char* caller);
+
 /// Script-callable: safecall(f, ...) runs f(...) protected, returning true, or false and the
 /// message with its traceback. Results of f are dropped.
 int SafeCall(lua_State* L);

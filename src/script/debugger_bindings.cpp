@@ -21,18 +21,7 @@ const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Hos
 template <engine::LogLevel Level>
 int LogArguments(lua_State* L) {
     if (Level == engine::LogLevel::Info && !use_log) return 0;
-    const int n = lua_gettop(L);
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    for (int i = 1; i <= n; ++i) {
-        lua_getglobal(L, "tostring");
-        lua_pushvalue(L, i);
-        binding::detail::CallFromC(L, 1, 1);
-        if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'Debugger.Log'");
-        if (i > 1) luaL_addchar(&b, '\t');
-        luaL_addvalue(&b);
-    }
-    luaL_pushresult(&b);
+    binding::detail::PushJoinedAsPrint(L, "Debugger.Log");
     size_t len = 0;
     const char* text = lua_tolstring(L, -1, &len);
     bool failed = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/enumeration.h"
 #include "engine/animation.h"
 #include "engine/animator.h"
 #include "engine/application.h"
@@ -48,12 +49,7 @@ void StaticField(B& builder, std::string_view name, V* variable) {
         name, [variable] { return *variable; }, [variable](V v) { *variable = std::move(v); });
 }
 
-template <class E>
-void Enumeration(ClassRegistry& r, const char* name,
-                 std::initializer_list<std::pair<const char*, E>> values) {
-    auto c = r.StaticClass(name);
-    for (const auto& [n, v] : values) c.Constant(n, binding::Value(v));
-}
+using binding::Enumeration;
 
 /// What a request's download handler shows: its response.
 class DownloadHandlerView final : public Object {

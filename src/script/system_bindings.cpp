@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "binding/binding.h"
+#include "binding/enumeration.h"
 #include "binding/registry_keys.h"
 #include "script/system_collections.h"
 #include "script/system_delegates.h"
@@ -160,12 +161,7 @@ binding::ClassBuilder<T> SystemClass(ClassRegistry& r, std::string_view name) {
     return builder;
 }
 
-template <class E>
-void Enumeration(ClassRegistry& r, const char* name,
-                 std::initializer_list<std::pair<const char*, E>> values) {
-    auto c = r.StaticClass(name);
-    for (const auto& [n, v] : values) c.Constant(n, binding::Value(v));
-}
+using binding::Enumeration;
 
 Ref<TypeObject> TypeOf(const ClassRegistry& registry, const std::string& qualified) {
     const binding::ClassInfo* c = qualified.empty() ? nullptr : registry.FindQualified(qualified);
