@@ -1,6 +1,6 @@
 #pragma once
-// Calendar dates with a time of day, spans of time, and the local time zone, as the host runtime's class
-// library gives them to scripts.
+// Calendar dates with a time of day, spans of time, and the local time zone, as the System module gives
+// them to scripts.
 //
 // Both count 100-nanosecond ticks. A DateTime counts them from 0001-01-01 00:00:00 of the proleptic
 // Gregorian calendar and spans the years 1 to 9999; it also says whether it is UTC, local time or

@@ -383,7 +383,7 @@ void BuildAnimation(ClassRegistry& registry) {
                                const std::string& name) { a.AddClip(clip, name); })
             .Method("RemoveClip", [](Animation& a, const std::string& name) { a.RemoveClip(name); })
             .Method("GetClipCount", [](const Animation& a) { return a.GetClipCount(); })
-            // animation["walk"] in the host runtime's class library: the state of that name, or nil.
+            // What animation["walk"] means to game scripts: the state of that name, or nil.
             .Method("get_Item", [](const Animation& a, const std::string& name) { return a.State(name); })
             .Method(
                 "Play", [](Animation& a) { return a.Play(); },

@@ -1,5 +1,5 @@
 #pragma once
-// The system module "System": what Lua game scripts use of the host runtime's class library. Registered,
+// The system module "System": the values and collections game scripts construct and use. Registered,
 // in this order, into the module the registration pass has open:
 //   Delegate (their base: Combine, Remove), Action, Predicate_int, Action_int, Comparison_int, Func_int_int,
 //       Func_bool     T.New(function), d:Invoke(...)

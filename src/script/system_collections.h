@@ -1,7 +1,7 @@
 #pragma once
 // The System module's collections: lists, dictionaries with their key and value collections, key-value
 // pairs, read-only views and enumerators. They hold script values (binding::Value) of any kind; positions
-// are 0-based, as in the host runtime's class library (a script that wants a Lua table asks ToArray).
+// are 0-based (a script that wants a Lua table asks ToArray).
 //
 // Equality of items and keys: numbers by value, strings by content, host objects by identity, except the
 // System objects, which compare with Equals (two boxes of one date are the same key). Dictionary keys are

@@ -28,7 +28,7 @@ class SystemObject : public engine::Object {
     virtual std::size_t HashCode() const { return std::hash<const void*>{}(this); }
 };
 
-/// A value of the host runtime's class library, boxed for scripts.
+/// A value of the System module, boxed for scripts.
 template <class T>
 class Boxed final : public SystemObject {
   public:
