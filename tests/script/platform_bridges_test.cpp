@@ -167,6 +167,8 @@ TEST_F(PlatformBridgesTest, TheStandInsNoteStoreAndNotificationRequests) {
     EXPECT_EQ(sales[0]["op"], "purchase");
     EXPECT_EQ(sales[0]["item"], "gems");
     EXPECT_EQ(sales[0]["player"], "player-7");
+    EXPECT_EQ(sales[0]["platform"], "Android") << "the Android forms: noted, and answered at once";
+    EXPECT_THAT(Heard(), ElementsAre(""));
     EXPECT_EQ(sales[1]["op"], "finish");
     EXPECT_EQ(sales[1]["result_hash"], "hash-1");
     EXPECT_EQ(sales[2]["op"], "review");

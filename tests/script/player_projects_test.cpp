@@ -73,6 +73,22 @@ TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(PlayerProjectTest, StoreResultsWaitForACallbackAndArriveInOrder) {
+    const RunResult r = Run("store", 3000,
+                            "--platform android --store-result first@2 --store-result sec@nd@2 "
+                            "--store-result late@1000");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto first = r.output.find("replayed first\n");
+    const auto second = r.output.find("replayed sec@nd\n");
+    const auto late = r.output.find("replayed again late\n");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    ASSERT_NE(second, std::string::npos) << r.output;
+    ASSERT_NE(late, std::string::npos) << "a later result goes to the callback registered last\n" << r.output;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, late);
+    EXPECT_THAT(r.output, Not(HasSubstr("replayed again first"))) << "a second check replays nothing";
+}
+
 // A host error reaches the crash reporter with what finds its cause, and the run fails: an exception out of a
 // frame, and fatal signals raised in the player (a child process of the test).
 TEST_F(PlayerProjectTest, HostErrorsReachTheCrashReporter) {
