@@ -12,7 +12,6 @@
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
-#include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
@@ -50,6 +49,9 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/ui_bindings.h"
+#include "ui/ui_types.h"
+#include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
 
@@ -78,7 +80,9 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
     script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
+    script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
 }
@@ -97,7 +101,7 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
             engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text, scene.string()));
         }
     }
-    core::RegisterFirstScene();
+    update::RegisterFirstSceneWithAppView();
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -204,6 +208,7 @@ int RunPlayer(const PlayerOptions& options) {
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     platform::RegisterPlatformTypes();
+    ui::RegisterUiHostTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);

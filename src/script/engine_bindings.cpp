@@ -29,6 +29,7 @@
 #include "engine/web_request.h"
 #include "script/engine_convert.h"
 #include "script/engine_more_bindings.h"
+#include "script/engine_ui_bindings.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -447,6 +448,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterBundles(registry);
     RegisterCamerasAndPhysics(registry);
     RegisterMoreEngineBindings(registry);
+    RegisterEngineUiBindings(registry);
 }
 
 }  // namespace hollin::script

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/run_command.h"
+#include "support/player_project.h"
 
 namespace hollin::script::testing {
 namespace {
@@ -22,37 +21,12 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using RunResult = hollin::testing::CommandResult;
-
-class PlayerProjectTest : public ::testing::Test {
+class PlayerProjectTest : public hollin::testing::PlayerProjectTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hollin-projects-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    /// Runs a project of tests/script/projects, copied out of the source tree since the editor's data
-    /// folder is the project's sibling.
+    /// Runs a project of tests/script/projects.
     RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
         return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames, options);
     }
-    RunResult RunCopyOf(const fs::path& source, int frames = 3000, const std::string& options = "") {
-        const fs::path copy = dir_ / "work" / source.filename();
-        fs::create_directories(copy.parent_path());
-        fs::copy(source, copy, fs::copy_options::recursive);
-        return RunAt(copy, frames, options);
-    }
-    RunResult RunAt(const fs::path& project, int frames, const std::string& options = "") {
-        const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
-                                std::to_string(frames) + " " + options + " --project " + project.string() +
-                                " --data-dir " + (dir_ / "data").string() + " 2>&1";
-        return hollin::testing::RunCommand(cmd);
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {

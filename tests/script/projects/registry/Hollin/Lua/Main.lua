@@ -38,7 +38,11 @@ local engine_classes = {
   "TextMesh", "Animator", "AudioClip", "AudioSource", "Bundle", "AsyncOperation", "WebRequest",
   "Networking.DownloadHandler", "Networking.UploadHandler", "WebForm", "SceneManager",
   "RuntimePlatform", "NetworkReachability", "SleepTimeout", "Space", "PlayMode", "QueueMode", "WrapMode",
-  "LightType", "CameraClearFlags",
+  "LightType", "CameraClearFlags", "TextAnchor", "Input", "KeyCode", "Canvas", "CanvasGroup",
+  "UI.Text", "UI.Image", "UI.RawImage", "UI.Button", "UI.Toggle", "UI.ToggleGroup", "UI.Slider", "UI.Scrollbar",
+  "UI.ScrollRect", "UI.Dropdown", "UI.InputField", "UI.Mask", "UI.Outline", "UI.Shadow", "UI.LayoutElement",
+  "UI.HorizontalLayoutGroup", "UI.VerticalLayoutGroup", "UI.GridLayoutGroup", "UI.AspectRatioFitter",
+  "UI.ContentSizeFitter", "EventSystems.EventSystem",
 }
 
 -- The thirteen rarely used engine classes: entered in package.preload, built on the first require.
@@ -49,12 +53,12 @@ local lazy = {
   "Engine.Rigidbody",
 }
 
--- Filled by subsystems (the UI widgets, the tween and skeletal animation packages) that this player does not
--- carry yet; see the note printed below.
+-- Filled by subsystems (rich text, paged views and the other widgets, the sound manager, the tween and
+-- skeletal animation packages) that this player does not carry yet; see the note printed below.
 local elsewhere = {
   VantorRichText = true, GameChooseRotation = true, AniEventHandler = true, PageView = true,
   ClosePopupOnBg = true, PerspectiveUI = true, ColorGroup = true, ["Tween.*"] = true, ["Skeleton.*"] = true,
-  ["Hollin.LuaBehaviour"] = true, ["Hollin.PanelManager"] = true, ["Hollin.SoundManager"] = true,
+  ["Hollin.SoundManager"] = true,
 }
 
 local function lookup(dotted)
