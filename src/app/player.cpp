@@ -54,6 +54,7 @@
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
+#include "update/update_settings.h"
 
 namespace hollin::app {
 
@@ -223,6 +224,8 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
+    if (options.update_stall_seconds)
+        update::HotUpdateSettings::stall_seconds.Set(*options.update_stall_seconds);
     engine::PendingIo::SetHoldLimit(
         std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
     // Purchase results from the store side; a script error in their callback is one that no caller receives.
