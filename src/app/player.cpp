@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/crash_test.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
@@ -38,7 +39,12 @@
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
 #include "platform/host_errors.h"
+#include "platform/platform_bindings.h"
+#include "platform/platform_manager.h"
 #include "platform/push_manager.h"
+#include "platform/request_log.h"
+#include "platform/services.h"
+#include "platform/store_results.h"
 #include "script/binding_catalog.h"
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
@@ -71,6 +77,9 @@ void RegisterManagers() {
 /// The script faces of the subsystems the script host cannot link, at their places in the registration order.
 void RegisterScriptFaces() {
     script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
+    script::BindingCatalog::Set("PushManager", platform::RegisterPushManagerBindings);
+    script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
+    script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
     script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
@@ -170,6 +179,9 @@ int RunPlayer(const PlayerOptions& options) {
     platform::Analytics analytics(options.data_dir);
     platform::CrashReporter crash_reporter(options.data_dir);
     const platform::BootHooks boot_hooks(analytics, crash_reporter);
+    const platform::RequestLog store(options.data_dir, platform::Services::kStoreFileName);
+    const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
+    const platform::ServiceScope services(analytics, store, notifications);
 
     // A script error that no caller receives goes to the crash reporter, prints its traceback and
     // ends the run, with a non-zero status even if a script quits with 0 afterwards.
@@ -196,6 +208,7 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
+    platform::RegisterPlatformTypes();
     ui::RegisterUiHostTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
@@ -215,12 +228,20 @@ int RunPlayer(const PlayerOptions& options) {
         update::HotUpdateSettings::stall_seconds.Set(*options.update_stall_seconds);
     engine::PendingIo::SetHoldLimit(
         std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
+    // Purchase results from the store side; a script error in their callback is one that no caller receives.
+    const platform::StoreResultFeed store_results(options.store_results, &script::ScriptErrors::Report);
+    const CrashTest crash_test(options.crash_kind, options.crash_frame);
+
     engine::LoopOptions loop;
     loop.fps = options.fps;
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
-    int status =
-        platform::RunReportingHostErrors(crash_reporter, [&loop] { return engine::FrameLoop::Run(loop); });
+    crash_test.Limit(loop);
+    int status = platform::RunReportingHostErrors(crash_reporter, [&loop, &crash_test] {
+        const int code = engine::FrameLoop::Run(loop);
+        crash_test.AfterLoop();
+        return code;
+    });
     // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
     // traceback is printed here unless the script error it raised was printed already.
     if (const auto& trip = engine::Watchdog::TripReport()) {
@@ -232,6 +253,11 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
+    // A result that never reached the game is a failed run, not a quiet one.
+    for (const std::string& problem : store_results.Problems()) {
+        std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
+        if (status == 0) status = 1;
+    }
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here

@@ -287,6 +287,7 @@ ClassInfo& ClassRegistry::Define(std::string_view name, const std::type_info* ty
     // Placing it in its module. The fallback class is made (by the constructor) before any module
     // exists and stays unplaced until a module registers engine::Object itself.
     if (fallback_ != nullptr) {
+        if (info->qualified.empty()) placed_.push_back(info);
         info->qualified = qualified;
         by_name_[qualified] = info;
         PushModule(module);
@@ -363,6 +364,13 @@ const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
 const ClassInfo* ClassRegistry::FindQualified(std::string_view qualified) const {
     auto it = by_name_.find(std::string(qualified));
     return it == by_name_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClassRegistry::PreloadNames() const {
+    std::vector<std::string> names;
+    names.reserve(preloads_.size());
+    for (const auto& entry : preloads_) names.push_back(entry->name);
+    return names;
 }
 
 const ClassInfo& ClassRegistry::ClassFor(engine::Object& object, const std::type_info& hint) {

@@ -165,6 +165,11 @@ class ClassRegistry {
 
     const ClassInfo* Find(const std::type_info& type) const;
     const ClassInfo* FindQualified(std::string_view qualified) const;
+    /// The classes placed in modules so far, in the order they were first placed (reopening keeps a
+    /// class's place; a lazy class takes its place when it is built).
+    const std::vector<const ClassInfo*>& PlacedClasses() const { return placed_; }
+    /// The dotted names entered in package.preload, in the order they were entered.
+    std::vector<std::string> PreloadNames() const;
     /// The class an object is pushed as (see host_object.h). May build a pending lazy class.
     const ClassInfo& ClassFor(engine::Object& object, const std::type_info& hint);
 
@@ -195,6 +200,7 @@ class ClassRegistry {
     std::deque<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
     std::unordered_map<std::string, ClassInfo*> by_name_;
+    std::vector<const ClassInfo*> placed_;
     std::deque<std::unique_ptr<PreloadEntry>> preloads_;
     std::unordered_map<std::type_index, PreloadEntry*> preload_by_type_;
     ClassInfo* fallback_ = nullptr;  // "Object": objects of no registered class

@@ -28,6 +28,7 @@
 #include "engine/transform.h"
 #include "engine/web_request.h"
 #include "script/engine_convert.h"
+#include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
 #include "script/script_errors.h"
 
@@ -428,17 +429,6 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
         .Property(
             "center", [](const Collider& c) { return c.center; },
             [](Collider& c, Vector3 v) { c.center = v; });
-    r.Class<BoxCollider>("BoxCollider")
-        .Base<Collider>()
-        .Property(
-            "size", [](const BoxCollider& c) { return c.size; },
-            [](BoxCollider& c, Vector3 v) { c.size = v; });
-    r.Class<SphereCollider>("SphereCollider")
-        .Base<Collider>()
-        .Property(
-            "radius", [](const SphereCollider& c) { return c.radius; },
-            [](SphereCollider& c, float v) { c.radius = v; });
-
     // Raycast(origin, direction [, maxDistance [, layerMask]]) -> {collider, point, distance} or nil.
     r.StaticClass("Physics").Static(
         "Raycast", [](Vector3 origin, Vector3 direction, std::optional<float> max_distance,
@@ -457,6 +447,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterWebRequests(registry);
     RegisterBundles(registry);
     RegisterCamerasAndPhysics(registry);
+    RegisterMoreEngineBindings(registry);
     RegisterEngineUiBindings(registry);
 }
 

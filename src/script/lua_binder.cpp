@@ -9,8 +9,11 @@
 #include "core/core_bindings.h"
 #include "engine/log.h"
 #include "script/binding_catalog.h"
+#include "script/debugger_bindings.h"
 #include "script/engine_bindings.h"
+#include "script/engine_more_bindings.h"
 #include "script/script_bindings.h"
+#include "script/system_bindings.h"
 
 namespace hollin::script {
 
@@ -57,7 +60,7 @@ constexpr std::string_view kPreloadSlot = "Preload";
 
 /// The slots this library fills itself.
 Builtin BuiltinFor(std::string_view slot) {
-    static const std::array<std::pair<std::string_view, Builtin>, 11> kBuiltins = {{
+    static const std::array<std::pair<std::string_view, Builtin>, 14> kBuiltins = {{
         {"NotiConst", core::RegisterNotiConstBindings},
         {"Manager", core::RegisterManagerBindings},
         {"Base", core::RegisterBaseBindings},
@@ -69,6 +72,9 @@ Builtin BuiltinFor(std::string_view slot) {
         {"AppConst", core::RegisterAppConstBindings},
         {"LuaHelper", RegisterLuaHelperBindings},
         {"LuaManager", RegisterLuaManagerBindings},
+        {"Debugger", RegisterDebuggerBindings},
+        {"System", RegisterSystemBindings},
+        {kPreloadSlot, RegisterLazyEngineBindings},
     }};
     for (const auto& [name, fn] : kBuiltins)
         if (name == slot) return fn;

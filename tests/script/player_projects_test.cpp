@@ -6,7 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/player_project.h"
 
@@ -29,6 +33,78 @@ TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
     const RunResult r = Run("basics");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
+    const RunResult r = Run("registry");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
+    const RunResult r = Run("system");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, StoreResultsWaitForACallbackAndArriveInOrder) {
+    const RunResult r = Run("store", 3000,
+                            "--platform android --store-result first@2 --store-result sec@nd@2 "
+                            "--store-result late@1000");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto first = r.output.find("replayed first\n");
+    const auto second = r.output.find("replayed sec@nd\n");
+    const auto late = r.output.find("replayed again late\n");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    ASSERT_NE(second, std::string::npos) << r.output;
+    ASSERT_NE(late, std::string::npos) << "a later result goes to the callback registered last\n" << r.output;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, late);
+    EXPECT_THAT(r.output, Not(HasSubstr("replayed again first"))) << "a second check replays nothing";
+}
+
+// A host error reaches the crash reporter with what finds its cause, and the run fails: an exception out of a
+// frame, and fatal signals raised in the player (a child process of the test).
+TEST_F(PlayerProjectTest, HostErrorsReachTheCrashReporter) {
+    struct Case {
+        const char* kind;
+        const char* message;  // a part of the recorded message
+        const char* signal;   // the recorded signal's name, or "" for an exception
+    };
+    const Case cases[] = {
+        {"throw", "crash test: an exception out of frame 4", ""},
+        {"segv", "fatal signal SIGSEGV", "SIGSEGV"},
+        {"abort", "fatal signal SIGABRT", "SIGABRT"},
+        {"fpe", "fatal signal SIGFPE", "SIGFPE"},
+        {"terminate", "uncaught exception: std::runtime_error", "SIGABRT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fs::remove_all(dir_ / "data");
+        fs::remove_all(dir_ / "work");
+        const RunResult r = Run("idle", 50, std::string("--crash-test ") + c.kind + "@4");
+        EXPECT_NE(r.status, 0) << r.output;
+
+        std::ifstream in(dir_ / "data" / "crash_reports.jsonl");
+        std::vector<nlohmann::json> reports;
+        for (std::string line; std::getline(in, line);) reports.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(reports.size(), 1u) << r.output;
+        const nlohmann::json& report = reports[0];
+        EXPECT_EQ(report["kind"], "host");
+        EXPECT_EQ(report["frame"], 4);
+        EXPECT_THAT(report["message"].get<std::string>(), HasSubstr(c.message));
+        EXPECT_FALSE(report["app_id"].get<std::string>().empty());
+        if (*c.signal == 0) {
+            EXPECT_EQ(report["exception"], "std::logic_error");
+            EXPECT_EQ(report["scene"], "AppEnter");
+            EXPECT_EQ(r.status, 70);
+            EXPECT_THAT(r.output, HasSubstr("hollin: host error: crash test"));
+        } else {
+            EXPECT_EQ(report["signal"], c.signal);
+            EXPECT_THAT(report["traceback"].get<std::string>(), HasSubstr("hollin"))
+                << "the stack names the program's frames";
+        }
+    }
 }
 
 TEST_F(PlayerProjectTest, ScriptsBuildMessagesAndRunTheHandshakeCrypto) {
