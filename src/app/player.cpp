@@ -17,6 +17,7 @@
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "crypto/crypto_bindings.h"
+#include "engine/audio_mix.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -26,6 +27,7 @@
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "engine/skeleton/skeleton_types.h"
 #include "engine/time.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
@@ -69,6 +71,7 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -84,6 +87,21 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
         }
     }
     core::RegisterFirstScene();
+}
+
+/// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
+/// cannot be written; clips it could not mix are named there too.
+bool WriteAudioMix(const PlayerOptions& o) {
+    if (o.audio_out.empty()) return true;
+    try {
+        const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
+        for (const std::string& w : result.warnings)
+            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
+        return false;
+    }
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -186,6 +204,8 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
+    engine::skeleton::RegisterSkeletonTypes();
+    if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
@@ -219,6 +239,7 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
+    if (!WriteAudioMix(options) && status == 0) status = 1;
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here

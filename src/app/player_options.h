@@ -29,6 +29,9 @@ struct PlayerOptions {
     std::optional<long long> snapshot_frame;
     /// A JSON-lines file of input events to replay.
     std::string input;
+    /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
+    std::string audio_out;
+    int audio_rate = 44100;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit status to leave with

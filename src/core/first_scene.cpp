@@ -8,10 +8,13 @@ namespace hollin::core {
 
 engine::Json AppEnterSceneDocument() {
     engine::Json main_component = {{"type", "Main"}, {"fields", {{"m_LogoShowTime", 1.0}}}};
+    // The framework root object carries the audio source the sound manager plays music on.
+    engine::Json music_source = {{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}};
     return {{"name", AppConst::FirstSceneName},
-            {"objects", engine::Json::array(
-                            {{{"name", Facade::kRootObjectName}},
-                             {{"name", "Main"}, {"components", engine::Json::array({main_component})}}})}};
+            {"objects",
+             engine::Json::array(
+                 {{{"name", Facade::kRootObjectName}, {"components", engine::Json::array({music_source})}},
+                  {{"name", "Main"}, {"components", engine::Json::array({main_component})}}})}};
 }
 
 bool RegisterFirstScene() {

@@ -11,6 +11,8 @@
 #include "script/binding_catalog.h"
 #include "script/engine_bindings.h"
 #include "script/script_bindings.h"
+#include "script/skeleton_bindings.h"
+#include "script/tween_bindings.h"
 
 namespace hollin::script {
 
@@ -57,12 +59,14 @@ constexpr std::string_view kPreloadSlot = "Preload";
 
 /// The slots this library fills itself.
 Builtin BuiltinFor(std::string_view slot) {
-    static const std::array<std::pair<std::string_view, Builtin>, 11> kBuiltins = {{
+    static const std::array<std::pair<std::string_view, Builtin>, 13> kBuiltins = {{
         {"NotiConst", core::RegisterNotiConstBindings},
         {"Manager", core::RegisterManagerBindings},
         {"Base", core::RegisterBaseBindings},
         {"View", core::RegisterViewBindings},
         {"Engine", RegisterEngineBindings},
+        {"Tween", RegisterTweenBindings},
+        {"Skeleton", RegisterSkeletonBindings},
         {"VectorFunction", RegisterVectorFunctionBindings},
         {"Main", core::RegisterMainBindings},
         {"Util", RegisterUtilBindings},
