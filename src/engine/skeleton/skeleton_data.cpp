@@ -43,7 +43,7 @@ int NestingDepth(std::string_view text, int limit) {
 /// Reads one document, naming the place of each fault.
 class Reader {
   public:
-    explicit Reader(const std::string& name) : name_(name) {}
+    explicit Reader(std::string name) : name_(std::move(name)) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw SkeletonDataError(
@@ -122,7 +122,7 @@ class Reader {
     }
 
   private:
-    const std::string& name_;
+    std::string name_;
 };
 
 template <class T>

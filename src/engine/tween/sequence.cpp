@@ -134,11 +134,13 @@ void Sequence::Render(int, double share, bool step) {
         Tween& t = *item.tween.raw();
         if (t.IsActive()) t.MoveTo(std::clamp(pos - item.start, 0.0, item.length), forward, step, step);
     };
+    // A tween shows when the move overlaps its time; one the play head only touches at an end was
+    // shown there already.
     if (pos >= prev) {
         for (Item& item : items_) {
             if (!item.tween) {
                 if (step && item.start > prev && item.start <= pos) Fire(item.callback);
-            } else if (item.start <= pos && item.start + item.length >= prev) {
+            } else if (item.start <= pos && item.start + item.length > prev) {
                 show(item, true);
             }
             if (interrupted()) return;
@@ -148,7 +150,7 @@ void Sequence::Render(int, double share, bool step) {
             Item& item = *it;
             if (!item.tween) {
                 if (step && item.start >= pos && item.start < prev) Fire(item.callback);
-            } else if (item.start <= prev && item.start + item.length >= pos) {
+            } else if (item.start < prev && item.start + item.length > pos) {
                 show(item, false);
             }
             if (interrupted()) return;

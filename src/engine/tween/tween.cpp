@@ -80,6 +80,7 @@ bool Tween::MoveTo(double to, bool forward, bool step, bool finishing) {
     const std::uint64_t gen = generation_;
     const auto interrupted = [&] { return gen != generation_ || !active_; };
     const double from = elapsed_;
+    const bool was_complete = complete_ && from >= total;
     elapsed_ = to;
     if (!forward) complete_ = false;
     if (!started_) {
@@ -112,7 +113,7 @@ bool Tween::MoveTo(double to, bool forward, bool step, bool finishing) {
         Fire(s_.onUpdate);
         if (interrupted()) return false;
     }
-    if (forward && to >= total) Finish(step, finishing);
+    if (forward && to >= total && !was_complete) Finish(step, finishing);
     return !interrupted();
 }
 
