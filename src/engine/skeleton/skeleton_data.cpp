@@ -8,37 +8,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_limits.h"
+
 namespace hollin::engine::skeleton {
 
 namespace {
 
 using Json = nlohmann::json;
 using L = SkeletonLimits;
-
-/// The deepest nesting of arrays and objects in `text`, counting only brackets outside strings.
-/// Stops counting past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 /// Reads one document, naming the place of each fault.
 class Reader {
@@ -115,10 +92,17 @@ class Reader {
         return static_cast<int>(v);
     }
 
-    /// Remembers a name of one list; a second use is a fault.
-    void Unique(std::unordered_set<std::string>& seen, const std::string& name,
-                const std::string& where) const {
-        if (!seen.insert(name).second) Fail(where, fmt::format("the name \"{}\" is used twice", name));
+    /// Reads every entry of the list `doc`[key] with `read(entry, where)`, which returns the entry's
+    /// name; a name used twice in the list is a fault.
+    template <class Read>
+    void Each(const Json& doc, const char* key, std::size_t limit, bool required, Read&& read) const {
+        const Json& list = List(doc, key, limit, required);
+        std::unordered_set<std::string> seen;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string where = fmt::format("{}[{}]", key, i);
+            const std::string name = read(list[i], where);
+            if (!seen.insert(name).second) Fail(where, fmt::format("the name \"{}\" is used twice", name));
+        }
     }
 
   private:
@@ -139,7 +123,7 @@ Ref<SkeletonData> SkeletonData::Parse(std::string name, std::string_view text) {
     if (text.size() > L::kMaxBytes)
         r.Fail("",
                fmt::format("the document has {} bytes; at most {} are allowed", text.size(), L::kMaxBytes));
-    if (NestingDepth(text, L::kMaxDepth) > L::kMaxDepth)
+    if (JsonNestingDepth(text, L::kMaxDepth) > L::kMaxDepth)
         r.Fail("", fmt::format("the document nests deeper than {} levels", L::kMaxDepth));
     Json doc;
     try {
@@ -159,66 +143,45 @@ Ref<SkeletonData> SkeletonData::Parse(std::string name, std::string_view text) {
         d.size_ = {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    std::unordered_set<std::string> seen;
-    const Json& bones = r.List(doc, "bones", L::kMaxBones, false);
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        const std::string where = fmt::format("bones[{}]", i);
-        const Json& b = r.Object(bones[i], where);
+    r.Each(doc, "bones", L::kMaxBones, false, [&](const Json& item, const std::string& where) {
+        const Json& b = r.Object(item, where);
         BoneData bone{r.Name(b, where), -1};
-        r.Unique(seen, bone.name, where);
         const std::string parent = r.Name(b, where, "parent", false);
         if (!parent.empty()) {
             bone.parent = IndexOf(d.bones_, parent);
             if (bone.parent < 0)
                 r.Fail(where, fmt::format("the parent \"{}\" is not an earlier bone", parent));
         }
-        d.bones_.push_back(std::move(bone));
-    }
-
-    seen.clear();
-    const Json& slots = r.List(doc, "slots", L::kMaxSlots, false);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const std::string where = fmt::format("slots[{}]", i);
-        const Json& s = r.Object(slots[i], where);
+        d.bones_.push_back(bone);
+        return bone.name;
+    });
+    r.Each(doc, "slots", L::kMaxSlots, false, [&](const Json& item, const std::string& where) {
+        const Json& s = r.Object(item, where);
         SlotData slot{r.Name(s, where), 0, r.Text(s, where, "attachment", "")};
-        r.Unique(seen, slot.name, where);
         const std::string bone = r.Name(s, where, "bone");
         slot.bone = IndexOf(d.bones_, bone);
         if (slot.bone < 0) r.Fail(where, fmt::format("the bone \"{}\" does not exist", bone));
-        d.slots_.push_back(std::move(slot));
-    }
-
-    seen.clear();
-    const Json& skins = r.List(doc, "skins", L::kMaxSkins, false);
-    for (std::size_t i = 0; i < skins.size(); ++i) {
-        const std::string where = fmt::format("skins[{}]", i);
-        if (!skins[i].is_string() || skins[i].get_ref<const std::string&>().empty())
+        d.slots_.push_back(slot);
+        return slot.name;
+    });
+    r.Each(doc, "skins", L::kMaxSkins, false, [&](const Json& item, const std::string& where) {
+        if (!item.is_string() || item.get_ref<const std::string&>().empty())
             r.Fail(where, "must be a skin name");
-        const std::string& skin = skins[i].get_ref<const std::string&>();
+        const std::string& skin = item.get_ref<const std::string&>();
         if (skin.size() > L::kMaxNameLength) r.Fail(where, "the name is too long");
-        r.Unique(seen, skin, where);
         d.skins_.push_back(skin);
-    }
+        return skin;
+    });
     if (d.skins_.empty()) d.skins_.push_back("default");
-
-    seen.clear();
-    const Json& types = r.List(doc, "events", L::kMaxEventTypes, false);
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        const std::string where = fmt::format("events[{}]", i);
-        const Json& e = r.Object(types[i], where);
-        EventData type{r.Name(e, where), r.Integer(e, where, "int", 0), r.Float(e, where, "float", 0),
-                       r.Text(e, where, "string", "")};
-        r.Unique(seen, type.name, where);
-        d.event_types_.push_back(std::move(type));
-    }
-
-    seen.clear();
-    const Json& animations = r.List(doc, "animations", L::kMaxAnimations, true);
-    for (std::size_t i = 0; i < animations.size(); ++i) {
-        const std::string where = fmt::format("animations[{}]", i);
-        const Json& a = r.Object(animations[i], where);
+    r.Each(doc, "events", L::kMaxEventTypes, false, [&](const Json& item, const std::string& where) {
+        const Json& e = r.Object(item, where);
+        d.event_types_.push_back({r.Name(e, where), r.Integer(e, where, "int", 0),
+                                  r.Float(e, where, "float", 0), r.Text(e, where, "string", "")});
+        return d.event_types_.back().name;
+    });
+    r.Each(doc, "animations", L::kMaxAnimations, true, [&](const Json& item, const std::string& where) {
+        const Json& a = r.Object(item, where);
         AnimationData animation{r.Name(a, where), 0, {}};
-        r.Unique(seen, animation.name, where);
         const double duration = r.Number(a, where, "duration", -1);
         if (!(duration >= 0) || duration > L::kMaxDuration)
             r.Fail(where, fmt::format("\"duration\" must be given, from 0 to {} seconds", L::kMaxDuration));
@@ -244,7 +207,8 @@ Ref<SkeletonData> SkeletonData::Parse(std::string name, std::string_view text) {
         std::stable_sort(animation.events.begin(), animation.events.end(),
                          [](const TimedEvent& x, const TimedEvent& y) { return x.time < y.time; });
         d.animations_.push_back(std::move(animation));
-    }
+        return d.animations_.back().name;
+    });
     return data;
 }
 

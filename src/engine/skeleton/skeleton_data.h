@@ -36,7 +36,7 @@ class SkeletonDataError : public AssetFormatError {
 
 struct SkeletonLimits {
     static constexpr std::size_t kMaxBytes = 16u << 20;
-    static constexpr int kMaxDepth = 16;
+    static constexpr std::size_t kMaxDepth = 16;
     static constexpr std::size_t kMaxBones = 1024, kMaxSlots = 1024, kMaxSkins = 256, kMaxEventTypes = 1024;
     static constexpr std::size_t kMaxAnimations = 1024, kMaxEventsPerAnimation = 10000;
     static constexpr std::size_t kMaxNameLength = 256;
