@@ -20,9 +20,12 @@ inline std::vector<std::uint8_t> WavBytes(int channels, int rate, int bits, cons
     const auto put = [&b](std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    const auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+    const auto tag = [&b](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const int bytes = bits / 8;
     const auto data = static_cast<std::uint32_t>(samples.size() * bytes);
+    b.reserve(44 + data);
     tag("RIFF");
     put(36 + data, 4);
     tag("WAVE");

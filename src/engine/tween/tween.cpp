@@ -54,7 +54,7 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Elapsed(bool includeLoops) const {
     if (includeLoops || duration_ <= 0) return static_cast<float>(elapsed_);
-    return static_cast<float>(elapsed_ - static_cast<double>(LoopAt(elapsed_)) * duration_);
+    return static_cast<float>(elapsed_ - static_cast<double>(loop_) * duration_);
 }
 
 int Tween::CompletedLoops() const {
@@ -81,7 +81,9 @@ bool Tween::MoveTo(double to, bool forward, bool step, bool finishing) {
     const auto interrupted = [&] { return gen != generation_ || !active_; };
     const double from = elapsed_;
     const bool was_complete = complete_ && from >= total;
+    const std::int64_t a = loop_, b = LoopAt(to);
     elapsed_ = to;
+    loop_ = b;
     if (!forward) complete_ = false;
     if (!started_) {
         started_ = true;
@@ -91,7 +93,6 @@ bool Tween::MoveTo(double to, bool forward, bool step, bool finishing) {
             if (interrupted()) return false;
         }
     }
-    const std::int64_t a = LoopAt(from), b = LoopAt(to);
     if (a != b) {
         // Each loop end crossed is shown, counted and, for restarting loops, followed by the next
         // loop's start, so that a sequence's tweens go back to their start values.
@@ -245,6 +246,7 @@ bool Tween::SmoothRewind() {
         double position = elapsed_ - static_cast<double>(k) * duration_;
         if (s_.loopType == LoopType::Yoyo && (k & 1)) position = duration_ - position;
         elapsed_ = position;
+        loop_ = 0;
     }
     backwards_ = true;
     if (!playing_) Play();

@@ -48,11 +48,12 @@ struct TweenSettings {
     LoopType loopType = LoopType::Restart;
     float delay = 0;
     float timeScale = 1;
-    std::string id;
-    Ref<Object> target;
     bool independentUpdate = false;
     bool autoKill = true;
     bool relative = false;
+    Ref<Object> target;
+    std::string id;
+    // Last: a step reads the fields above and, mostly, none of these.
     TweenCallback onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
 
     /// Brings values in range: loops 0 counts as 1 and below -1 as -1; a negative or NaN delay or time
@@ -214,6 +215,21 @@ class Tween : public Object, public TweenSetters<Tween> {
     void Interrupt() { ++generation_; }
     std::uint64_t generation() const { return generation_; }
 
+  private:
+    // The state first, then the settings: what a step reads lies together.
+    double elapsed_ = 0;
+    std::int64_t loop_ = 0;  // the loop elapsed_ lies in (LoopAt(elapsed_))
+    float delay_elapsed_ = 0;
+    bool active_ = true;
+    bool playing_ = true;
+    bool started_ = false;
+    bool complete_ = false;
+    bool backwards_ = false;
+    bool nested_ = false;
+    std::uint64_t generation_ = 0;
+    Sequence* parent_ = nullptr;  // the sequence that owns this one, which outlives the link
+
+  protected:
     double duration_;  // one loop, seconds
     TweenSettings s_;
 
@@ -234,17 +250,6 @@ class Tween : public Object, public TweenSetters<Tween> {
     /// Kills without callbacks (a destroyed target, a failing step, a killed sequence, a reset).
     void KillSilently();
     void ClearCallbacks();
-
-    double elapsed_ = 0;
-    float delay_elapsed_ = 0;
-    bool active_ = true;
-    bool playing_ = true;
-    bool started_ = false;
-    bool complete_ = false;
-    bool backwards_ = false;
-    bool nested_ = false;
-    Sequence* parent_ = nullptr;  // the sequence that owns this one, which outlives the link
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace hollin::engine::tween
