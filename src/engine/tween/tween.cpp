@@ -30,6 +30,7 @@ Tween::~Tween() = default;
 Tween& Tween::SetAs(const TweenParams& params) {
     s_ = params.settings;
     s_.Normalize();
+    SettingsEdited();
     return *this;
 }
 
@@ -61,7 +62,9 @@ int Tween::CompletedLoops() const {
     const int all = s_.loops < 0 ? 1 : s_.loops;
     if (complete_) return all;
     if (duration_ <= 0) return 0;
-    return static_cast<int>(std::min<double>(std::floor(elapsed_ / duration_), all));
+    // An endless tween counts on without a cap (up to what an int holds).
+    const double cap = s_.loops < 0 ? std::numeric_limits<int>::max() : all;
+    return static_cast<int>(std::min<double>(std::floor(elapsed_ / duration_), cap));
 }
 
 void Tween::Show(double e, std::int64_t loop, bool step) {
@@ -246,7 +249,7 @@ bool Tween::SmoothRewind() {
         double position = elapsed_ - static_cast<double>(k) * duration_;
         if (s_.loopType == LoopType::Yoyo && (k & 1)) position = duration_ - position;
         elapsed_ = position;
-        loop_ = 0;
+        loop_ = LoopAt(elapsed_);
     }
     backwards_ = true;
     if (!playing_) Play();

@@ -62,7 +62,7 @@ struct TweenSettings {
 };
 
 /// The chainable setters of the settings, shared by tweens and TweenParams. `Self` has
-/// `TweenSettings& EditSettings()`.
+/// `TweenSettings& EditSettings()` and `void SettingsEdited()`, called after each change.
 template <class Self>
 class TweenSetters {
   public:
@@ -123,6 +123,7 @@ class TweenSetters {
     TweenSettings& Edit() { return static_cast<Self&>(*this).EditSettings(); }
     Self& Done() {
         Edit().Normalize();
+        static_cast<Self&>(*this).SettingsEdited();
         return static_cast<Self&>(*this);
     }
     Self& Set(TweenCallback TweenSettings::*member, TweenCallback c) {
@@ -179,6 +180,8 @@ class Tween : public Object, public TweenSetters<Tween> {
     int CompletedLoops() const;
     const TweenSettings& settings() const { return s_; }
     TweenSettings& EditSettings() { return s_; }
+    /// The loop count may have changed under a running tween: the loop it is in is found again.
+    void SettingsEdited() { loop_ = LoopAt(elapsed_); }
     int loops() const { return s_.loops; }
     LoopType loopType() const { return s_.loopType; }
     Ease ease() const { return s_.ease; }

@@ -13,6 +13,7 @@ class TweenParams : public Object, public TweenSetters<TweenParams> {
     TweenSettings settings;
 
     TweenSettings& EditSettings() { return settings; }
+    void SettingsEdited() {}
     /// Back to the defaults.
     void Clear() { settings = TweenSettings(); }
 };

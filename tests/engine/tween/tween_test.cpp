@@ -105,6 +105,25 @@ TEST_F(TweenTest, LoopsRestartPlayBackOrGoOnFromTheirEnd) {
     }
 }
 
+TEST_F(TweenTest, FewerLoopsSetWhileRunningEndTheTweenAtOnce) {
+    float value = 0;
+    int steps = 0, completes = 0;
+    Ref<ValueTweener<float>> t = Of(value, 10, 0.5f);
+    t->SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+    Frames(10);  // 1.25 s: halfway through the third loop
+    ASSERT_FLOAT_EQ(value, 5);
+    ASSERT_EQ(steps, 2);
+    EXPECT_EQ(t->CompletedLoops(), 2) << "an endless tween counts its loops too";
+    t->SetLoops(2);  // the tween is now past its end, in its last loop
+    EXPECT_EQ(t->CompletedLoops(), 2);
+    EXPECT_FLOAT_EQ(t->Elapsed(false), 0.75f) << "measured in the last loop";
+    Frames(1);
+    EXPECT_FLOAT_EQ(value, 10);
+    EXPECT_EQ(steps, 3) << "the end of the last loop is shown once";
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(t->IsActive());
+}
+
 TEST_F(TweenTest, StartValuesAreTakenWhenTheDelayEnds) {
     float value = 0;
     std::vector<double> started;
