@@ -41,11 +41,15 @@ class PlayerProjectTest : public ::testing::Test {
     RunResult RunCopyOf(const fs::path& source, int frames = 3000, const std::string& options = "") {
         return RunAt(CopyOf(source), frames, options);
     }
-    /// Copies a project out of the source tree; returns where the copy is.
+    /// Copies a project out of the source tree, with the shared checks module beside its scripts;
+    /// returns where the copy is.
     fs::path CopyOf(const fs::path& source) {
         const fs::path copy = dir_ / "work" / source.filename();
         fs::create_directories(copy.parent_path());
         fs::copy(source, copy, fs::copy_options::recursive);
+        if (const fs::path lua = copy / "Hollin/Lua"; fs::is_directory(lua))
+            fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects/checks.lua",
+                          lua / "checks.lua");
         return copy;
     }
     RunResult RunAt(const fs::path& project, int frames, const std::string& options = "") {

@@ -3,15 +3,8 @@
 -- and checks the --audio-out mix against the times printed here. Every check that fails is printed; the
 -- run ends with a script error then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require "checks"
+local check, fails_with = checks.check, checks.fails_with
 local function near(a, b, eps) return math.abs(a - b) < (eps or 1e-3) end
 
 local Tweens, Ease, LoopType = Tween.Tweens, Tween.Ease, Tween.LoopType
@@ -159,11 +152,7 @@ at(1.25, function()
 end)
 
 at(1.5, function()
-  if #failures > 0 then
-    error("checks failed:\n  " .. table.concat(failures, "\n  "))
-  end
-  print("ALL CHECKS PASSED")
-  Engine.Application.Quit(0)
+  checks.Finish()
 end)
 
 function Main()
