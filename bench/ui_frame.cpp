@@ -1,5 +1,6 @@
 // The UI toolkit under load: a frame with 1,000 buttons laid out by a grid and clicked through
-// injected input, the raycast that finds the button under the pointer, and a 1280 x 720 snapshot.
+// injected input, the raycast that finds the button under the pointer (on the draw list kept while
+// nothing changes), a build of that list from scratch, and a 1280 x 720 snapshot.
 // Baselines, each checked to give the same answer: a plain reverse scan over the buttons' screen
 // rectangles (the least a hit test can do), and one full-screen fill (touching every pixel once).
 
@@ -14,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_pass.h"
@@ -128,6 +130,20 @@ void BM_RaycastAmong1000Buttons(benchmark::State& state) {
     World::Reset();
 }
 BENCHMARK(BM_RaycastAmong1000Buttons)->Unit(benchmark::kMicrosecond);
+
+// What a raycast costs after a change: the whole draw list built again.
+void BM_DrawListBuildOf1000Buttons(benchmark::State& state) {
+    Scene s = Build();
+    const size_t expected = CurrentDrawList().size();
+    for (auto _ : state) {
+        const std::vector<DrawItem> list = BuildDrawList();
+        if (list.size() != expected) state.SkipWithError("the build differs from the kept list");
+        benchmark::DoNotOptimize(list.data());
+    }
+    UiSystem::Uninstall();
+    World::Reset();
+}
+BENCHMARK(BM_DrawListBuildOf1000Buttons)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineReverseScanOf1000Rects(benchmark::State& state) {
     Scene s = Build();

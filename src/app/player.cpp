@@ -11,7 +11,6 @@
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
-#include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
@@ -46,6 +45,9 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/ui_bindings.h"
+#include "ui/ui_types.h"
+#include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
 
@@ -71,7 +73,9 @@ void RegisterManagers() {
 void RegisterScriptFaces() {
     script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
+    script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
     script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
@@ -91,7 +95,7 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
             engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text, scene.string()));
         }
     }
-    core::RegisterFirstScene();
+    update::RegisterFirstSceneWithAppView();
 }
 
 /// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
@@ -210,6 +214,7 @@ int RunPlayer(const PlayerOptions& options) {
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     engine::skeleton::RegisterSkeletonTypes();
+    ui::RegisterUiHostTypes();
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.

@@ -20,6 +20,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    SceneVersion::Changed();
     World::RefreshComponent(*this);
 }
 

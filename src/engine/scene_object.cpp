@@ -61,6 +61,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
+    SceneVersion::Changed();
     World::RefreshLifecycle(*this);
 }
 
@@ -82,11 +83,13 @@ void SceneObject::AttachComponent(const Ref<Component>& component) {
         throw std::logic_error("cannot attach a component to a destroyed object '" + Name() + "'");
     component->owner_ = this;
     components_.push_back(component);
+    SceneVersion::Changed();
     World::RefreshComponent(*component);
 }
 
 void SceneObject::DetachComponent(Component* c) {
     std::erase_if(components_, [&](const Ref<Component>& r) { return r.raw() == c; });
+    SceneVersion::Changed();
 }
 
 Ref<SceneObject> SceneObject::Find(std::string_view name_or_path) {

@@ -52,6 +52,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, self);
+    SceneVersion::Changed();
 }
 
 void Transform::SetAsLastSibling() {
@@ -108,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
         local_scale_ = Divide(world_scale, parent_scale);
     }
     OnParentChanged();
+    SceneVersion::Changed();
     if (now_live != was_live)
         World::SetLive(*self, now_live);
     else
@@ -119,7 +121,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -127,7 +129,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    local_rotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -179,6 +181,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchor_min_) return;
     anchor_min_ = v;
+    SceneVersion::Changed();
     placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
@@ -186,6 +189,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
 void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchor_max_) return;
     anchor_max_ = v;
+    SceneVersion::Changed();
     placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
@@ -193,6 +197,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;
     pivot_ = v;
+    SceneVersion::Changed();
     placed_reference_ = AnchorReference();
     MoveChildrenWithAnchors();
 }
@@ -200,6 +205,7 @@ void RectTransform::SetPivot(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == size_delta_) return;
     size_delta_ = v;
+    SceneVersion::Changed();
     MoveChildrenWithAnchors();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene_version.h"
 
 namespace hollin::engine {
 
@@ -34,13 +35,13 @@ class Transform : public Component {
     Transform* Find(std::string_view path) const;
 
     Vector3 localPosition() const { return local_position_; }
-    void SetLocalPosition(Vector3 p) { local_position_ = p; }
+    void SetLocalPosition(Vector3 p) { SetIfChanged(local_position_, p); }
     Quaternion localRotation() const { return local_rotation_; }
-    void SetLocalRotation(Quaternion q) { local_rotation_ = q; }
+    void SetLocalRotation(Quaternion q) { SetIfChanged(local_rotation_, q); }
     Vector3 localEulerAngles() const { return local_rotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { local_rotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return local_scale_; }
-    void SetLocalScale(Vector3 s) { local_scale_ = s; }
+    void SetLocalScale(Vector3 s) { SetIfChanged(local_scale_, s); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -60,6 +61,14 @@ class Transform : public Component {
   private:
     friend class SceneObject;
     friend class World;
+
+    /// Stores a placement value; a different one changes the scene's version.
+    template <class V>
+    static void SetIfChanged(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        SceneVersion::Changed();
+    }
 
     Transform* parent_ = nullptr;
     std::vector<Ref<SceneObject>> children_;  // owning, in sibling order

@@ -165,11 +165,13 @@ void World::Compact() {
 }
 
 void World::AddRoot(const Ref<SceneObject>& root) {
+    SceneVersion::Changed();
     W().scene_roots.push_back(root);
     SetLive(*root, true);
 }
 
 void World::SetLive(SceneObject& root, bool live) {
+    SceneVersion::Changed();
     std::vector<Ref<SceneObject>> objects;
     CollectTree(root, objects);
     for (auto& o : objects) o->live_ = live;
@@ -177,6 +179,7 @@ void World::SetLive(SceneObject& root, bool live) {
 }
 
 void World::RemoveFromRoots(SceneObject& object) {
+    SceneVersion::Changed();
     auto drop = [&](std::vector<Ref<SceneObject>>& roots) {
         std::erase_if(roots, [&](const Ref<SceneObject>& r) { return r.raw() == &object; });
     };
@@ -185,10 +188,12 @@ void World::RemoveFromRoots(SceneObject& object) {
 }
 
 void World::AppendSceneRoot(const Ref<SceneObject>& root) {
+    SceneVersion::Changed();
     W().scene_roots.push_back(root);
 }
 
 void World::MakePersistent(SceneObject& object) {
+    SceneVersion::Changed();
     SceneObject* root = object.transform()->root()->gameObject();
     if (!root->IsLive()) return;
     auto& w = W();
@@ -208,6 +213,7 @@ void KeepUntilThePassEnds(Ref<Object> object) {
 }  // namespace
 
 void World::DestroyComponentNow(Component& c) {
+    SceneVersion::Changed();
     if (c.IsDestroyed() || c.destroying_) return;
     c.destroying_ = true;
     Ref<Component> keep(&c);
@@ -224,6 +230,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectNow(SceneObject& root) {
+    SceneVersion::Changed();
     if (root.IsDestroyed() || root.destroying_) return;
     Ref<SceneObject> keep(&root);
     std::vector<Ref<SceneObject>> objects;
@@ -303,6 +310,7 @@ void World::FlushDestroys() {
 }
 
 void World::UnloadSceneRoots() {
+    SceneVersion::Changed();
     // Taken out first, so destroying each root does not search the list.
     std::vector<Ref<SceneObject>> roots;
     roots.swap(W().scene_roots);
@@ -377,6 +385,7 @@ const ProcessState::Registration kReset{ProcessState::Stage::Objects, [] { World
 }  // namespace
 
 void World::Reset() {
+    SceneVersion::Changed();
     auto& w = W();
     std::vector<Ref<SceneObject>> roots;
     roots.swap(w.scene_roots);

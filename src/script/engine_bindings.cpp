@@ -29,50 +29,11 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
+#include "script/engine_convert.h"
+#include "script/engine_ui_bindings.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
-
-/// A rectangle crosses as a table {x, y, width, height, xMin, yMin, xMax, yMax}; a table with x, y,
-/// width and height is accepted.
-template <>
-struct Conv<engine::Rect> {
-    // Raw reads: no metamethod runs, so nothing here can raise.
-    static bool Test(lua_State* L, int i) {
-        if (!lua_istable(L, i) || !lua_checkstack(L, 2)) return false;
-        i = detail::AbsIndex(L, i);
-        for (const char* k : {"x", "y", "width", "height"}) {
-            detail::RawGetField(L, i, k);
-            const bool number = lua_type(L, -1) == LUA_TNUMBER;
-            lua_pop(L, 1);
-            if (!number) return false;
-        }
-        return true;
-    }
-    static engine::Rect Get(lua_State* L, int i) {
-        i = detail::AbsIndex(L, i);
-        engine::Rect r;
-        float* fields[] = {&r.x, &r.y, &r.width, &r.height};
-        const char* names[] = {"x", "y", "width", "height"};
-        for (int k = 0; k < 4; ++k) {
-            detail::RawGetField(L, i, names[k]);
-            *fields[k] = detail::ToFloat(static_cast<double>(lua_tonumber(L, -1)));
-            lua_pop(L, 1);
-        }
-        return r;
-    }
-    static int Push(lua_State* L, const engine::Rect& r) {
-        lua_createtable(L, 0, 8);
-        const std::pair<const char*, float> fields[] = {
-            {"x", r.x},         {"y", r.y},         {"width", r.width}, {"height", r.height},
-            {"xMin", r.xMin()}, {"yMin", r.yMin()}, {"xMax", r.xMax()}, {"yMax", r.yMax()}};
-        for (const auto& [name, v] : fields) {
-            lua_pushnumber(L, static_cast<lua_Number>(v));
-            lua_setfield(L, -2, name);
-        }
-        return 1;
-    }
-};
 
 /// A ray crosses to scripts as a table {origin, direction}.
 template <>
@@ -548,6 +509,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterBundles(registry);
     RegisterAudio(registry);
     RegisterCamerasAndPhysics(registry);
+    RegisterEngineUiBindings(registry);
 }
 
 }  // namespace hollin::script

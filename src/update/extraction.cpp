@@ -8,7 +8,9 @@
 #include "assets/script_callbacks.h"
 #include "core/boot_services.h"
 #include "engine/application.h"
+#include "engine/list_signature.h"
 #include "engine/log.h"
+#include "engine/md5.h"
 #include "engine/resource_list.h"
 #include "script/util.h"
 #include "update/data_directory.h"
@@ -40,6 +42,21 @@ engine::Ref<engine::WebRequest> SendGet(const std::string& location) {
 
 bool Succeeded(const engine::WebRequest& request) {
     return request.result() == engine::WebResult::Success;
+}
+
+/// Whether a computed MD5 (lower-case digits) is the listed one (digits in either case).
+bool SameMd5(const std::string& computed, const std::string& listed) {
+    return std::equal(computed.begin(), computed.end(), listed.begin(), listed.end(),
+                      [](char c, char l) { return c == std::tolower(static_cast<unsigned char>(l)); });
+}
+
+void LogMismatch(const std::string& path) {
+    engine::Log::Error("the packaged " + path + " does not match the signed " + kResourceList +
+                       "; the extraction stops");
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -96,12 +113,21 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     } catch (const engine::ResourceListError& e) {
         refused = e.what();
     }
+    if (refused.empty()) {
+        std::optional<std::string> refusal;
+        co_await PackagedListRefusal(text, refusal);
+        if (refusal) refused = *refusal;
+    }
     if (!refused.empty()) {
         engine::Log::Error("the packaged " + kResourceList +
                            " cannot be used, nothing is extracted and the " +
                            "data directory is left as it was: " + refused);
         co_return;
     }
+    // With a signed list every copied file is checked against it, and the list installed is the one
+    // that was checked.
+    const bool signed_list = engine::ListSigning::Required();
+    extraction_mismatch_ = false;
     std::error_code ec;
     if (clear_data_directory && fs::exists(data, ec)) fs::remove_all(data);
     fs::create_directories(data);
@@ -115,6 +141,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     int copied = 0;
     std::int64_t bytes_this_frame = 0;
     for (const engine::ResourceListEntry& file : list.files) {
+        if (extraction_mismatch_) break;
         if (!start_with.empty() && !file.path.starts_with(start_with)) continue;
         if (IsIgnore(file.path)) continue;
         if (!IsSafeListedPath(file.path)) {
@@ -128,7 +155,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         fs::create_directories(fs::path(target).parent_path());
         if (android) {
             extract_count += 1;
-            StartTask(ExtractOneFile(source, target));
+            StartTask(ExtractOneFile(source, target, signed_list ? file.md5 : std::string()));
             while (extract_count >= kMaxExtractionsInFlight) {
                 Report(call_back, false, kDecompressing, extract_finished / total);
                 co_await engine::NextFrame{};
@@ -136,6 +163,11 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
             fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+            if (signed_list && !SameMd5(engine::Md5HexOfFile(target), file.md5)) {
+                LogMismatch(file.path);
+                extraction_mismatch_ = true;
+                break;
+            }
             // A listed size of more than a frame's worth counts as just that, so the sum cannot overflow.
             bytes_this_frame += std::min(file.size, kBytesPerFrame + 1);
             if (bytes_this_frame > kBytesPerFrame) {
@@ -148,9 +180,14 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         Report(call_back, false, kDecompressing, extract_finished / total);
         co_await engine::NextFrame{};
     }
+    // Without its list the set stays incomplete, so the next start extracts again.
+    if (extraction_mismatch_) co_return;
 
     // The list goes last: its presence marks a complete set.
-    if (android) {
+    if (signed_list) {
+        WriteFileAtomically(data + kResourceList, BytesOf(text));
+        co_await engine::EndOfFrame{};
+    } else if (android) {
         engine::Ref<engine::WebRequest> again = SendGet(packaged + kResourceList);
         // A named awaitable: a temporary one holding a capturing lambda is not safe here.
         const engine::Until again_done{[again] { return again->isDone(); }};
@@ -172,12 +209,30 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     assets::InvokeScriptCallback(call_back, true, "解压完毕，正在检查更新...", 1);
 }
 
-engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile) {
+engine::Task GameManager::PackagedListRefusal(std::string list, std::optional<std::string>& refusal) {
+    if (!engine::ListSigning::Required()) co_return;
+    engine::Ref<engine::WebRequest> request =
+        SendGet(script::Util::GetStreamingPath() + engine::kListSignatureFile);
+    // A named awaitable: a temporary one holding a capturing lambda is not safe here.
+    const engine::Until request_done{[request] { return request->isDone(); }};
+    co_await request_done;
+    std::optional<std::span<const std::uint8_t>> signature;
+    if (Succeeded(*request)) signature = std::span<const std::uint8_t>(request->bytes());
+    refusal = engine::ListSigning::Check(BytesOf(list), signature);
+}
+
+engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile, std::string md5) {
     engine::Ref<engine::WebRequest> request = SendGet(infile);
     // A named awaitable: a temporary one holding a capturing lambda is not safe here.
     const engine::Until request_done{[request] { return request->isDone(); }};
     co_await request_done;
-    if (Succeeded(*request)) {
+    if (Succeeded(*request) && !md5.empty() &&
+        !SameMd5(engine::Md5Hex(std::string_view(reinterpret_cast<const char*>(request->bytes().data()),
+                                                 request->bytes().size())),
+                 md5)) {
+        LogMismatch(infile);
+        extraction_mismatch_ = true;
+    } else if (Succeeded(*request)) {
         try {
             WriteWholeFile(outfile, request->bytes());
         } catch (const fs::filesystem_error& e) {

@@ -20,6 +20,7 @@
 // Main thread only. The routines are multi-frame tasks owned by this component.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,12 @@ class GameManager : public core::Manager {
     /// directory (when asked), deletes the installed list, copies the files and writes the list.
     engine::Task OnExtractResource(std::string start_with, binding::FunctionRef call_back,
                                    engine::Ref<engine::WebRequest> packaged_list, bool clear_data_directory);
-    engine::Task ExtractOneFile(std::string infile, std::string outfile);
+    /// Copies one packaged file through a web request. With `md5` (signed lists), bytes that do not
+    /// match it are not written and the extraction is marked failed.
+    engine::Task ExtractOneFile(std::string infile, std::string outfile, std::string md5);
+    /// Reads the packaged list's signature and checks the list against the trusted keys; why it is
+    /// refused, or nothing. Always nothing when the build trusts no key.
+    engine::Task PackagedListRefusal(std::string list, std::optional<std::string>& refusal);
     engine::Task OnResourceInited();
     engine::Task WatchManifestLoad(engine::Ref<assets::ResourceManager> resources);
 
@@ -82,6 +88,8 @@ class GameManager : public core::Manager {
 
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;
+    /// Whether an extracted file did not match its signed list.
+    bool extraction_mismatch_ = false;
 };
 
 }  // namespace hollin::update

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "support/player_project.h"
 #include "support/run_command.h"
 #include "support/wav_files.h"
 
@@ -21,45 +21,20 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using RunResult = hollin::testing::CommandResult;
-
-class PlayerProjectTest : public ::testing::Test {
+class PlayerProjectTest : public hollin::testing::PlayerProjectTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hollin-projects-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    /// Runs a project of tests/script/projects, copied out of the source tree since the editor's data
-    /// folder is the project's sibling.
+    /// Runs a copy of a project of tests/script/projects (see ProjectCopy).
     RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
-        return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames, options);
+        return RunAt(ProjectCopy(project), frames, options);
     }
-    RunResult RunCopyOf(const fs::path& source, int frames = 3000, const std::string& options = "") {
-        return RunAt(CopyOf(source), frames, options);
-    }
-    /// Copies a project out of the source tree, with the shared checks module beside its scripts;
-    /// returns where the copy is.
-    fs::path CopyOf(const fs::path& source) {
-        const fs::path copy = dir_ / "work" / source.filename();
-        fs::create_directories(copy.parent_path());
-        fs::copy(source, copy, fs::copy_options::recursive);
+    /// A copy of a project of tests/script/projects, with the shared checks module beside its scripts.
+    fs::path ProjectCopy(const std::string& project) {
+        const fs::path copy = CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project);
         if (const fs::path lua = copy / "Hollin/Lua"; fs::is_directory(lua))
             fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects/checks.lua",
                           lua / "checks.lua");
         return copy;
     }
-    RunResult RunAt(const fs::path& project, int frames, const std::string& options = "") {
-        const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
-                                std::to_string(frames) + " " + options + " --project " + project.string() +
-                                " --data-dir " + (dir_ / "data").string() + " 2>&1";
-        return hollin::testing::RunCommand(cmd);
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
@@ -75,7 +50,7 @@ TEST_F(PlayerProjectTest, ScriptsBuildMessagesAndRunTheHandshakeCrypto) {
 }
 
 TEST_F(PlayerProjectTest, ScriptsDriveTweensSkeletonsAndSoundAndTheMixHoldsWhatSoundedWhen) {
-    const fs::path project = CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects/motion");
+    const fs::path project = ProjectCopy("motion");
     using hollin::testing::Constant;
     using hollin::testing::WavBytes;
     hollin::testing::WriteFile(project / "Resources/sound/bgm.wav",

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "core/boot_services.h"
+#include "engine/list_signature.h"
 #include "update/data_directory.h"
 #include "update_fixture.h"
 
@@ -241,6 +243,87 @@ TEST_F(ExtractionTest, HugeListedSizesOnlyPaceTheCopyingAndNeverOverflow) {
     ASSERT_FALSE(log.Calls().empty());
     EXPECT_TRUE(log.Calls().back().done);
     EXPECT_EQ(ReadFile(data_ + "b.bin"), "b");
+}
+
+TEST_F(ExtractionTest, AMissingOrBadSignatureStopsTheBootWithItsReason) {
+    // A packed, signed set; the build trusts its key.
+    const std::string hex = tools::MakeSigningKeys(root_ / "keys");
+    const fs::path other_key = root_ / "other" / tools::kPrivateKeyFile;
+    tools::MakeSigningKeys(root_ / "other");
+    const fs::path source = root_ / "source";
+    WriteFile(source / "Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
+    WriteFile(source / "Textures/icons/a.png", "not really a picture");
+    tools::PackOptions options;
+    options.source = source;
+    options.out = packaged_;
+    options.sign_key = root_ / "keys" / tools::kPrivateKeyFile;
+    tools::Pack(options);
+    const std::string list = ReadFile(packaged_ / "files.txt");
+    const std::string signature = ReadFile(packaged_ / engine::kListSignatureFile);
+    const std::string bundle = ReadFile(packaged_ / "textures/icons.unity3d");
+    const auto sign_with_other_key = [&] {
+        const std::string changed = ReadFile(packaged_ / "files.txt");
+        const engine::Signature s = engine::SignList(
+            other_key, std::span(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size()));
+        WriteFile(packaged_ / engine::kListSignatureFile, std::string(s.begin(), s.end()));
+    };
+
+    struct Case {
+        const char* label;
+        std::function<void()> tamper;
+        const char* error;  // empty: the set is extracted
+        bool android = false;
+    };
+    const std::vector<Case> cases = {
+        {"signed", [] {}, ""},
+        {"signed, Android", [] {}, "", true},
+        {"one byte of the list changed",
+         [&] {
+             std::string changed = list;
+             changed[changed.size() - 2] ^= 1;
+             WriteFile(packaged_ / "files.txt", changed);
+         },
+         "the list's signature does not verify"},
+        {"signed with another key", sign_with_other_key, "the list's signature does not verify"},
+        {"no signature", [&] { fs::remove(packaged_ / engine::kListSignatureFile); }, "has no signature"},
+        {"truncated signature",
+         [&] { WriteFile(packaged_ / engine::kListSignatureFile, signature.substr(0, 63)); },
+         "63 bytes, not 64"},
+        {"a bundle that is not the one listed",
+         [&] { WriteFile(packaged_ / "textures/icons.unity3d", bundle.substr(0, bundle.size() - 1) + "x"); },
+         "does not match the signed files.txt"},
+        {"a bundle that is not the one listed, Android",
+         [&] { WriteFile(packaged_ / "textures/icons.unity3d", bundle.substr(0, bundle.size() - 1) + "x"); },
+         "does not match the signed files.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Restart();
+        engine::ListSigning::SetTrustedKeys(engine::ListSigning::ParseKeys(hex));
+        engine::Application::SetPlatform(c.android ? engine::RuntimePlatform::Android
+                                                   : engine::RuntimePlatform::LinuxPlayer);
+        std::vector<std::string> failures;
+        core::BootServices::Get().boot_failed = [&](const std::string& why) { failures.push_back(why); };
+        WriteFile(packaged_ / "files.txt", list);
+        WriteFile(packaged_ / engine::kListSignatureFile, signature);
+        WriteFile(packaged_ / "textures/icons.unity3d", bundle);
+        c.tamper();
+        fs::remove_all(data_);
+
+        LogCapture logged;
+        Boot();
+        if (*c.error == '\0') {
+            EXPECT_TRUE(FramesUntil([&] { return Started() == 1; }, 10s));
+            EXPECT_EQ(ReadFile(data_ + "files.txt"), list);
+            EXPECT_EQ(ReadFile(data_ + "textures/icons.unity3d"), bundle);
+            EXPECT_TRUE(failures.empty());
+            continue;
+        }
+        EXPECT_TRUE(FramesUntil([&] { return !failures.empty(); }, 10s));
+        EXPECT_TRUE(logged.Contains(c.error)) << "no error saying: " << c.error;
+        EXPECT_FALSE(fs::exists(data_ + "files.txt")) << "an unverified set is never marked complete";
+        EXPECT_EQ(Started(), 0);
+    }
 }
 
 TEST_F(ExtractionTest, AFailureToStartIsReported) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/process_state.h"
 #include "engine/scene_object.h"
+#include "engine/scene_version.h"
 #include "engine/sorting_layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/component_cast.h"
@@ -23,8 +25,54 @@ struct Batch {
     std::vector<DrawItem> items;
 };
 
+/// The values a list was built from that components keep as plain data, and the objects that carry
+/// them (held, so that a check never reads a freed object).
+struct Watch {
+    struct CanvasState {
+        Ref<const Canvas> canvas;
+        bool override_sorting;
+        int layer, order;
+    };
+    struct GroupState {
+        Ref<const CanvasGroup> group;
+        float alpha;
+        bool blocks, ignore_parents;
+    };
+    std::vector<CanvasState> canvases;
+    std::vector<GroupState> groups;
+    std::vector<std::pair<Ref<const Mask>, bool>> masks;
+    std::vector<std::pair<Ref<const Graphic>, bool>> graphics;
+
+    static CanvasState Of(const Canvas& c) {
+        return {Ref<const Canvas>(&c), c.overrideSorting, SortingLayers::ValueOfName(c.sortingLayerName),
+                c.renderOrder()};
+    }
+    static GroupState Of(const CanvasGroup& g) {
+        return {Ref<const CanvasGroup>(&g), g.alpha, g.blocksRaycasts, g.ignoreParentGroups};
+    }
+    /// Whether every watched value is as it was.
+    bool Holds() const {
+        for (const CanvasState& c : canvases) {
+            const CanvasState now = Of(*c.canvas.raw());
+            if (now.override_sorting != c.override_sorting || now.layer != c.layer || now.order != c.order)
+                return false;
+        }
+        for (const GroupState& g : groups) {
+            const GroupState now = Of(*g.group.raw());
+            if (now.alpha != g.alpha || now.blocks != g.blocks || now.ignore_parents != g.ignore_parents)
+                return false;
+        }
+        for (const auto& [mask, show] : masks)
+            if (mask.raw()->showMaskGraphic != show) return false;
+        for (const auto& [graphic, target] : graphics)
+            if (graphic.raw()->raycastTarget != target) return false;
+        return true;
+    }
+};
+
 struct Walk {
     std::vector<Batch> batches;
+    Watch* watch = nullptr;  // records what the list depends on, when caching
 };
 
 /// A transform's placement in the world, carried down the walk instead of climbing to the root for
@@ -116,6 +164,14 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
         for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, false);
         return;
     }
+    if (walk.watch) {
+        if (parts.canvas) walk.watch->canvases.push_back(Watch::Of(*parts.canvas));
+        for (const CanvasGroup* g : parts.groups) walk.watch->groups.push_back(Watch::Of(*g));
+        if (parts.mask)
+            walk.watch->masks.emplace_back(Ref<const Mask>(parts.mask), parts.mask->showMaskGraphic);
+        for (const Graphic* g : parts.graphics)
+            walk.watch->graphics.emplace_back(Ref<const Graphic>(g), g->raycastTarget);
+    }
     if (const Canvas* canvas = parts.canvas) {
         if (!inside_canvas || canvas->overrideSorting) {
             Batch b;
@@ -154,10 +210,9 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, true);
 }
 
-}  // namespace
-
-std::vector<DrawItem> BuildDrawList() {
+std::vector<DrawItem> Build(Watch* watch) {
     Walk walk;
+    walk.watch = watch;
     for (const auto* roots : {&World::SceneRoots(), &World::PersistentRoots()})
         for (const auto& r : *roots)
             if (r) Visit(*r, Context{}, walk, false);
@@ -167,6 +222,34 @@ std::vector<DrawItem> BuildDrawList() {
     std::vector<DrawItem> out;
     for (auto& b : walk.batches) out.insert(out.end(), b.items.begin(), b.items.end());
     return out;
+}
+
+struct Cache {
+    std::uint64_t version = 0;  // 0: nothing cached (versions start at 1)
+    Watch watch;
+    std::vector<DrawItem> items;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { C() = Cache{}; }};
+
+}  // namespace
+
+std::vector<DrawItem> BuildDrawList() {
+    return Build(nullptr);
+}
+
+const std::vector<DrawItem>& CurrentDrawList() {
+    Cache& c = C();
+    if (c.version == SceneVersion::Current() && c.watch.Holds()) return c.items;
+    c.watch = Watch{};
+    c.items = Build(&c.watch);
+    c.version = SceneVersion::Current();
+    return c.items;
 }
 
 const DrawItem* TopRaycastHit(const std::vector<DrawItem>& list, Vector2 p) {

@@ -35,6 +35,15 @@ struct DrawItem {
 /// Every graphic of the live UI, bottom first.
 std::vector<DrawItem> BuildDrawList();
 
+/// The same list, built again only when something it was built from has changed since: the scene's
+/// version (engine/scene_version.h: objects, components, activity, placement), or a value that
+/// components keep as plain data (a canvas's sorting, the rank of its sorting layer, a canvas group's
+/// alpha and switches, a graphic's raycastTarget, a mask's showMaskGraphic). So the pointer events of a
+/// frame share one list while nothing moves, and a change made by a handler between two events is
+/// seen by the second. The reference is valid until the next call; the list holds its graphics alive
+/// until it is built again.
+const std::vector<DrawItem>& CurrentDrawList();
+
 /// The top-most raycastable graphic's item at a screen point, or null when none is hit.
 const DrawItem* TopRaycastHit(const std::vector<DrawItem>& list, Vector2 screen);
 

@@ -124,6 +124,11 @@ void Dropdown::OnEnable() {
     RefreshShownValue();
 }
 
+void Dropdown::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    Selectable::OnDestroyed();
+}
+
 void Dropdown::OnDisable() {
     Hide();
     Selectable::OnDisable();

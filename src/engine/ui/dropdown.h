@@ -48,6 +48,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroyed() override;
 
   private:
     friend void RegisterUiTypes();

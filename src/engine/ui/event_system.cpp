@@ -171,8 +171,7 @@ void EventSystem::SetSelectedGameObject(Ref<SceneObject> selected) {
 }
 
 Ref<SceneObject> EventSystem::RaycastTarget(Vector2 screen) {
-    const auto list = BuildDrawList();
-    const DrawItem* hit = TopRaycastHit(list, screen);
+    const DrawItem* hit = TopRaycastHit(CurrentDrawList(), screen);
     return hit ? Ref<SceneObject>(hit->graphic->gameObject()) : Ref<SceneObject>();
 }
 

@@ -21,6 +21,12 @@ void EventTrigger::OnSelect() {
     Fire(EventTriggerType::Select, e);
 }
 
+void EventTrigger::OnDestroyed() {
+    // The entries stay (an entry's event may be running); only what they hold goes.
+    for (auto& entry : triggers) entry->callback.RemoveAllListeners();
+    Component::OnDestroyed();
+}
+
 void EventTrigger::OnDeselect() {
     PointerEventData e;
     e.pointerId = -1;

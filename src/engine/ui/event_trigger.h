@@ -76,6 +76,9 @@ class EventTrigger : public Component,
     void OnSelect() override;
     void OnDeselect() override;
 
+  protected:
+    void OnDestroyed() override;
+
   private:
     void Fire(EventTriggerType type, PointerEventData& e);
 };

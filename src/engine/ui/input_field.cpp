@@ -243,6 +243,13 @@ void InputField::OnEnable() {
     UpdateLabel();
 }
 
+void InputField::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    onEndEdit.RemoveAllListeners();
+    onValidateInput = nullptr;
+    Selectable::OnDestroyed();
+}
+
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();

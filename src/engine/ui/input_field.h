@@ -75,6 +75,7 @@ class InputField : public Selectable, public IKeyHandler, public ITextHandler {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroyed() override;
 
   private:
     friend void RegisterUiTypes();

@@ -260,6 +260,11 @@ void ScrollRect::OnEnable() {
     if (content) prev_position_ = content->anchoredPosition();
 }
 
+void ScrollRect::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    Component::OnDestroyed();
+}
+
 void ScrollRect::OnDisable() {
     if (hscroll_listening_ && horizontalScrollbar.get() == hscroll_listening_)
         horizontalScrollbar->onValueChanged.RemoveListener(hscroll_listener_);

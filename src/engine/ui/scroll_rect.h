@@ -67,6 +67,7 @@ class ScrollRect : public Component,
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroyed() override;
     void LateUpdate() override;
 
   private:

@@ -128,6 +128,11 @@ void Selectable::OnDisable() {
     UpdateVisualState();
 }
 
+void Button::OnDestroyed() {
+    onClick.RemoveAllListeners();
+    Selectable::OnDestroyed();
+}
+
 void Button::Press() {
     if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke(this);
 }

@@ -84,6 +84,9 @@ class Button : public Selectable, public IPointerClickHandler {
     /// Clicks as a pointer would (a script face's Press, tests).
     void Press();
     void OnPointerClick(PointerEventData& e) override;
+
+  protected:
+    void OnDestroyed() override;
 };
 
 }  // namespace hollin::engine::ui

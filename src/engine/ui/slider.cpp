@@ -129,6 +129,11 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) UpdateDrag(e);
 }
 
+void Slider::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    Selectable::OnDestroyed();
+}
+
 void Slider::OnEnable() {
     Selectable::OnEnable();
     value_ = ClampValue(value_);
@@ -189,6 +194,11 @@ void Scrollbar::OnBeginDrag(PointerEventData&) {}
 
 void Scrollbar::OnDrag(PointerEventData& e) {
     if (IsInteractable()) UpdateDrag(e);
+}
+
+void Scrollbar::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    Selectable::OnDestroyed();
 }
 
 void Scrollbar::OnEnable() {

@@ -45,6 +45,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
   protected:
     void OnEnable() override;
+    void OnDestroyed() override;
 
   private:
     friend void RegisterUiTypes();
@@ -87,6 +88,7 @@ class Scrollbar : public Selectable,
 
   protected:
     void OnEnable() override;
+    void OnDestroyed() override;
 
   private:
     friend void RegisterUiTypes();

@@ -49,6 +49,11 @@ void Toggle::OnDisable() {
     registered_with_ = nullptr;
 }
 
+void Toggle::OnDestroyed() {
+    onValueChanged.RemoveAllListeners();
+    Selectable::OnDestroyed();
+}
+
 void Toggle::OnDestroy() {
     if (registered_with_) registered_with_->Unregister(this);
     registered_with_ = nullptr;

@@ -37,6 +37,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyed() override;
 
   private:
     friend void RegisterUiTypes();

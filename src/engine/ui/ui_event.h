@@ -5,7 +5,9 @@
 // every listener under its own catch: an exception is logged with the name of the widget's scene
 // object and the next listener still runs. Listeners added or removed while the event runs take
 // effect from the next Invoke. A script face subscribes a script function by adding a listener that
-// calls it, keeping the id to remove it. Main thread only.
+// calls it, keeping the id to remove it (or finding it again with RemoveListenersIf). A widget drops
+// its events' listeners when it is destroyed, so what they hold (script handles) goes with it.
+// Main thread only.
 
 #include <functional>
 #include <memory>
@@ -54,6 +56,12 @@ class UiEvent {
         return std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }) > 0;
     }
     void RemoveAllListeners() { listeners_.clear(); }
+    /// Removes every listener for which `pred(listener)` holds; returns how many went.
+    template <class Pred>
+    size_t RemoveListenersIf(Pred&& pred) {
+        return std::erase_if(listeners_,
+                             [&](const Entry& e) { return pred(static_cast<const Listener&>(*e.call)); });
+    }
     size_t ListenerCount() const { return listeners_.size(); }
 
     /// Calls every listener; `source` is the widget, for the failure log.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace {
 
 constexpr const char* kDescription = R"(hollin-pack: build the resources of a Hollin game.
 
-  hollin-pack [build] SRC --out DIR [--patch-out DIR [--platform P]] [--version N]
+  hollin-pack [build] SRC --out DIR [--patch-out DIR [--platform P]] [--version N] [--sign-key KEY]
+  hollin-pack keygen DIR
   hollin-pack inspect FILE
 
 SRC is a game source folder:
@@ -29,6 +31,12 @@ file's bundle a dependency, recorded in the manifest bundle StreamingAssets.
 DIR receives the bundles, StreamingAssets and files.txt (written last). The same SRC gives the
 same bytes. N, the version on the first line of files.txt, is a whole number from 0 to
 9223372036854775807 (default 1).
+
+Signing: "hollin-pack keygen DIR" makes a key pair, DIR/list_signing_key.pem (the private key, kept
+by the studio, readable by its owner only) and DIR/list_signing_key.pub (the public key, 64
+hexadecimal digits, which goes into the player's build setting HOLLIN_PATCH_PUBLIC_KEYS). With
+--sign-key KEY every files.txt written gets files.txt.sig beside it, the list's Ed25519 signature;
+a player built with the public key refuses lists without a good one.
 
 Exit status: 0 done; 1 the packing or inspection failed; 2 bad arguments.)";
 
@@ -58,8 +66,8 @@ int Build(const hollin::tools::PackOptions& options) {
 int main(int argc, char** argv) {
     // "build" may be left out: anything but a known command or help means a build.
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() ||
-        (args[0] != "build" && args[0] != "inspect" && args[0] != "-h" && args[0] != "--help"))
+    if (args.empty() || (args[0] != "build" && args[0] != "inspect" && args[0] != "keygen" &&
+                         args[0] != "-h" && args[0] != "--help"))
         args.insert(args.begin(), "build");
     std::reverse(args.begin(), args.end());  // CLI11 parses a reversed vector
 
@@ -85,6 +93,15 @@ int main(int argc, char** argv) {
         ->default_str("1")
         ->check(CLI::Validator(CheckVersion, "", "version"));
 
+    std::string sign_key;
+    build->add_option("--sign-key", sign_key, "Sign files.txt with this Ed25519 private key (PEM)")
+        ->type_name("KEY")
+        ->check(CLI::ExistingFile);
+
+    std::string key_dir;
+    CLI::App* keygen = app.add_subcommand("keygen", "Make a key pair for signing resource lists");
+    keygen->add_option("DIR", key_dir, "Folder for the key files (created if missing)")->required();
+
     std::string inspect_file;
     CLI::App* inspect = app.add_subcommand("inspect", "List a bundle's header and assets");
     inspect->add_option("FILE", inspect_file, "Bundle file")->required();
@@ -97,7 +114,15 @@ int main(int argc, char** argv) {
     }
     try {
         if (*inspect) return hollin::tools::Inspect(inspect_file, std::cout, std::cerr);
+        if (*keygen) {
+            const std::string hex = hollin::tools::MakeSigningKeys(key_dir);
+            std::cout << "hollin-pack: private key "
+                      << (std::filesystem::path(key_dir) / hollin::tools::kPrivateKeyFile).string()
+                      << " (keep it secret)\nhollin-pack: public key " << hex << "\n";
+            return kDone;
+        }
         if (!patch_out.empty()) options.patch_out = patch_out;
+        if (!sign_key.empty()) options.sign_key = sign_key;
         options.version = hollin::engine::ParseResourceListNumber(version, "the version");  // checked above
         options.progress = hollin::tools::ProgressBar::StderrIsTerminal();
         return Build(options);

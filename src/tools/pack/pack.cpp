@@ -8,6 +8,7 @@
 
 #include "engine/bundle_manifest.h"
 #include "engine/bundle_writer.h"
+#include "engine/list_signature.h"
 #include "tools/pack/progress_bar.h"
 #include "tools/pack/script_scramble.h"
 
@@ -70,11 +71,29 @@ class OutputFolder {
     fs::path root_;
 };
 
+/// Removes the old list, then its signature: a signature never stands beside a list it was not made
+/// for, and a folder without "files.txt" is known to be incomplete.
 void RemoveResourceList(const OutputFolder& folder) {
-    std::error_code ec;
-    fs::remove(folder.root() / kResourceList, ec);
-    if (ec)
-        throw PackError((folder.root() / kResourceList).string() + ": cannot remove (" + ec.message() + ")");
+    for (const std::string_view name :
+         {std::string_view(engine::kResourceListName), std::string_view(engine::kListSignatureFile)}) {
+        std::error_code ec;
+        fs::remove(folder.root() / name, ec);
+        if (ec) throw PackError((folder.root() / name).string() + ": cannot remove (" + ec.message() + ")");
+    }
+}
+
+/// Writes the list, its signature first when there is one.
+void WriteResourceList(const OutputFolder& folder, const std::string& list,
+                       const std::optional<engine::Signature>& signature) {
+    if (signature)
+        WriteFileAtomically(
+            folder.root() / engine::kListSignatureFile,
+            std::string_view(reinterpret_cast<const char*>(signature->data()), signature->size()));
+    WriteFileAtomically(folder.root() / kResourceList, list);
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -89,6 +108,13 @@ PackReport Pack(const PackOptions& options) {
     if (options.version < 0)
         throw PackError("the version of the resource list must be 0 or more, not " +
                         std::to_string(options.version));
+    if (options.sign_key) {
+        try {
+            engine::PublicKeyOf(*options.sign_key);
+        } catch (const engine::SigningError& e) {
+            throw PackError(e.what());
+        }
+    }
     const fs::path source = Resolve(options.source);
     const fs::path out_dir = Resolve(options.out);
     if (Inside(out_dir, source))
@@ -157,8 +183,16 @@ PackReport Pack(const PackOptions& options) {
     } catch (const engine::ResourceListError& e) {
         throw PackError(e.what());
     }
+    std::optional<engine::Signature> signature;
+    if (options.sign_key) {
+        try {
+            signature = engine::SignList(*options.sign_key, BytesOf(list));
+        } catch (const engine::SigningError& e) {
+            throw PackError(e.what());
+        }
+    }
     bar.Step(kResourceList);
-    WriteFileAtomically(out.root() / kResourceList, list);
+    WriteResourceList(out, list, signature);
 
     if (patch_dir) {
         const OutputFolder patch(*patch_dir);
@@ -171,11 +205,29 @@ PackReport Pack(const PackOptions& options) {
                 throw PackError((patch.root() / rel).string() + ": cannot be written (" + ec.message() + ")");
         }
         bar.Step(std::string("patch: ") + kResourceList);
-        WriteFileAtomically(patch.root() / kResourceList, list);
+        WriteResourceList(patch, list, signature);
         report.patch_dir = patch.root();
     }
     bar.Finish();
     return report;
+}
+
+std::string MakeSigningKeys(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw PackError(dir.string() + ": cannot create the key folder (" + ec.message() + ")");
+    const fs::path public_file = dir / kPublicKeyFile;
+    // Checked first so that a refused run leaves no new private key behind.
+    if (fs::exists(fs::symlink_status(public_file)))
+        throw PackError(public_file.string() + ": already exists, not replaced");
+    std::string hex;
+    try {
+        hex = engine::ListSigning::ToHex(engine::GenerateSigningKey(dir / kPrivateKeyFile));
+    } catch (const engine::SigningError& e) {
+        throw PackError(e.what());
+    }
+    WriteFileAtomically(public_file, hex + "\n");
+    return hex;
 }
 
 }  // namespace hollin::tools

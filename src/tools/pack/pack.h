@@ -8,6 +8,9 @@
 // presence means a complete set. With a patch folder, the same files and list are laid out below
 // `patch_out` + the platform folder ("android/", "ios/", "win/", or none) as a patch server serves
 // them. The same input gives the same bytes.
+//
+// With a signing key, "files.txt.sig" (the list's detached Ed25519 signature) is written beside every
+// "files.txt", just before it; without one, any old signature there is removed with the old list.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +31,7 @@ struct PackOptions {
     std::string platform;      // "android", "ios", "win"; anything else: no platform folder
     std::int64_t version = 1;  // the list's version, first line of files.txt; 0 or more
     bool progress = false;     // draw a progress bar on stderr
+    std::optional<std::filesystem::path> sign_key;  // Ed25519 private key (PEM) signing the list
 };
 
 struct PackReport {
@@ -39,8 +43,18 @@ struct PackReport {
 /// The patch server's folder for a platform: "android/", "ios/", "win/", or "".
 std::string PatchPlatformFolder(const std::string& platform);
 
-/// Packs. Throws PackError (see MakePlan for bad input) for a negative version, when an output
+/// Packs. Throws PackError (see MakePlan for bad input) for a negative version, a signing key that
+/// cannot be used (checked before anything is written), when an output
 /// folder lies inside the source folder, or a write fails or would land outside its output folder.
 PackReport Pack(const PackOptions& options);
+
+/// The files "hollin-pack keygen" writes into its folder.
+inline constexpr const char* kPrivateKeyFile = "list_signing_key.pem";
+inline constexpr const char* kPublicKeyFile = "list_signing_key.pub";
+
+/// Makes a signing key pair in `dir` (created if missing): the private key, readable by its owner
+/// only, and the public key as 64 hexadecimal digits and a newline. Refuses to replace either file.
+/// Returns the public key's hexadecimal form. Throws PackError.
+std::string MakeSigningKeys(const std::filesystem::path& dir);
 
 }  // namespace hollin::tools

@@ -1,7 +1,6 @@
-// A small panel drawn headless and compared with a kept reference picture: an image with a texture,
-// a button, Latin and Chinese text, a mask, an outline, a shadow and a faded canvas group, in
-// sorting order. On a mismatch the drawn picture is written next to the build folder for a person to
-// compare. HOLLIN_UPDATE_SNAPSHOTS=1 rewrites the reference (look at it before keeping it).
+// A small panel drawn headless and compared with a kept reference picture (support/snapshot_compare.h):
+// an image with a texture, a button, Latin and Chinese text, a mask, an outline, a shadow and a faded
+// canvas group, in sorting order.
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/text.h"
+#include "support/snapshot_compare.h"
 #include "ui_fixture.h"
 
 namespace hollin::engine::ui {
@@ -38,8 +38,9 @@ class SnapshotTest : public UiTest {
         const auto png = ReadBytes(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo/Textures/icon/item_101.png");
         const PngInfo info = ReadPngInfo(png);
         icon_ = MakeRef<Texture2D>("Textures/icon/item_101.png", png, info.width, info.height);
-        resolver_ = AssetLookup::AddResolver(
-            [this](std::string_view name) { return name == icon_->Name() ? Ref<Asset>(icon_) : Ref<Asset>(); });
+        resolver_ = AssetLookup::AddResolver([this](std::string_view name) {
+            return name == icon_->Name() ? Ref<Asset>(icon_) : Ref<Asset>();
+        });
     }
     void TearDown() override {
         AssetLookup::RemoveResolver(resolver_);
@@ -102,30 +103,8 @@ TEST_F(SnapshotTest, APanelDrawsAsTheKeptReference) {
     Frame();
     const RgbaImage actual = Snapshot::Render(320, 200);
     const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_panel.png";
-    const char* update = std::getenv("HOLLIN_UPDATE_SNAPSHOTS");
-    if (update && std::string(update) == "1") {
-        WritePngFile(reference, actual);
-        GTEST_SKIP() << "reference rewritten: " << reference;
-    }
-    ASSERT_TRUE(fs::exists(reference)) << reference;
-    const RgbaImage expected = DecodePng(ReadBytes(reference));
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    // A channel may differ by a few levels (rounding in scaling and blending); nothing more.
-    constexpr int kTolerance = 6;
-    int worst = 0;
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); ++i) {
-        const int d = std::abs(static_cast<int>(actual.pixels[i]) - static_cast<int>(expected.pixels[i]));
-        worst = std::max(worst, d);
-        differing += d > kTolerance ? 1 : 0;
-    }
-    if (differing > 0) {
-        const fs::path out = fs::path(HOLLIN_BIN_DIR).parent_path() / "snapshot_panel.actual.png";
-        WritePngFile(out, actual);
-        ADD_FAILURE() << differing << " channel values differ by more than " << kTolerance << " (worst " << worst
-                      << "); the drawn picture is at " << out << ", the reference at " << reference;
-    }
+    if (hollin::testing::RewriteReferenceIfAsked(actual, reference)) GTEST_SKIP() << "reference rewritten";
+    hollin::testing::ExpectLooksLikeReference(actual, reference, "snapshot_panel.actual.png");
 }
 
 TEST_F(SnapshotTest, DrawingOrderMasksAndGroupAlphaShowInPixels) {

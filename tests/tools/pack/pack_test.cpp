@@ -14,6 +14,7 @@
 
 #include "engine/bundle.h"
 #include "engine/bundle_manifest.h"
+#include "engine/list_signature.h"
 #include "tools/pack/script_scramble.h"
 
 #include "support/run_command.h"
@@ -329,6 +330,51 @@ TEST_F(PackTest, WritesNothingOutsideTheOutputFolder) {
     EXPECT_THROW(Pack(o), PackError);
 }
 
+std::vector<std::uint8_t> Bytes(const fs::path& p) {
+    const std::string s = Slurp(p);
+    return {s.begin(), s.end()};
+}
+
+TEST_F(PackTest, SignsEveryListItWritesWithTheGivenKey) {
+    const std::string hex = MakeSigningKeys(dir_ / "keys");
+    EXPECT_EQ(Slurp(dir_ / "keys" / kPublicKeyFile), hex + "\n");
+    EXPECT_EQ(fs::status(dir_ / "keys" / kPrivateKeyFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // A second key pair in the same folder would lose the first: refused.
+    EXPECT_THROW(MakeSigningKeys(dir_ / "keys"), PackError);
+    EXPECT_EQ(Slurp(dir_ / "keys" / kPublicKeyFile), hex + "\n");
+
+    PackOptions o;
+    o.source = kDemo;
+    o.out = dir_ / "out";
+    o.patch_out = dir_ / "patch";
+    o.platform = "ios";
+    o.sign_key = dir_ / "keys" / kPrivateKeyFile;
+    Pack(o);
+    const engine::PublicKey key = engine::ListSigning::ParseKeys(hex).at(0);
+    for (const fs::path& folder : {dir_ / "out", dir_ / "patch" / "ios"}) {
+        SCOPED_TRACE(folder.string());
+        const std::vector<std::uint8_t> signature = Bytes(folder / engine::kListSignatureFile);
+        EXPECT_EQ(signature.size(), 64u);
+        EXPECT_TRUE(engine::VerifyList(key, Bytes(folder / "files.txt"), signature));
+    }
+
+    // Packed again without a key, no signature is left beside the new list.
+    o.sign_key.reset();
+    o.version = 2;
+    Pack(o);
+    EXPECT_FALSE(fs::exists(dir_ / "out" / engine::kListSignatureFile));
+    EXPECT_FALSE(fs::exists(dir_ / "patch" / "ios" / engine::kListSignatureFile));
+
+    // A key that is not one is refused before anything is written.
+    Spit(dir_ / "not-a-key.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+    o.sign_key = dir_ / "not-a-key.pem";
+    o.out = dir_ / "refused";
+    o.patch_out.reset();
+    EXPECT_THROW(Pack(o), PackError);
+    EXPECT_FALSE(fs::exists(dir_ / "refused"));
+}
+
 TEST_F(PackTest, CommandLine) {
     const std::string exe = std::string(HOLLIN_BIN_DIR) + "/hollin-pack";
     const RunResult help = RunShell("'" + exe + "' --help");
@@ -372,6 +418,24 @@ TEST_F(PackTest, CommandLine) {
                                        "' --version 9223372036854775807 2>&1");
     EXPECT_EQ(largest.status, 0) << largest.output;
     EXPECT_NE(Slurp(dir_ / "largest" / "files.txt").find("|9223372036854775807\n"), std::string::npos);
+
+    // keygen, then a signed build; a second keygen into the same folder fails and keeps the keys.
+    const fs::path keys = dir_ / "cli-keys";
+    const RunResult keygen = RunShell("'" + exe + "' keygen '" + keys.string() + "' 2>&1");
+    EXPECT_EQ(keygen.status, 0) << keygen.output;
+    EXPECT_NE(keygen.output.find("public key " + Slurp(keys / kPublicKeyFile)), std::string::npos)
+        << keygen.output;
+    const RunResult again = RunShell("'" + exe + "' keygen '" + keys.string() + "' 2>&1");
+    EXPECT_EQ(again.status, 1) << again.output;
+    EXPECT_NE(again.output.find("already exists"), std::string::npos) << again.output;
+    const RunResult signed_build = RunShell("'" + exe + "' " + src + " --out '" + (dir_ / "signed").string() +
+                                            "' --sign-key '" + (keys / kPrivateKeyFile).string() + "' 2>&1");
+    EXPECT_EQ(signed_build.status, 0) << signed_build.output;
+    EXPECT_TRUE(fs::exists(dir_ / "signed" / engine::kListSignatureFile));
+    const RunResult no_key =
+        RunShell("'" + exe + "' " + src + to + " --sign-key '" + (dir_ / "missing.pem").string() + "' 2>&1");
+    EXPECT_EQ(no_key.status, 2) << no_key.output;
+    EXPECT_FALSE(fs::exists(dir_ / "refused"));
 
     Spit(dir_ / "junk.unity3d", "junk");
     const RunResult bad = RunShell("'" + exe + "' inspect '" + (dir_ / "junk.unity3d").string() + "' 2>&1");

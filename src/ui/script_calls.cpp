@@ -1,0 +1,14 @@
+#include "ui/script_calls.h"
+
+#include "binding/value.h"
+#include "script/util.h"
+
+namespace hollin::ui {
+
+void RequestSound(std::string_view function, const engine::Ref<engine::Component>& widget,
+                  const engine::Ref<engine::AudioSource>& audio) {
+    const binding::Value args[] = {binding::Value(widget), audio ? binding::Value(audio) : binding::Value()};
+    script::Util::CallMethod("SoundManager", function, args);
+}
+
+}  // namespace hollin::ui

@@ -1,0 +1,38 @@
+// The UI layer as view scripts see it: loose-file projects run by the player with replayed input.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/player_project.h"
+
+namespace hollin::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class UiProjectTest : public hollin::testing::PlayerProjectTest {
+  protected:
+    /// Runs a project of tests/ui/projects with its input.jsonl replayed.
+    RunResult Run(const std::string& project) {
+        return RunCopyOf(std::filesystem::path(HOLLIN_SOURCE_DIR) / "tests/ui/projects" / project, 600,
+                         "--input {project}/input.jsonl");
+    }
+};
+
+TEST_F(UiProjectTest, ViewScriptsReceiveClicksLongPressesPointerAndValueEvents) {
+    const RunResult r = Run("ui_view");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(UiProjectTest, ScriptsDriveTheToolkitsWidgetsEventsAndInput) {
+    const RunResult r = Run("ui_toolkit");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+}  // namespace
+}  // namespace hollin::ui::testing
