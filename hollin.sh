@@ -18,7 +18,7 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # The test binaries whose code talks to the script VM.
 LUA_SUITES=(test_binding test_script test_net test_crypto test_ui)
 # The test binaries whose code runs worker threads.
-TSAN_SUITES=(test_engine test_net hollin hollin-devserver)
+TSAN_SUITES=(test_engine test_net test_tools_devserver hollin hollin-devserver)
 
 usage() {
   cat <<USAGE

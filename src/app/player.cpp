@@ -50,6 +50,7 @@
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
+#include "update/update_settings.h"
 
 namespace hollin::app {
 
@@ -230,6 +231,8 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
 
+    if (options.update_stall_seconds)
+        update::HotUpdateSettings::stall_seconds.Set(*options.update_stall_seconds);
     engine::PendingIo::SetHoldLimit(
         std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
     engine::LoopOptions loop;

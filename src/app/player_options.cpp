@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "update/update_settings.h"
+
 namespace hollin::app {
 
 namespace {
@@ -68,6 +70,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "dead server cannot freeze the game")
         ->check(kFinite & CLI::PositiveNumber)
         ->capture_default_str();
+    run->add_option("--update-stall", o.update_stall_seconds,
+                    "A hot-update transfer that receives nothing for this many wall-clock seconds fails "
+                    "and is retried 10 s of game time later (default " +
+                        std::to_string(update::HotUpdateSettings::stall_seconds.Default()) + ")")
+        ->check(CLI::Range(1, 3600));
     run->add_option("--platform", platform, "Behave as this platform: android, ios, windows, editor or linux")
         ->capture_default_str();
     run->add_option("--data-dir", o.data_dir, "The writable data folder (default: " + DefaultDataDir() + ")");

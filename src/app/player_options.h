@@ -14,6 +14,8 @@ struct PlayerOptions {
     double fps = 60;
     /// Wall-clock seconds one request may hold unthrottled frames.
     double io_wait_seconds = 10;
+    /// Seconds of silence after which a hot-update transfer fails and is retried; empty: the default.
+    std::optional<int> update_stall_seconds;
     engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
     std::string data_dir;
     std::string streaming_assets;

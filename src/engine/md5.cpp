@@ -21,48 +21,56 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-/// One MD5 computation; throws std::runtime_error when OpenSSL fails.
-class Md5 {
-  public:
-    Md5() : ctx_(EVP_MD_CTX_new()) {
-        if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_md5(), nullptr) != 1)
-            throw std::runtime_error("cannot start an MD5 digest");
-    }
-    void Update(const void* data, std::size_t size) {
-        if (EVP_DigestUpdate(ctx_.get(), data, size) != 1)
-            throw std::runtime_error("MD5 digest update failed");
-    }
-    std::string HexDigest() {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-        unsigned int length = 0;
-        if (EVP_DigestFinal_ex(ctx_.get(), digest.data(), &length) != 1)
-            throw std::runtime_error("MD5 digest failed");
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string out;
-        out.reserve(length * 2);
-        for (unsigned int i = 0; i < length; ++i) {
-            out += kHex[digest[i] >> 4];
-            out += kHex[digest[i] & 0x0f];
-        }
-        return out;
-    }
-
-  private:
-    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx_;
-};
+std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> StartDigest() {
+    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("cannot start an MD5 digest");
+    return ctx;
+}
 
 }  // namespace
 
+struct Md5Stream::Context {
+    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx = StartDigest();
+};
+
+Md5Stream::Md5Stream() : context_(std::make_unique<Context>()) {}
+Md5Stream::~Md5Stream() = default;
+Md5Stream::Md5Stream(Md5Stream&&) noexcept = default;
+Md5Stream& Md5Stream::operator=(Md5Stream&&) noexcept = default;
+
+void Md5Stream::Update(const void* data, std::size_t size) {
+    if (EVP_DigestUpdate(context_->ctx.get(), data, size) != 1)
+        throw std::runtime_error("MD5 digest update failed");
+}
+
+std::string Md5Stream::FinishHex() {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context_->ctx.get(), digest.data(), &length) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    if (EVP_DigestInit_ex(context_->ctx.get(), EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("cannot start an MD5 digest");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0x0f];
+    }
+    return out;
+}
+
 std::string Md5Hex(std::string_view bytes) {
-    Md5 md5;
+    Md5Stream md5;
     md5.Update(bytes.data(), bytes.size());
-    return md5.HexDigest();
+    return md5.FinishHex();
 }
 
 std::string Md5HexOfFile(const std::filesystem::path& path) {
     std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
     if (!in) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
-    Md5 md5;
+    Md5Stream md5;
     std::array<unsigned char, 64 * 1024> buffer;
     for (;;) {
         const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
@@ -73,7 +81,7 @@ std::string Md5HexOfFile(const std::filesystem::path& path) {
             break;
         }
     }
-    return md5.HexDigest();
+    return md5.FinishHex();
 }
 
 }  // namespace hollin::engine

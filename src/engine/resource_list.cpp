@@ -75,6 +75,14 @@ std::vector<std::string_view> SplitResourceListLines(std::string_view text) {
     return Split(text, '\n');
 }
 
+std::vector<std::string_view> SplitResourceListFields(std::string_view line) {
+    return Split(line, '|');
+}
+
+std::string_view TrimResourceListField(std::string_view field) {
+    return Trim(field);
+}
+
 std::int64_t ParseResourceListNumber(std::string_view field, std::string_view what) {
     std::string_view digits = Trim(field);
     bool negative = false;

@@ -72,6 +72,12 @@ std::string FormatResourceList(const ResourceList& list);
 /// The text split at every LF, empty elements included (a final LF gives a last, empty element).
 std::vector<std::string_view> SplitResourceListLines(std::string_view text);
 
+/// One line split at every "|" (at least one field; a CR before the LF stays in the last one).
+std::vector<std::string_view> SplitResourceListFields(std::string_view line);
+
+/// `field` without surrounding white space (blanks, tabs, CR, LF).
+std::string_view TrimResourceListField(std::string_view field);
+
 /// A non-negative decimal 64-bit integer with optional surrounding white space and "+" sign.
 /// Throws ResourceListError naming `what` for anything else.
 std::int64_t ParseResourceListNumber(std::string_view field, std::string_view what);

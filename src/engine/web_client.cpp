@@ -1,10 +1,15 @@
 #include "engine/web_client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "engine/main_io.h"
+#include "engine/md5.h"
 #include "engine/pending_io.h"
 #include "engine/web_request.h"
 
@@ -21,12 +27,14 @@ namespace hollin::engine {
 /// The web client's access to the private state of its requests.
 struct WebRequestAccess {
     static std::atomic<float>& Progress(WebRequest& r) { return r.progress_; }
-    static void Complete(WebRequest& r, WebResult result, std::string error, long code, Bytes body) {
+    static void Complete(WebRequest& r, WebResult result, std::string error, long code, Bytes body,
+                         std::string download_md5) {
         r.done_ = true;
         r.result_ = result;
         r.error_ = std::move(error);
         r.response_code_ = code;
         r.bytes_ = std::move(body);
+        r.download_md5_ = std::move(download_md5);
         if (result == WebResult::Success) r.progress_.store(1.0f, std::memory_order_relaxed);
     }
     static WebRequest::CompletionHandler TakeHandler(WebRequest& r) { return std::exchange(r.on_done_, {}); }
@@ -51,6 +59,8 @@ constexpr const char* kAborted = "aborted: the web client was shut down";
 // The longest the worker sleeps when curl has no timer running; every event that matters wakes it
 // sooner (socket activity, a new request, a finished transfer, a stop).
 constexpr int kFallbackPollMs = 1000;
+// curl's receive buffer for transfers that write to a file (its default is 16 KiB).
+constexpr long kDownloadBufferBytes = 256 * 1024;
 
 /// What the main thread hands the worker. The Ref keeps the request alive; the worker touches only
 /// its atomic progress. The Ref travels back in a Completion and is released on the main thread.
@@ -59,9 +69,11 @@ struct TransferOrder {
     std::string url;
     std::vector<std::string> headers;
     long timeout_ms = 0;
+    long stall_seconds = 0;
     std::string ca_file;
     std::size_t max_body_bytes = 0;
-    PendingIo::Token in_flight;  // closed once the completion is queued for the main thread
+    std::filesystem::path download_file;  // empty: the body stays in memory
+    PendingIo::Token in_flight;           // closed once the completion is queued for the main thread
 };
 
 struct Completion {
@@ -71,6 +83,72 @@ struct Completion {
     std::string error;
     Bytes body;
     PendingIo::Token in_flight;
+    std::string download_md5;
+};
+
+/// The file a transfer writes its body to, with the running digest of what was written. Worker only.
+class DownloadFile {
+  public:
+    DownloadFile() = default;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+    ~DownloadFile() { Close(); }
+
+    /// Creates or empties the file; false with error() set when it cannot.
+    bool Open(std::filesystem::path path) {
+        path_ = std::move(path);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) return Failed("cannot create");
+        return true;
+    }
+    bool active() const { return fd_ >= 0; }
+    std::size_t size() const { return size_; }
+    const std::string& error() const { return error_; }
+
+    /// Writes and hashes all of `data`; false with error() set when the write fails.
+    bool Write(const char* data, std::size_t n) {
+        md5_.Update(data, n);
+        for (std::size_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd_, data + done, n - done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return Failed("cannot write");
+            }
+            done += static_cast<std::size_t>(w);
+        }
+        size_ += n;
+        return true;
+    }
+    /// Closes the file and returns the digest of its bytes; empty with error() set when the close
+    /// reports a late write error.
+    std::string Finish() {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) {
+            Failed("cannot write");
+            return {};
+        }
+        return md5_.FinishHex();
+    }
+    /// Closes (if open) and removes the file: a failed transfer leaves nothing behind.
+    void Discard() {
+        Close();
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+
+  private:
+    void Close() {
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    }
+    bool Failed(const char* what) {
+        error_ = std::string(what) + " " + path_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    Md5Stream md5_;
+    std::string error_;
 };
 
 /// A running transfer; owned and touched by the worker thread only.
@@ -85,11 +163,30 @@ struct Transfer {
     bool body_too_large = false;
     std::string status_line;
     std::array<char, CURL_ERROR_SIZE> error_buffer{};
+    std::unique_ptr<DownloadFile> file;  // set when the body goes to a file
+    bool file_failed = false;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
+    if (t->file) {
+        // A successful response's body goes to the file; any other (a redirect's, an error page)
+        // stays in memory as usual.
+        long code = 0;
+        curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &code);
+        if (code == 0 || (code >= 200 && code < 300)) {  // 0: file://, no status
+            if (n > t->max_body_bytes - t->file->size()) {
+                t->body_too_large = true;
+                return 0;
+            }
+            if (!t->file->Write(data, n)) {
+                t->file_failed = true;
+                return 0;
+            }
+            return n;
+        }
+    }
     if (n > t->max_body_bytes - t->body.size()) {
         // Returning less than was given makes curl end the transfer.
         t->body_too_large = true;
@@ -190,12 +287,14 @@ class Worker {
                 std::vector<Completion> aborted;
                 for (auto& [easy, t] : active) {
                     curl_multi_remove_handle(multi_.get(), easy);
+                    if (t->file) t->file->Discard();
                     aborted.push_back(Completion{std::move(t->request),
                                                  WebResult::ConnectionError,
                                                  0,
                                                  kAborted,
                                                  {},
-                                                 std::move(t->in_flight)});
+                                                 std::move(t->in_flight),
+                                                 {}});
                 }
                 for (auto& order : incoming)
                     aborted.push_back(Completion{std::move(order.request),
@@ -203,7 +302,8 @@ class Worker {
                                                  0,
                                                  kAborted,
                                                  {},
-                                                 std::move(order.in_flight)});
+                                                 std::move(order.in_flight),
+                                                 {}});
                 Deliver(std::move(aborted));
                 return;
             }
@@ -299,11 +399,28 @@ class Worker {
               CURLE_OK;
         if (t->headers) ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
         if (order.timeout_ms > 0) ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
+        if (order.stall_seconds > 0) {
+            // Fewer than one byte a second over the whole window: silence, however large the body.
+            ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+            ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, order.stall_seconds) == CURLE_OK;
+            ok &= curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, order.stall_seconds) == CURLE_OK;
+        }
+        if (!order.download_file.empty()) {
+            // Fewer, larger writes to the file.
+            ok &= curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kDownloadBufferBytes) == CURLE_OK;
+        }
         if (!order.ca_file.empty())
             ok &= curl_easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
         if (!ok) {
             Fail(std::move(t), "could not configure the transfer");
             return nullptr;
+        }
+        if (!order.download_file.empty()) {
+            t->file = std::make_unique<DownloadFile>();
+            if (!t->file->Open(std::move(order.download_file))) {
+                Fail(std::move(t), t->file->error(), WebResult::DataProcessingError);
+                return nullptr;
+            }
         }
         if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
             Fail(std::move(t), "could not start the transfer");
@@ -312,14 +429,11 @@ class Worker {
         return t;
     }
 
-    void Fail(std::unique_ptr<Transfer> t, std::string error) {
+    void Fail(std::unique_ptr<Transfer> t, std::string error, WebResult result = WebResult::ConnectionError) {
+        if (t->file) t->file->Discard();
         std::vector<Completion> one;
-        one.push_back(Completion{std::move(t->request),
-                                 WebResult::ConnectionError,
-                                 0,
-                                 std::move(error),
-                                 {},
-                                 std::move(t->in_flight)});
+        one.push_back(
+            Completion{std::move(t->request), result, 0, std::move(error), {}, std::move(t->in_flight), {}});
         Deliver(std::move(one));
     }
 
@@ -329,7 +443,15 @@ class Worker {
         c.in_flight = std::move(t.in_flight);
         curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
         c.body = std::move(t.body);
-        if (t.body_too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+        if (t.file && !t.file_failed && rc == CURLE_OK && c.code < 400) {
+            c.download_md5 = t.file->Finish();
+            if (c.download_md5.empty()) t.file_failed = true;
+        }
+        if (t.file_failed) {
+            c.result = WebResult::DataProcessingError;
+            c.body.clear();
+            c.error = t.file->error();
+        } else if (t.body_too_large || rc == CURLE_FILESIZE_EXCEEDED) {
             c.result = WebResult::ConnectionError;
             c.body.clear();
             c.error =
@@ -343,6 +465,14 @@ class Worker {
             c.error = t.status_line.empty() ? "HTTP error " + std::to_string(c.code) : t.status_line;
         } else {
             c.result = WebResult::Success;
+        }
+        if (t.file) {
+            if (c.result == WebResult::Success) {
+                c.body.clear();  // what reached memory was a redirect's body
+            } else {
+                t.file->Discard();
+                c.download_md5.clear();
+            }
         }
         return c;
     }
@@ -403,7 +533,8 @@ Worker& EnsureWorker() {
 void Apply(std::vector<Completion> batch) {
     ClientState& s = State();
     for (auto& c : batch) {
-        WebRequestAccess::Complete(*c.request.raw(), c.result, std::move(c.error), c.code, std::move(c.body));
+        WebRequestAccess::Complete(*c.request.raw(), c.result, std::move(c.error), c.code, std::move(c.body),
+                                   std::move(c.download_md5));
         --s.outstanding;
         s.handlers_due.push_back(std::move(c.request));
     }
@@ -422,9 +553,9 @@ void RunHandlers() {
 
 void WebClient::Start(Ref<WebRequest> request) {
     WebRequest* r = request.raw();
-    TransferOrder order{std::move(request),          r->url_,     r->headers_,
-                        r->timeout_seconds_ * 1000L, r->ca_file_, r->max_body_bytes_,
-                        PendingIo::Open(r->url_)};
+    TransferOrder order{std::move(request),          r->url_,           r->headers_,
+                        r->timeout_seconds_ * 1000L, r->stall_seconds_, r->ca_file_,
+                        r->max_body_bytes_,          r->download_file_, PendingIo::Open(r->url_)};
     Worker& worker = EnsureWorker();
     ++State().outstanding;
     worker.Submit(std::move(order));

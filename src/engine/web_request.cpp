@@ -29,6 +29,11 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     headers_.push_back(name + ": " + value);
 }
 
+void WebRequest::SetDownloadFile(std::filesystem::path path) {
+    if (sent_) throw std::logic_error("download file set after Send: " + url_);
+    download_file_ = std::move(path);
+}
+
 void WebRequest::Send(CompletionHandler on_done) {
     if (sent_) throw std::logic_error("request sent twice: " + url_);
     sent_ = true;
@@ -42,22 +47,26 @@ void WebRequest::Send(CompletionHandler on_done) {
     WebClient::Start(Ref<WebRequest>(this));
 }
 
-std::string FileUrl(const std::filesystem::path& path) {
+std::string PercentEncodePath(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string abs = std::filesystem::absolute(path).lexically_normal().string();
-    std::string url = "file://";
-    for (const unsigned char c : abs) {
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
-            url += static_cast<char>(c);
+            out += static_cast<char>(c);
         } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         }
     }
-    return url;
+    return out;
+}
+
+std::string FileUrl(const std::filesystem::path& path) {
+    return "file://" + PercentEncodePath(std::filesystem::absolute(path).lexically_normal().string());
 }
 
 }  // namespace hollin::engine

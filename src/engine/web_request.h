@@ -9,12 +9,17 @@
 //
 // https verifies the server's certificate and host name against the system's trust store (or the
 // file given with SetCaFile). Redirects are followed (at most 10) to http and https only.
+//
+// A body is kept in memory (bytes()) unless a download file is set: then a successful response's
+// body goes to that file as it arrives, hashed on the way, and never sits in memory whole. The file
+// is written by the web worker only; the main thread may use it once the request is done.
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +58,20 @@ class WebRequest : public Object {
     /// Fails the transfer, without keeping its bytes, once the body would grow past `bytes`
     /// (default: WebLimits::max_body_bytes). A server cannot make the client hold more.
     void SetMaxBodyBytes(std::size_t bytes) { max_body_bytes_ = bytes; }
+    /// Fails the transfer (ConnectionError, "Operation too slow" or "Connection timed out") once it
+    /// has gone `seconds` without receiving a byte, or has not connected within `seconds` (0: never,
+    /// the default). Unlike SetTimeout this bounds silence, not length: a large body that keeps
+    /// arriving, however slowly, is never cut.
+    void SetStallTimeout(int seconds) { stall_seconds_ = seconds; }
+    /// Writes the body of a successful (2xx) response to `path` as it arrives instead of keeping it
+    /// in memory, computing its MD5 on the way (downloadMd5()). Only before Send; the folder must
+    /// exist. The file is created, or emptied, when the transfer starts and removed after any failure
+    /// (an error status, a cut-off body, a body over the limit, an abort), so a file left at `path` by
+    /// a done request always holds the whole body. A local write that fails ends the transfer with
+    /// DataProcessingError and "cannot write <path>: <reason>". An error status's body is kept in
+    /// bytes() as usual.
+    void SetDownloadFile(std::filesystem::path path);
+    const std::filesystem::path& downloadFile() const { return download_file_; }
 
     /// Starts the transfer. `on_done`, if given, runs on the main thread inside
     /// WebClient::PumpCompletions right after the request becomes done. An exception it throws is
@@ -78,6 +97,9 @@ class WebRequest : public Object {
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
     /// Moves the body out; bytes() is empty afterwards.
     Bytes TakeBytes() { return std::exchange(bytes_, {}); }
+    /// With a download file, once done successfully: the MD5 of the bytes written to it (32 lower-case
+    /// hexadecimal digits), the same as hashing the file afterwards. Empty otherwise.
+    const std::string& downloadMd5() const { return download_md5_; }
 
     // Use Get(); public only for MakeRef.
     explicit WebRequest(std::string url) : url_(std::move(url)) {}
@@ -89,7 +111,9 @@ class WebRequest : public Object {
     std::string url_;
     std::vector<std::string> headers_;  // "Name: value"
     int timeout_seconds_ = 0;
+    int stall_seconds_ = 0;
     std::string ca_file_;
+    std::filesystem::path download_file_;
     std::size_t max_body_bytes_ = WebLimits::max_body_bytes.Get();
     CompletionHandler on_done_;
     bool sent_ = false;
@@ -99,7 +123,11 @@ class WebRequest : public Object {
     std::string error_;
     long response_code_ = 0;
     Bytes bytes_;
+    std::string download_md5_;
 };
+
+/// `text` with every byte outside [A-Za-z0-9-._~/] percent-encoded, for a path inside a URL.
+std::string PercentEncodePath(std::string_view text);
 
 /// The file:// URL of `path` made absolute, with every byte outside [A-Za-z0-9-._~/] percent-encoded.
 std::string FileUrl(const std::filesystem::path& path);

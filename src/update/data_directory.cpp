@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "engine/bundle_format.h"
+#include "engine/log.h"
+#include "engine/resource_list.h"
 
 namespace hollin::update {
 
@@ -112,6 +114,38 @@ std::string ReadWholeFile(const fs::path& path) {
 
 bool IsSafeListedPath(std::string_view path) {
     return engine::IsSafeEntryName(path);
+}
+
+bool IsReservedDataPath(std::string_view path) {
+    const auto in_folder = [&](std::string_view folder) {
+        return path.starts_with(folder) || path == folder.substr(0, folder.size() - 1);
+    };
+    return in_folder(kStagingFolder) || in_folder(kUpdateFolder) ||
+           (path.find('/') == std::string_view::npos &&
+            (path.starts_with(engine::kResourceListName) || path.starts_with("unity_version")));
+}
+
+bool IsUsableListedPath(std::string_view path) {
+    return IsSafeListedPath(path) && !IsReservedDataPath(path);
+}
+
+bool AcceptListedPath(std::string_view path, std::string_view list) {
+    if (IsUsableListedPath(path)) return true;
+    engine::Log::Error(
+        std::string(list) +
+        " names a path outside the resources of the data directory, refused: " + std::string(path));
+    return false;
+}
+
+std::optional<std::string> ReadInstalledList(const std::string& data_dir) {
+    const fs::path list = data_dir + std::string(engine::kResourceListName);
+    std::error_code ec;
+    if (!fs::exists(list, ec)) return std::nullopt;
+    const std::size_t limit = engine::ResourceListLimits::max_bytes.Get();
+    if (fs::file_size(list) > limit)
+        throw engine::ResourceListError("the installed " + std::string(engine::kResourceListName) +
+                                        " is larger than the limit of " + std::to_string(limit) + " bytes");
+    return ReadWholeFile(list);
 }
 
 }  // namespace hollin::update

@@ -8,6 +8,7 @@
 // Main thread only (blocking file I/O).
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +31,29 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 /// Whether a path listed in a resource list stays inside the directory it is placed in: relative,
 /// "/" separators only, no "." or ".." segment, no drive prefix, no NUL.
 bool IsSafeListedPath(std::string_view path);
+
+/// The staging folder of hot update, below the data directory: it mirrors the listed paths.
+inline constexpr std::string_view kStagingFolder = "_temp/";
+/// Hot update's own bookkeeping below the data directory: the install journal and the downloads in
+/// progress.
+inline constexpr std::string_view kUpdateFolder = "_update/";
+
+/// Whether a listed path would land on the data directory's own bookkeeping instead of a resource:
+/// anything in the staging or bookkeeping folder, or a name at the top that starts with
+/// "files.txt" (the list and the temporary files it is written through) or "unity_version". A list
+/// naming one would have an update overwrite its own state.
+bool IsReservedDataPath(std::string_view path);
+
+/// Whether hot update may act on a listed path: safe (IsSafeListedPath) and not reserved
+/// (IsReservedDataPath).
+bool IsUsableListedPath(std::string_view path);
+/// IsUsableListedPath, and a path refused is logged as an error naming it and `list` (what to call
+/// the list).
+bool AcceptListedPath(std::string_view path, std::string_view list);
+
+/// The text of the installed "files.txt" below `data_dir`; nothing when there is none. Throws
+/// engine::ResourceListError when it is larger than the list limit, std::filesystem::filesystem_error
+/// when it cannot be read.
+std::optional<std::string> ReadInstalledList(const std::string& data_dir);
 
 }  // namespace hollin::update

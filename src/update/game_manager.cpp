@@ -18,6 +18,7 @@
 #include "script/lua_manager.h"
 #include "script/util.h"
 #include "update/data_directory.h"
+#include "update/staged_install.h"
 
 namespace hollin::update {
 
@@ -37,6 +38,8 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
+    // Before anything reads the set: an install that a kill interrupted is finished first.
+    RecoverInterruptedInstall(script::Util::DataPath());
     engine::DontDestroyOnLoad(*gameObject());
     if (engine::Application::platform() == engine::RuntimePlatform::Android)
         core::AppConst::PlatformName = "Android";

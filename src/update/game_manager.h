@@ -1,6 +1,6 @@
 #pragma once
 // The update manager, registered as "GameManager": keeps the data directory filled from the
-// packaged resources and starts the scripts.
+// packaged resources, starts the scripts, and brings the set up to date from the patch server.
 //
 // When it is created (after the resource manager) it keeps the framework root object across scene
 // loads and asks the resource manager for the bundle manifest; once the manifest has arrived it checks
@@ -17,9 +17,21 @@
 // by a resource list must stay inside the directory: one that would not ("../x", "/x", "a\\b") is
 // refused (logged, not copied).
 //
+// Hot update (hot_update.cpp) fetches the patch server's "files.txt" from GetUpdateUrl(), compares
+// it with the installed list and, file by file, by MD5, downloads what differs into the staging
+// folder "_temp/" (at most 51 downloads unfinished at once, a failed transfer retried every 10
+// seconds of game time without end, each body hashed as it arrives and verified), installs the
+// staged files crash-safely (staged_install.h) and reboots the game. A pack download
+// (pack_download.cpp) fetches the files below chosen path prefixes into "_temp/", where the next
+// full update installs them. One update or pack download runs at a time: starting one stops the one
+// running (its callbacks are not called again). A listed path that would leave the data directory,
+// or land on its bookkeeping (IsReservedDataPath), is refused and logged: never requested, staged or
+// installed; the rest of the update goes on.
+//
 // Main thread only. The routines are multi-frame tasks owned by this component.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +69,67 @@ class GameManager : public core::Manager {
     /// prefix that starts `file_name` names a directory missing from the data directory.
     bool IsIgnore(const std::string& file_name) const;
 
+    // ---- Hot update ----
+
+    /// One file's download.
+    struct _file_info {
+        /// The request current for the file.
+        engine::Ref<engine::WebRequest> www;
+        /// True once the downloaded bytes matched the listed MD5.
+        bool md5_ok = false;
+        /// The listed size in bytes; 0 after a failed verification.
+        double file_size = 0;
+    };
+    /// Relative path to its download; cleared at the start and end of every update and pack download.
+    std::map<std::string, _file_info> downloading_files;
+    /// Set when a downloaded file fails verification.
+    bool m_update_failed = false;
+    /// The highest downloaded size reported in the current run, so progress never goes back.
+    double max_download_size = 0;
+
+    /// Starts the full update and returns at once. `call_back(done, message, progress)` hears:
+    /// (false, "download_error:<error> code:<status>", 0) when the list cannot be fetched or read;
+    /// (false, "检查文件中...", 1) when the comparison starts; (true, "检查结束", 1) when nothing is to be
+    /// updated; (false, "downloading files:<d>M/<t>M" or "...<d>K/<t>K", d / t) while downloading (M
+    /// above 1 048 576 listed bytes in all); (true, "更新文件中...", 1) at the end when no file had to
+    /// be downloaded. When files were downloaded and installed the game reboots instead; when one
+    /// fails verification the routine ends silently after OnUpdateFailed.
+    void CheckUpdate(binding::FunctionRef call_back);
+    /// AppConst::PatchServer + AppConst::PatchPath + the platform folder ("android/", "ios/", "win/",
+    /// nothing elsewhere).
+    std::string GetUpdateUrl() const;
+    /// The quick comparison of the installed list with `remote_files` (the remote text split at LF):
+    /// true when the remote list's version is lower than the installed one, or when line by line the
+    /// MD5s agree and every installed file is present. Throws engine::ResourceListError when the
+    /// remote version is not a number.
+    bool NoNeedUpdate(const std::vector<std::string>& remote_files) const;
+    /// One file's download routine: GETs `url` into the staging folder as "_temp/" + `file_name`,
+    /// retrying every 10 seconds after a transfer error (a stall included), and verifies the bytes
+    /// against `remoteMd5`; a mismatch calls OnUpdateFailed. Launch it with StartTask.
+    engine::Task DownloadOneFile(std::string url, std::string file_name, std::string localfile,
+                                 std::string remoteMd5, double file_size);
+    /// Downloads not yet verified: in flight, waiting to retry, or failed.
+    std::int32_t NotFinishedCount() const;
+    /// The listed bytes of the verified downloads, never less than reported before in this run.
+    double GetDownloadedSize();
+    /// Logs "update failed:>" + `file`, sets m_update_failed and sends "UpdateTimeout" with a
+    /// LoadingMessage of that text and the value 0.
+    void OnUpdateFailed(const std::string& file);
+
+    /// Whether, for one of the "|"-separated prefixes, the folder DataPath + prefix is missing.
+    bool NeedUpdateSpecific(const std::string& specific_path) const;
+    /// The listed sizes in the installed "files.txt" of the paths that start with one of the
+    /// "|"-separated prefixes (0 without a list). Throws engine::ResourceListError for a list that
+    /// cannot be read.
+    double GetAllDownloadedSize(const std::string& specific_path) const;
+    /// Whether one of `paths` starts `file_name`.
+    static bool IsInPaths(const std::vector<std::string>& paths, const std::string& file_name);
+    /// Starts the pack download and returns at once: every file of the installed list below one of
+    /// the "|"-separated prefixes is downloaded into "_temp/", whatever is on disk. `call_back(loaded,
+    /// total)` hears the progress, then (total, total) at the end or (-1, total) when a file fails
+    /// verification.
+    void UpdateSpecificPath(std::string specific_path, binding::FunctionRef call_back);
+
   protected:
     void Awake() override;
     void OnDestroy() override;
@@ -86,8 +159,21 @@ class GameManager : public core::Manager {
     /// Reports progress to the script callback, if any.
     static void Report(const binding::FunctionRef& call_back, bool done, const char* message, float progress);
 
+    engine::Task OnUpdateResource(binding::FunctionRef call_back);
+    engine::Task OnUpdateSpecificPath(std::string specific_path, binding::FunctionRef call_back);
+    engine::Task WaitForSpecificPath(double total_file_size, binding::FunctionRef call_back);
+    /// Starts a new run of an update or pack download: resets the shared state, and makes every
+    /// routine of the run before stop at its next step.
+    void BeginRun();
+    /// Whether `run` is still the current run.
+    bool Current(std::uint64_t run) const { return run == run_; }
+    /// Reports download progress in the M or K form.
+    void ReportDownloadProgress(const binding::FunctionRef& call_back, double total);
+
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;
+    /// The current run of an update or pack download.
+    std::uint64_t run_ = 0;
     /// Whether an extracted file did not match its signed list.
     bool extraction_mismatch_ = false;
 };

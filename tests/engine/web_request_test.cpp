@@ -20,6 +20,7 @@
 
 #include "engine/bundle_request.h"
 #include "engine/bundle_writer.h"
+#include "engine/md5.h"
 #include "engine/web_client.h"
 #include "web_test_server.h"
 
@@ -99,6 +100,20 @@ class WebRequestTest : public ::testing::Test {
         http.Get("/bundle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(bundle_bytes_, "application/octet-stream");
         });
+        // Sends the headers and 1 of 1000 bytes, then nothing until released (or after 10 s). (curl
+        // averages the speed over a few seconds: more bytes first would delay the verdict that long.)
+        http.Get("/stall-mid-body", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) return sink.write("0", 1);
+                                         std::unique_lock lock(stall_mu_);
+                                         stall_cv_.wait_for(lock, 10s, [this] { return released_; });
+                                         return false;
+                                     });
+        });
+        http.Get("/large", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(large_, "application/octet-stream");
+        });
         server_.Start();
     }
     void TearDown() override {
@@ -117,6 +132,13 @@ class WebRequestTest : public ::testing::Test {
     std::condition_variable stall_cv_;
     bool released_ = false;
     std::string bundle_bytes_;
+    // 3 MB that do not repeat, so a misplaced piece changes the digest.
+    const std::string large_ = [] {
+        std::string bytes(3 << 20, '\0');
+        std::uint32_t x = 12345;
+        for (char& c : bytes) c = static_cast<char>((x = x * 1664525 + 1013904223) >> 24);
+        return bytes;
+    }();
 };
 
 TEST_F(WebRequestTest, GetsBodyCodeAndSendsHeaders) {
@@ -207,6 +229,114 @@ TEST_F(WebRequestTest, TimeoutEndsAStalledTransfer) {
     Ref<WebRequest> r = SendAndWait(server_.Url("/stall"), 1);
     EXPECT_EQ(r->result(), WebResult::ConnectionError);
     EXPECT_NE(r->error().find("Timeout"), std::string::npos) << r->error();
+}
+
+TEST_F(WebRequestTest, AStallBoundsSilenceBeforeTheAnswerAndInsideTheBody) {
+    for (const char* path : {"/stall", "/stall-mid-body"}) {
+        Ref<WebRequest> r = WebRequest::Get(server_.Url(path));
+        r->SetStallTimeout(1);
+        r->Send();
+        ASSERT_TRUE(WebClient::WaitUntil([&] { return r->isDone(); }, 20s)) << path;
+        EXPECT_EQ(r->result(), WebResult::ConnectionError) << path;
+        EXPECT_NE(r->error().find("too slow"), std::string::npos) << path << ": " << r->error();
+    }
+    // A body that keeps arriving is not a stall.
+    Ref<WebRequest> steady = WebRequest::Get(server_.Url("/large"));
+    steady->SetStallTimeout(1);
+    steady->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return steady->isDone(); }, 20s));
+    EXPECT_EQ(steady->result(), WebResult::Success) << steady->error();
+}
+
+TEST_F(WebRequestTest, ADownloadFileGetsTheBodyAndItsDigestNotMemory) {
+    TempDir dir;
+    const fs::path file = dir.path / "large.part";
+    Ref<WebRequest> r = WebRequest::Get(server_.Url("/large"));
+    r->SetDownloadFile(file);
+    r->Send();
+    EXPECT_THROW(r->SetDownloadFile(dir.path / "late"), std::logic_error);
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return r->isDone(); }, 20s));
+    ASSERT_EQ(r->result(), WebResult::Success) << r->error();
+    EXPECT_TRUE(r->bytes().empty());
+    EXPECT_EQ(r->downloadMd5(), Md5Hex(large_));
+    EXPECT_EQ(Md5HexOfFile(file), Md5Hex(large_));
+    EXPECT_EQ(fs::file_size(file), large_.size());
+
+    // Through a redirect only the final body is written; an empty body makes an empty file; file://
+    // writes like http.
+    std::ofstream(dir.path / "empty.txt", std::ios::binary).flush();
+    const struct {
+        std::string url;
+        std::string body;
+    } more[] = {{server_.Url("/redirect"), "hello world"},
+                {FileUrl(dir.path / "empty.txt"), ""},
+                {FileUrl(file), large_}};
+    for (const auto& c : more) {
+        SCOPED_TRACE(c.url);
+        const fs::path out = dir.path / "out.part";
+        Ref<WebRequest> m = WebRequest::Get(c.url);
+        m->SetDownloadFile(out);
+        m->Send();
+        ASSERT_TRUE(WebClient::WaitUntil([&] { return m->isDone(); }, 20s));
+        ASSERT_EQ(m->result(), WebResult::Success) << m->error();
+        EXPECT_EQ(m->downloadMd5(), Md5Hex(c.body));
+        EXPECT_EQ(fs::file_size(out), c.body.size());
+        EXPECT_TRUE(m->bytes().empty());
+    }
+}
+
+TEST_F(WebRequestTest, AFailedDownloadLeavesNoFile) {
+    TempDir dir;
+    // Writes go to a full device through a link, so the link, not the device, is what gets removed.
+    fs::create_symlink("/dev/full", dir.path / "full");
+    struct Case {
+        const char* label;
+        std::string url;
+        fs::path file;
+        std::size_t limit;
+        WebResult result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"404", server_.Url("/missing"), dir.path / "a", 0, WebResult::ProtocolError, "404"},
+        {"cut off", server_.Url("/truncated"), dir.path / "b", 0, WebResult::ConnectionError, "partial"},
+        {"over the limit", server_.Url("/large"), dir.path / "c", 1000, WebResult::ConnectionError,
+         "larger than the limit"},
+        {"no folder", server_.Url("/hello"), dir.path / "none" / "d", 0, WebResult::DataProcessingError,
+         "cannot create"},
+        {"disk full", server_.Url("/large"), dir.path / "full", 0, WebResult::DataProcessingError,
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(c.file, std::ios::binary) << "old";  // emptied at the start, then removed
+        Ref<WebRequest> r = WebRequest::Get(c.url);
+        r->SetDownloadFile(c.file);
+        if (c.limit) r->SetMaxBodyBytes(c.limit);
+        r->Send();
+        ASSERT_TRUE(WebClient::WaitUntil([&] { return r->isDone(); }, 20s));
+        EXPECT_EQ(r->result(), c.result);
+        EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.file))) << c.file;
+        EXPECT_EQ(r->downloadMd5(), "");
+    }
+    EXPECT_TRUE(fs::exists("/dev/full"));
+    // An error page's body is kept in memory, as without a file.
+    Ref<WebRequest> page = WebRequest::Get(server_.Url("/missing"));
+    page->SetDownloadFile(dir.path / "page");
+    page->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return page->isDone(); }, 20s));
+    EXPECT_EQ(page->text(), "no such page");
+
+    // A transfer aborted by the shut-down removes its file too.
+    Ref<WebRequest> aborted = WebRequest::Get(server_.Url("/stall-mid-body"));
+    aborted->SetDownloadFile(dir.path / "aborted");
+    aborted->Send();
+    for (int i = 0; i < 2000 && !fs::exists(dir.path / "aborted"); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(dir.path / "aborted"));
+    WebClient::Shutdown();
+    EXPECT_NE(aborted->error().find("aborted"), std::string::npos) << aborted->error();
+    EXPECT_FALSE(fs::exists(dir.path / "aborted"));
 }
 
 TEST_F(WebRequestTest, ShutdownCompletesTransfersStillRunning) {

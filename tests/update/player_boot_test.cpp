@@ -2,83 +2,19 @@
 // the manifest, extracts the packaged set, waits out the logo time and runs the packed entry script;
 // and a player killed in the middle of an extraction leaves a directory the next start repairs.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <random>
 #include <span>
 
 #include "engine/zip_archive.h"
-
+#include "player_process.h"
 #include "update_fixture.h"
-
-extern char** environ;
 
 namespace hollin::update::testing {
 namespace {
 
 // The entry script ends the run with a code of its own, so a zero status cannot pass for it.
 constexpr int kScriptExitCode = 5;
-
-/// A running player; killed and reaped when it goes out of scope.
-class PlayerProcess {
-  public:
-    PlayerProcess(std::vector<std::string> args, const fs::path& output) {
-        args.insert(args.begin(), std::string(HOLLIN_BIN_DIR) + "/hollin");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) pid_ = -1;
-    }
-    PlayerProcess(const PlayerProcess&) = delete;
-    PlayerProcess& operator=(const PlayerProcess&) = delete;
-    ~PlayerProcess() {
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    bool Exited() {
-        if (reaped_) return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        Record(status);
-        return true;
-    }
-    /// Waits for the end; the exit status, or -1 for a killed process.
-    int Wait() {
-        if (!reaped_) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            Record(status);
-        }
-        return status_;
-    }
-    void Kill() {
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-
-  private:
-    void Record(int status) {
-        reaped_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    int status_ = -1;
-};
 
 class PlayerBootTest : public UpdateTest {
   protected:

@@ -4,11 +4,14 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/devserver/game_command.h"
+#include "tools/devserver/patch_command.h"
 
 namespace {
 constexpr const char* kDescription =
     R"(hollin-devserver: servers on 127.0.0.1 for trying a Hollin game's scripts.
 
+  hollin-devserver patch DIR [--port N] [--fault PATTERN=ACTION[,TIMES]]... [--stall-seconds S] [--quiet]
+      a hollin-pack --patch-out folder over HTTP, with faults on demand
   hollin-devserver game [--tcp-port N] [--udp-port N] [--rules FILE] [--handshake] [--connections N]
       the game server's frame format over TCP, checked and answered; UDP datagrams answered
 
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     CLI::App app(kDescription, "hollin-devserver");
     app.require_subcommand(1);
     int status = 0;
+    hollin::devserver::AddPatchCommand(app, status);
     hollin::devserver::AddGameCommand(app, status);
     try {
         app.parse(argc, argv);
