@@ -16,6 +16,7 @@
 #include "core/manager_name.h"
 #include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
+#include "engine/audio_mix.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -26,6 +27,7 @@
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "engine/skeleton/skeleton_types.h"
 #include "engine/time.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
@@ -86,6 +88,7 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -103,6 +106,21 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
         }
     }
     update::RegisterFirstSceneWithAppView();
+}
+
+/// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
+/// cannot be written; clips it could not mix are named there too.
+bool WriteAudioMix(const PlayerOptions& o) {
+    if (o.audio_out.empty()) return true;
+    try {
+        const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
+        for (const std::string& w : result.warnings)
+            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
+        return false;
+    }
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -209,7 +227,9 @@ int RunPlayer(const PlayerOptions& options) {
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     platform::RegisterPlatformTypes();
+    engine::skeleton::RegisterSkeletonTypes();
     ui::RegisterUiHostTypes();
+    if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
@@ -258,6 +278,7 @@ int RunPlayer(const PlayerOptions& options) {
         std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
         if (status == 0) status = 1;
     }
+    if (!WriteAudioMix(options) && status == 0) status = 1;
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here

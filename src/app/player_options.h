@@ -39,6 +39,9 @@ struct PlayerOptions {
     /// host error of this kind (crash_test.h).
     std::string crash_kind;
     long long crash_frame = 0;
+    /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
+    std::string audio_out;
+    int audio_rate = 44100;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit status to leave with

@@ -356,6 +356,23 @@ void ClassRegistry::Publish(std::string_view name, MethodInfo method, std::initi
     lua_pop(L_, 1);
 }
 
+void ClassRegistry::AddComponentMembers(ComponentMembers add) {
+    component_members_.push_back(std::move(add));
+    // By index: a member set may register classes, which grows the list.
+    for (std::size_t i = 0; i < classes_.size(); ++i)
+        if (classes_[i]->component) ApplyComponentMembers(*classes_[i]);
+}
+
+void ClassRegistry::ApplyComponentMembers(ClassInfo& info) {
+    // Counted before each set runs, so a set that registers classes of its own cannot apply twice.
+    while (info.component_members < component_members_.size()) {
+        const std::size_t i = info.component_members++;
+        ClassBuilder<engine::Component> builder(*this, info);
+        const ComponentMembers add = component_members_[i];  // a copy: the list may grow meanwhile
+        add(builder);
+    }
+}
+
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
     auto it = by_type_.find(type);
     return it == by_type_.end() ? nullptr : it->second;

@@ -13,7 +13,10 @@ namespace hollin::core {
 
 engine::Json AppEnterSceneDocument() {
     engine::Json main_component = {{"type", "Main"}, {"fields", {{"m_LogoShowTime", 1.0}}}};
-    engine::Json objects = engine::Json::array({{{"name", Facade::kRootObjectName}}});
+    // The framework root object carries the audio source the sound manager plays music on.
+    engine::Json music_source = {{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}};
+    engine::Json objects = engine::Json::array(
+        {{{"name", Facade::kRootObjectName}, {"components", engine::Json::array({music_source})}}});
     // The store bridge, where the player provides it, comes before the boot component: it sets the channel
     // that the boot component's analytics start passes.
     if (engine::ComponentTypes::Find(kPlatformManagerType))

@@ -1,7 +1,7 @@
 #pragma once
-// The built-in first scene "AppEnter": the framework root object "GameManager", the store bridge
-// "PlatformManager" on an object of that name when its component type is registered, and the boot
-// component Main with a logo time of one second.
+// The built-in first scene "AppEnter": the framework root object "GameManager" with the audio source
+// the sound manager plays music on, the store bridge "PlatformManager" on an object of that name when
+// its component type is registered, and the boot component Main with a logo time of one second.
 
 #include "engine/json_types.h"
 
@@ -14,8 +14,8 @@ inline constexpr const char* kPlatformManagerType = "PlatformManager";
 engine::Json AppEnterSceneDocument();
 
 /// Registers the built-in "AppEnter" with the scene manager unless a scene of that name is
-/// registered already (a streaming-assets folder may bring its own). Needs RegisterCoreTypes()
-/// before the scene is loaded. Returns whether the built-in document was registered.
+/// registered already (a streaming-assets folder may bring its own). Needs RegisterEngineTypes() and
+/// RegisterCoreTypes() before the scene is loaded. Returns whether the built-in document was registered.
 bool RegisterFirstScene();
 
 }  // namespace hollin::core

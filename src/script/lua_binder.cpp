@@ -14,6 +14,8 @@
 #include "script/engine_more_bindings.h"
 #include "script/script_bindings.h"
 #include "script/system_bindings.h"
+#include "script/skeleton_bindings.h"
+#include "script/tween_bindings.h"
 
 namespace hollin::script {
 
@@ -60,12 +62,14 @@ constexpr std::string_view kPreloadSlot = "Preload";
 
 /// The slots this library fills itself.
 Builtin BuiltinFor(std::string_view slot) {
-    static const std::array<std::pair<std::string_view, Builtin>, 14> kBuiltins = {{
+    static const std::array<std::pair<std::string_view, Builtin>, 16> kBuiltins = {{
         {"NotiConst", core::RegisterNotiConstBindings},
         {"Manager", core::RegisterManagerBindings},
         {"Base", core::RegisterBaseBindings},
         {"View", core::RegisterViewBindings},
         {"Engine", RegisterEngineBindings},
+        {"Tween", RegisterTweenBindings},
+        {"Skeleton", RegisterSkeletonBindings},
         {"VectorFunction", RegisterVectorFunctionBindings},
         {"Main", core::RegisterMainBindings},
         {"Util", RegisterUtilBindings},

@@ -52,8 +52,8 @@ TEST_F(ScriptClassesTest, ModulesWithNothingRegisteredAreNotCreated) {
     binding::ScriptState state;
     RegisterScriptClasses(state.Registry());
     auto types = state.DoString(
-        "return type(Tween), type(Skeleton), type(System), type(Binding), type(Hollin), "
-        "type(Engine), type(Hollin.ByteBuffer)");
+        "return type(System), type(Binding), type(Hollin), type(Engine), type(Tween), type(Skeleton), "
+        "type(Hollin.ByteBuffer)");
     std::vector<std::string> names;
     for (const auto& v : types) names.push_back(v.String());
     EXPECT_THAT(names, ElementsAre("nil", "nil", "table", "table", "table", "table", "nil"));
