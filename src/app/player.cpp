@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/crash_test.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
@@ -15,6 +16,7 @@
 #include "core/manager_name.h"
 #include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
+#include "engine/audio_mix.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
@@ -25,6 +27,7 @@
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "engine/skeleton/skeleton_types.h"
 #include "engine/time.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
@@ -39,7 +42,12 @@
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
 #include "platform/host_errors.h"
+#include "platform/platform_bindings.h"
+#include "platform/platform_manager.h"
 #include "platform/push_manager.h"
+#include "platform/request_log.h"
+#include "platform/services.h"
+#include "platform/store_results.h"
 #include "script/binding_catalog.h"
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
@@ -72,12 +80,16 @@ void RegisterManagers() {
 /// The script faces of the subsystems the script host cannot link, at their places in the registration order.
 void RegisterScriptFaces() {
     script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
+    script::BindingCatalog::Set("PushManager", platform::RegisterPushManagerBindings);
+    script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
+    script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
     script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -95,6 +107,21 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
         }
     }
     update::RegisterFirstSceneWithAppView();
+}
+
+/// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
+/// cannot be written; clips it could not mix are named there too.
+bool WriteAudioMix(const PlayerOptions& o) {
+    if (o.audio_out.empty()) return true;
+    try {
+        const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
+        for (const std::string& w : result.warnings)
+            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
+        return false;
+    }
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -171,6 +198,9 @@ int RunPlayer(const PlayerOptions& options) {
     platform::Analytics analytics(options.data_dir);
     platform::CrashReporter crash_reporter(options.data_dir);
     const platform::BootHooks boot_hooks(analytics, crash_reporter);
+    const platform::RequestLog store(options.data_dir, platform::Services::kStoreFileName);
+    const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
+    const platform::ServiceScope services(analytics, store, notifications);
 
     // A script error that no caller receives goes to the crash reporter, prints its traceback and
     // ends the run, with a non-zero status even if a script quits with 0 afterwards.
@@ -197,7 +227,10 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::SetEnabled(options.log);
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
+    platform::RegisterPlatformTypes();
+    engine::skeleton::RegisterSkeletonTypes();
     ui::RegisterUiHostTypes();
+    if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
@@ -223,12 +256,20 @@ int RunPlayer(const PlayerOptions& options) {
         update::HotUpdateSettings::stall_seconds.Set(*options.update_stall_seconds);
     engine::PendingIo::SetHoldLimit(
         std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
+    // Purchase results from the store side; a script error in their callback is one that no caller receives.
+    const platform::StoreResultFeed store_results(options.store_results, &script::ScriptErrors::Report);
+    const CrashTest crash_test(options.crash_kind, options.crash_frame);
+
     engine::LoopOptions loop;
     loop.fps = options.fps;
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
-    int status =
-        platform::RunReportingHostErrors(crash_reporter, [&loop] { return engine::FrameLoop::Run(loop); });
+    crash_test.Limit(loop);
+    int status = platform::RunReportingHostErrors(crash_reporter, [&loop, &crash_test] {
+        const int code = engine::FrameLoop::Run(loop);
+        crash_test.AfterLoop();
+        return code;
+    });
     // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
     // traceback is printed here unless the script error it raised was printed already.
     if (const auto& trip = engine::Watchdog::TripReport()) {
@@ -244,6 +285,12 @@ int RunPlayer(const PlayerOptions& options) {
         std::fprintf(stderr, "hollin: screenshot %s\n", failure.c_str());
         if (status == 0) status = 1;
     }
+    // A result that never reached the game is a failed run, not a quiet one.
+    for (const std::string& problem : store_results.Problems()) {
+        std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
+        if (status == 0) status = 1;
+    }
+    if (!WriteAudioMix(options) && status == 0) status = 1;
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/crash_test.h"
 #include "update/update_settings.h"
 
 namespace hollin::app {
@@ -110,6 +111,24 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
            "--input", o.input,
            "Replay the input events of this JSON-lines file, each at the start of the frame it names")
         ->check(CLI::ExistingFile);
+    run->add_option(
+        "--audio-out", o.audio_out,
+        "Mix what the audio sources played (8- and 16-bit PCM WAV clips) into this 16-bit stereo WAV "
+        "file at the end of the run: sample N is what sounded at game time N / rate");
+    run->add_option("--audio-rate", o.audio_rate,
+                    "With --audio-out: the sample rate of the mix, 8000 to 192000 Hz")
+        ->check(CLI::Range(8000, 192000))
+        ->capture_default_str();
+
+    std::vector<std::string> store_results;
+    run->add_option("--store-result", store_results,
+                    "Deliver a purchase result as the store side would, at the start of frame FRAME (repeat "
+                    "for more; results of one frame arrive in the given order)")
+        ->option_text("TEXT@FRAME");
+    std::string crash_test;
+    run->add_option("--crash-test", crash_test, "Fail on purpose in a frame (tests of the crash reporter)")
+        ->option_text("KIND@FRAME")
+        ->group("");  // hidden: not a player feature
 
     try {
         app.parse(argc, argv);
@@ -149,6 +168,24 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (o.snapshot_frame && o.snapshot.empty()) {
         std::fprintf(stderr, "hollin: --snapshot-frame needs --snapshot FILE.png\n");
+        return {std::nullopt, 2};
+    }
+    for (const std::string& spec : store_results) {
+        auto result = platform::ParseStoreResult(spec);
+        if (!result) {
+            std::fprintf(stderr, "hollin: --store-result: '%s' is not TEXT@FRAME with a frame from 1 up\n",
+                         spec.c_str());
+            return {std::nullopt, 2};
+        }
+        o.store_results.push_back(std::move(*result));
+    }
+    if (!crash_test.empty() && !ParseCrashTest(crash_test, o.crash_kind, o.crash_frame)) {
+        std::fprintf(stderr, "hollin: --crash-test: '%s' is not KIND@FRAME with KIND one of %s\n",
+                     crash_test.c_str(), CrashTestKinds());
+        return {std::nullopt, 2};
+    }
+    if (run->count("--audio-rate") > 0 && o.audio_out.empty()) {
+        std::fprintf(stderr, "hollin: --audio-rate needs --audio-out FILE.wav\n");
         return {std::nullopt, 2};
     }
     if (o.data_dir.empty()) o.data_dir = DefaultDataDir();

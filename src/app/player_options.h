@@ -3,8 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/application.h"
+#include "platform/store_results.h"
 
 namespace hollin::app {
 
@@ -33,6 +35,15 @@ struct PlayerOptions {
     std::string snapshot_dir;
     /// A JSON-lines file of input events to replay.
     std::string input;
+    /// Purchase results the store side delivers, each at the start of its frame.
+    std::vector<platform::StoreResult> store_results;
+    /// For the crash reporter's tests (a hidden option): fail on purpose in frame `crash_frame` with a
+    /// host error of this kind (crash_test.h).
+    std::string crash_kind;
+    long long crash_frame = 0;
+    /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
+    std::string audio_out;
+    int audio_rate = 44100;
 };
 
 /// The outcome of reading the command line: options to run with, or an exit status to leave with

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "assets/resource_manager.h"
+#include "assets/sound_manager.h"
 #include "binding/binding.h"
 #include "core/manager.h"
 
@@ -131,6 +132,20 @@ void RegisterResourceManagerBindings(binding::ClassRegistry& registry) {
         .Method("ClearAllCache", [](ResourceManager& m) { m.ClearAllCache(); })
         .Method("GetAssetCacheSize", [](const ResourceManager& m) { return m.GetAssetCacheSize(); })
         .Method("GetAssetCachePrintStr", [](const ResourceManager& m) { return m.GetAssetCachePrintStr(); });
+}
+
+void RegisterSoundManagerBindings(binding::ClassRegistry& registry) {
+    registry.Class<SoundManager>("SoundManager")
+        .Base<core::Manager>()
+        .Method("LoadAudioClip",
+                [](SoundManager& m, const std::string& path) { return m.LoadAudioClip(path); })
+        .Method("CanPlayBackSound", &SoundManager::CanPlayBackSound)
+        .Method("PlayBacksound", [](SoundManager& m, const std::string& name,
+                                    bool canPlay) { m.PlayBacksound(name, canPlay); })
+        .Method("CanPlaySoundEffect", &SoundManager::CanPlaySoundEffect)
+        .Method("Play", [](SoundManager& m, const Ref<engine::AudioClip>& clip, engine::Vector3 position) {
+            m.Play(clip, position);
+        });
 }
 
 }  // namespace hollin::assets

@@ -1,5 +1,6 @@
 #pragma once
-// The script face of the resource manager: the class "ResourceManager" of the module "Hollin".
+// The script faces of the asset managers: the classes "ResourceManager" and "SoundManager" of the
+// module "Hollin".
 
 namespace hollin::binding {
 class ClassRegistry;
@@ -9,5 +10,8 @@ namespace hollin::assets {
 
 /// Registers ResourceManager (derived from Manager) in the module the registration pass has open.
 void RegisterResourceManagerBindings(binding::ClassRegistry& registry);
+/// Registers SoundManager (derived from Manager): LoadAudioClip, CanPlayBackSound, PlayBacksound,
+/// CanPlaySoundEffect and Play(clip, position).
+void RegisterSoundManagerBindings(binding::ClassRegistry& registry);
 
 }  // namespace hollin::assets

@@ -287,6 +287,7 @@ ClassInfo& ClassRegistry::Define(std::string_view name, const std::type_info* ty
     // Placing it in its module. The fallback class is made (by the constructor) before any module
     // exists and stays unplaced until a module registers engine::Object itself.
     if (fallback_ != nullptr) {
+        if (info->qualified.empty()) placed_.push_back(info);
         info->qualified = qualified;
         by_name_[qualified] = info;
         PushModule(module);
@@ -355,6 +356,23 @@ void ClassRegistry::Publish(std::string_view name, MethodInfo method, std::initi
     lua_pop(L_, 1);
 }
 
+void ClassRegistry::AddComponentMembers(ComponentMembers add) {
+    component_members_.push_back(std::move(add));
+    // By index: a member set may register classes, which grows the list.
+    for (std::size_t i = 0; i < classes_.size(); ++i)
+        if (classes_[i]->component) ApplyComponentMembers(*classes_[i]);
+}
+
+void ClassRegistry::ApplyComponentMembers(ClassInfo& info) {
+    // Counted before each set runs, so a set that registers classes of its own cannot apply twice.
+    while (info.component_members < component_members_.size()) {
+        const std::size_t i = info.component_members++;
+        ClassBuilder<engine::Component> builder(*this, info);
+        const ComponentMembers add = component_members_[i];  // a copy: the list may grow meanwhile
+        add(builder);
+    }
+}
+
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
     auto it = by_type_.find(type);
     return it == by_type_.end() ? nullptr : it->second;
@@ -363,6 +381,13 @@ const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
 const ClassInfo* ClassRegistry::FindQualified(std::string_view qualified) const {
     auto it = by_name_.find(std::string(qualified));
     return it == by_name_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClassRegistry::PreloadNames() const {
+    std::vector<std::string> names;
+    names.reserve(preloads_.size());
+    for (const auto& entry : preloads_) names.push_back(entry->name);
+    return names;
 }
 
 const ClassInfo& ClassRegistry::ClassFor(engine::Object& object, const std::type_info& hint) {

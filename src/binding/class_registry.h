@@ -16,12 +16,18 @@
 // A base class is named by its C++ type and may be registered before or after the class that
 // derives from it; the link is made once both exist.
 //
+// Component members: AddComponentMembers(add) gives every class whose C++ type is an engine
+// component (Component or derived) the members `add` declares, as instance members of that class:
+// the classes registered so far and every one registered later in the same state, whatever module or
+// subsystem registers it. The members take the object as a Component.
+//
 // Lazy classes: Preload(dotted name, builder) enters the name in package.preload; the first
 // `require` of that name (or the first push of an object of the preload's C++ type) runs the
 // builder inside the module that the name's prefix names.
 //
 // Main thread only. The registry lives as long as its ScriptState's VM.
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +43,7 @@
 #include "binding/convert.h"
 #include "binding/lua_api.h"
 #include "binding/signature.h"
+#include "engine/component.h"
 #include "engine/object.h"
 
 namespace hollin::binding {
@@ -54,7 +61,9 @@ struct ClassInfo {
     int methods = LUA_NOREF;      // instance operations (chained to the base's)
     int getters = LUA_NOREF, setters = LUA_NOREF;
     int static_getters = LUA_NOREF, static_setters = LUA_NOREF;
-    int super = LUA_NOREF;  // {base class table}, read by the class table's __index
+    int super = LUA_NOREF;              // {base class table}, read by the class table's __index
+    bool component = false;             // the C++ type is an engine::Component
+    std::size_t component_members = 0;  // how many AddComponentMembers sets it has received
 
     bool IsA(const ClassInfo* other) const {
         for (const ClassInfo* c = this; c; c = c->base)
@@ -144,7 +153,12 @@ class ClassRegistry {
     ClassBuilder<T> Class(std::string_view name) {
         static_assert(std::is_base_of_v<engine::Object, T>,
                       "host classes with instances derive from engine::Object");
-        return ClassBuilder<T>(*this, Define(name, &typeid(T)));
+        ClassInfo& info = Define(name, &typeid(T));
+        if constexpr (std::is_base_of_v<engine::Component, T>) {
+            info.component = true;
+            ApplyComponentMembers(info);
+        }
+        return ClassBuilder<T>(*this, info);
     }
     /// Registers (or reopens) a class with static members only.
     ClassBuilder<void> StaticClass(std::string_view name) {
@@ -163,8 +177,17 @@ class ClassRegistry {
         AddPreload(std::move(dotted_name), &typeid(T), std::move(builder));
     }
 
+    /// Declares members for every component class, registered or still to come (see the top).
+    using ComponentMembers = std::function<void(ClassBuilder<engine::Component>& builder)>;
+    void AddComponentMembers(ComponentMembers add);
+
     const ClassInfo* Find(const std::type_info& type) const;
     const ClassInfo* FindQualified(std::string_view qualified) const;
+    /// The classes placed in modules so far, in the order they were first placed (reopening keeps a
+    /// class's place; a lazy class takes its place when it is built).
+    const std::vector<const ClassInfo*>& PlacedClasses() const { return placed_; }
+    /// The dotted names entered in package.preload, in the order they were entered.
+    std::vector<std::string> PreloadNames() const;
     /// The class an object is pushed as (see host_object.h). May build a pending lazy class.
     const ClassInfo& ClassFor(engine::Object& object, const std::type_info& hint);
 
@@ -186,6 +209,8 @@ class ClassRegistry {
     void Publish(std::string_view name, MethodInfo method, std::initializer_list<int> tables,
                  lua_CFunction dispatcher = DispatchMethod);
     void AddPreload(std::string dotted_name, const std::type_info* type, Builder builder);
+    /// Gives a component class the member sets it has not received yet.
+    void ApplyComponentMembers(ClassInfo& info);
     /// Runs a pending preload and pushes its class table.
     void BuildPreload(PreloadEntry& entry);
     static int PreloadLoader(lua_State* L);
@@ -195,9 +220,11 @@ class ClassRegistry {
     std::deque<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
     std::unordered_map<std::string, ClassInfo*> by_name_;
+    std::vector<const ClassInfo*> placed_;
     std::deque<std::unique_ptr<PreloadEntry>> preloads_;
     std::unordered_map<std::type_index, PreloadEntry*> preload_by_type_;
     ClassInfo* fallback_ = nullptr;  // "Object": objects of no registered class
+    std::vector<ComponentMembers> component_members_;
 };
 
 // ---- ClassBuilder members ----

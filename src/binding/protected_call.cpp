@@ -111,6 +111,21 @@ void CallFromC(lua_State* L, int nargs, int nresults) {
     if (status != 0) lua_error(L);
 }
 
+void PushJoinedAsPrint(lua_State* L, const char* caller) {
+    const int n = lua_gettop(L);
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    for (int i = 1; i <= n; ++i) {
+        lua_getglobal(L, "tostring");
+        lua_pushvalue(L, i);
+        CallFromC(L, 1, 1);  // __tostring may print again
+        if (!lua_isstring(L, -1)) luaL_error(L, "'tostring' must return a string to '%s'", caller);
+        if (i > 1) luaL_addchar(&b, '\t');
+        luaL_addvalue(&b);
+    }
+    luaL_pushresult(&b);
+}
+
 namespace {
 int SafeCall(lua_State* L) {
     luaL_checkany(L, 1);

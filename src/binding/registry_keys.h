@@ -111,6 +111,10 @@ void CallFromC(lua_State* L, int nargs, int nresults);
 /// the message with its traceback. Results of f are dropped.
 void PushSafeCall(lua_State* L);
 
+/// Pushes the stack's values joined as print joins them (tostring of each, tabs between). `caller` names
+/// the function in the error raised when tostring gives no string. Raises, as CallFromC.
+void PushJoinedAsPrint(lua_State* L, const char* caller);
+
 /// The error that a wrapper caught and will raise once its C++ frame is gone. One per thread:
 /// set it, leave the frame, then call RaisePending from a frame without destructors.
 void SetPendingError(std::string_view message);

@@ -62,27 +62,22 @@ TableRef TableRef::FromStack(lua_State* L, int index) {
     return TableRef(MakeSlot(L, index));
 }
 
-namespace {
-lua_State* PushTable(const TableRef& t) {
-    lua_State* L = t.MainThread();
-    if (L) t.Push(L);
-    return L;
-}
-}  // namespace
-
 Value TableRef::Get(std::string_view key) const {
-    lua_State* L = PushTable(*this);
+    lua_State* L = MainThread();
     if (!L) return {};
+    // Restores the top from before the table was pushed: the table goes too.
     detail::StackRestore restore(L);
+    Push(L);
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
     return ToValue(L, -1);
 }
 
 Value TableRef::Get(int index) const {
-    lua_State* L = PushTable(*this);
+    lua_State* L = MainThread();
     if (!L) return {};
     detail::StackRestore restore(L);
+    Push(L);
     lua_rawgeti(L, -1, index);
     return ToValue(L, -1);
 }

@@ -67,18 +67,7 @@ int ReadAndLoad(lua_State* L, StateCore& core, const char* name, bool* found) {
 
 int Print(lua_State* L) {
     StateCore& core = CoreFromUpvalue(L);
-    const int n = lua_gettop(L);
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    for (int i = 1; i <= n; ++i) {
-        lua_getglobal(L, "tostring");
-        lua_pushvalue(L, i);
-        detail::CallFromC(L, 1, 1);  // __tostring may print again
-        if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
-        if (i > 1) luaL_addchar(&b, '\t');
-        luaL_addvalue(&b);
-    }
-    luaL_pushresult(&b);
+    detail::PushJoinedAsPrint(L, "print");
     size_t len = 0;
     const char* line = lua_tolstring(L, -1, &len);
     return CallSink(L, "print", [&] { core.Print(std::string_view(line, len)); });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "binding/class_registry.h"
+#include "binding/stateless_object.h"
 #include "core/app_const.h"
 #include "core/main.h"
 #include "core/manager.h"
@@ -27,7 +28,7 @@
 namespace hollin::core {
 
 void RegisterNotiConstBindings(binding::ClassRegistry& registry) {
-    registry.StaticClass("NotiConst")
+    binding::StatelessClass<struct NotiConstTag>(registry, "NotiConst")
         .Constant("START_UP", NotiConst::START_UP)
         .Constant("SHUT_DOWN", NotiConst::SHUT_DOWN)
         .Constant("DISPATCH_MESSAGE", NotiConst::DISPATCH_MESSAGE)
@@ -87,7 +88,7 @@ void RegisterMainBindings(binding::ClassRegistry& registry) {
 }
 
 void RegisterAppConstBindings(binding::ClassRegistry& registry) {
-    registry.StaticClass("AppConst")
+    binding::StatelessClass<struct AppConstTag>(registry, "AppConst")
         .HOLLIN_APPCONST_SETTING(DebugMode)
         .HOLLIN_APPCONST_SETTING(luaDebugMode)
         .HOLLIN_APPCONST_SETTING(UpdateMode)

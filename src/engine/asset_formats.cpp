@@ -20,6 +20,8 @@ std::uint32_t Be32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
            static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
 }
+constexpr int kWavExtensible = 0xFFFE;
+
 bool Tag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
     return std::memcmp(b.data() + at, tag, 4) == 0;
 }
@@ -32,6 +34,7 @@ WavInfo ReadWavInfo(std::span<const std::uint8_t> b) {
     std::optional<WavInfo> fmt;
     std::uint32_t block_align = 0;
     std::optional<std::uint64_t> data_bytes;
+    std::size_t data_offset = 0;
     // Chunks follow the 12-byte RIFF header; each is padded to an even length.
     std::size_t at = 12;
     while (at + 8 <= b.size() && !data_bytes) {
@@ -43,14 +46,18 @@ WavInfo ReadWavInfo(std::span<const std::uint8_t> b) {
             WavInfo info;
             info.channels = Le16(b, body + 2);
             const std::uint32_t rate = Le32(b, body + 4);
+            info.format_tag = Le16(b, body);
             block_align = Le16(b, body + 12);
             info.bits_per_sample = Le16(b, body + 14);
+            // An extensible format names its encoding by the first two bytes of its sub-format GUID.
+            if (info.format_tag == kWavExtensible && present >= 26) info.format_tag = Le16(b, body + 24);
             if (info.channels == 0 || rate == 0 || rate > 0x7fffffffu || block_align == 0)
                 throw AssetFormatError("WAVE format has zero channels, sample rate or block size");
             info.frequency = static_cast<int>(rate);
             fmt = info;
         } else if (Tag(b, at, "data")) {
             data_bytes = present;
+            data_offset = body;
         }
         at = body + static_cast<std::size_t>(size) + (size & 1u);
         if (at < body) break;  // size wrapped around
@@ -58,6 +65,9 @@ WavInfo ReadWavInfo(std::span<const std::uint8_t> b) {
     if (!fmt) throw AssetFormatError("WAVE file has no \"fmt \" chunk before its data");
     if (!data_bytes) throw AssetFormatError("WAVE file has no \"data\" chunk");
     fmt->samples = *data_bytes / block_align;
+    fmt->block_align = static_cast<int>(block_align);
+    fmt->data_offset = data_offset;
+    fmt->data_bytes = static_cast<std::size_t>(*data_bytes);
     return *fmt;
 }
 

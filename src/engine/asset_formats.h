@@ -2,6 +2,7 @@
 // Header readers for the media kinds that the engine measures without decoding them.
 // Pure functions over bytes; safe on any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -20,7 +21,17 @@ struct WavInfo {
     int frequency = 0;  // sample frames per second
     int bits_per_sample = 0;
     std::uint64_t samples = 0;  // sample frames in the data chunk
+    /// The sample encoding: 1 integer PCM, 3 IEEE float; an extensible format gives its sub-format's.
+    int format_tag = 0;
+    /// Bytes per sample frame (all channels).
+    int block_align = 0;
+    /// Where the sample frames start in the file, and how many of their bytes the file holds.
+    std::size_t data_offset = 0;
+    std::size_t data_bytes = 0;
 };
+
+/// The format tag of integer PCM samples.
+inline constexpr int kWavPcm = 1;
 
 /// Reads a RIFF/WAVE header: the "fmt " chunk and the size of the "data" chunk. A data chunk that
 /// claims more bytes than the file holds (a cut-off recording) is measured by the bytes present.

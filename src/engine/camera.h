@@ -11,6 +11,7 @@
 // units above and below the view centre. The width follows from the viewport's aspect ratio.
 // Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/component.h"
@@ -19,6 +20,9 @@
 namespace hollin::engine {
 
 /// A half line: from `origin` along `direction` (a unit vector when a camera or Physics made it).
+/// What a camera fills its viewport with before drawing (kept; headless, nothing is drawn).
+enum class CameraClearFlags : std::int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};
@@ -41,6 +45,12 @@ class Camera : public Component {
     /// The viewport's lower-left corner and size, in fractions of the screen.
     Vector2 viewportPosition{0, 0};
     Vector2 viewportSize{1, 1};
+    // Drawing settings, kept for scripts and documents.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
+    /// Cameras draw in increasing depth.
+    float depth = 0;
+    std::int64_t cullingMask = -1;
 
     /// The viewport in screen pixels.
     Rect pixelRect() const;

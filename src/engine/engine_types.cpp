@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/component_types.h"
+#include "engine/more_component_types.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
 
@@ -16,6 +17,10 @@ void RegisterEngineTypes() {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("viewportPosition", &Camera::viewportPosition)
         .Field("viewportSize", &Camera::viewportSize)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
         .Register();
     DefineComponent<BoxCollider>("BoxCollider")
         .Field<Vector3>("center", &BoxCollider::center)
@@ -26,6 +31,7 @@ void RegisterEngineTypes() {
         .Field("radius", &SphereCollider::radius)
         .Register();
     RegisterRendererTypes();
+    RegisterMoreComponentTypes();
 }
 
 }  // namespace hollin::engine

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_limits.h"
+
 namespace hollin::engine {
 
 namespace {
@@ -34,28 +36,6 @@ const std::map<std::string_view, Kind>& Kinds() {
     return kinds;
 }
 
-/// Deepest bracket nesting outside strings; stops counting once past `limit`.
-int Nesting(std::string_view line, int limit) {
-    int depth = 0, max_depth = 0;
-    bool in_string = false, escaped = false;
-    for (char c : line) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        if (c == '{' || c == '[') max_depth = std::max(max_depth, ++depth);
-        if (c == '}' || c == ']') --depth;
-        if (max_depth > limit) break;
-    }
-    return max_depth;
-}
-
 double Number(const Json& o, const char* key) {
     const Json& v = o.at(key);
     if (!v.is_number()) throw InputScriptError(fmt::format("\"{}\" must be a number", key));
@@ -77,7 +57,7 @@ int64_t Integer(const Json& o, const char* key, int64_t lo, int64_t hi) {
 }
 
 ScriptedInput ParseLine(std::string_view line) {
-    if (Nesting(line, 2) > 1) throw InputScriptError("an event is one flat JSON object");
+    if (JsonNestingDepth(line, 2) > 1) throw InputScriptError("an event is one flat JSON object");
     Json o;
     try {
         o = Json::parse(line);

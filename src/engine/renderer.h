@@ -28,6 +28,7 @@ class Renderer : public Component {
 
   private:
     friend void RegisterRendererTypes();
+    friend void RegisterMoreComponentTypes();
     std::string sortingLayerName_ = "Default";
     int sortingOrder_ = 0;
 };

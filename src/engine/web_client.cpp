@@ -74,6 +74,8 @@ struct TransferOrder {
     std::size_t max_body_bytes = 0;
     std::filesystem::path download_file;  // empty: the body stays in memory
     PendingIo::Token in_flight;           // closed once the completion is queued for the main thread
+    bool post = false;
+    Bytes body;  // what a POST sends
 };
 
 struct Completion {
@@ -382,7 +384,16 @@ class Worker {
         ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        if (order.post) {
+            // The size first: the copy takes that many bytes, NULs included.
+            ok &= curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+            ok &= curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                   static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
+            const char* data = order.body.empty() ? "" : reinterpret_cast<const char*>(order.body.data());
+            ok &= curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
+        } else {
+            ok &= curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+        }
         ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
@@ -553,9 +564,17 @@ void RunHandlers() {
 
 void WebClient::Start(Ref<WebRequest> request) {
     WebRequest* r = request.raw();
-    TransferOrder order{std::move(request),          r->url_,           r->headers_,
-                        r->timeout_seconds_ * 1000L, r->stall_seconds_, r->ca_file_,
-                        r->max_body_bytes_,          r->download_file_, PendingIo::Open(r->url_)};
+    TransferOrder order{std::move(request),
+                        r->url_,
+                        r->headers_,
+                        r->timeout_seconds_ * 1000L,
+                        r->stall_seconds_,
+                        r->ca_file_,
+                        r->max_body_bytes_,
+                        r->download_file_,
+                        PendingIo::Open(r->url_),
+                        r->post_,
+                        r->upload_};
     Worker& worker = EnsureWorker();
     ++State().outstanding;
     worker.Submit(std::move(order));

@@ -18,6 +18,15 @@ Ref<WebRequest> WebRequest::Get(std::string url) {
     return MakeRef<WebRequest>(std::move(url));
 }
 
+Ref<WebRequest> WebRequest::Post(std::string url, Bytes body, const std::string& content_type) {
+    auto request = MakeRef<WebRequest>(std::move(url));
+    request->post_ = true;
+    request->upload_ = std::move(body);
+    if (!content_type.empty()) request->SetRequestHeader("Content-Type", content_type);
+    request->upload_type_ = content_type;
+    return request;
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (sent_) throw std::logic_error("request headers set after Send: " + url_);
     constexpr std::string_view kForbidden{"\r\n\0", 3};

@@ -1,5 +1,5 @@
 #pragma once
-// A GET request for an http://, https:// or file:// URL.
+// A GET request for an http://, https:// or file:// URL, or a POST of a body to an http:// or https:// one.
 //
 // Threading: the main thread creates, configures and sends a request and reads its results. The
 // transfer runs on the web worker (web_client.h). The results (isDone, result, error,
@@ -47,6 +47,9 @@ class WebRequest : public Object {
     using CompletionHandler = std::function<void(WebRequest&)>;
 
     static Ref<WebRequest> Get(std::string url);
+    /// A POST of `body`, with the header "Content-Type: <content_type>" unless that is empty. Throws
+    /// std::invalid_argument for a content type that holds CR, LF or NUL.
+    static Ref<WebRequest> Post(std::string url, Bytes body, const std::string& content_type);
 
     /// Adds a request header; only before Send. Throws std::invalid_argument for an empty name,
     /// or a name or value that holds CR, LF or NUL (which would smuggle in further headers).
@@ -80,6 +83,11 @@ class WebRequest : public Object {
     void Send(CompletionHandler on_done = {});
 
     const std::string& url() const { return url_; }
+    /// "GET" or "POST".
+    const char* method() const { return post_ ? "POST" : "GET"; }
+    /// What a POST sends (empty for a GET), and its content type.
+    const Bytes& uploadData() const { return upload_; }
+    const std::string& uploadContentType() const { return upload_type_; }
     bool isSent() const { return sent_; }
     bool isDone() const { return done_; }
     /// 0..1 while downloading (0 while the size is unknown), 1 once done successfully.
@@ -110,6 +118,9 @@ class WebRequest : public Object {
 
     std::string url_;
     std::vector<std::string> headers_;  // "Name: value"
+    bool post_ = false;
+    Bytes upload_;
+    std::string upload_type_;
     int timeout_seconds_ = 0;
     int stall_seconds_ = 0;
     std::string ca_file_;

@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/asset.h"
 #include "engine/async_operation.h"
+#include "engine/audio_source.h"
 #include "engine/bundle.h"
 #include "engine/bundle_request.h"
 #include "engine/camera.h"
@@ -20,6 +21,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/screen_capture.h"
 #include "engine/web_request.h"
 #include "script/engine_convert.h"
+#include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
 #include "script/script_errors.h"
 
@@ -361,6 +364,11 @@ void RegisterBundles(ClassRegistry& r) {
         .Property("frequency", [](const AudioClip& c) { return c.frequency(); })
         .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); });
 
+    // Load(path): the built-in resource at `path` (no extension), or nil.
+    r.StaticClass("Resources").Static("Load", [](const std::string& path) {
+        return Resources::Load(path, [](const Asset&) { return true; });
+    });
+
     r.Class<Bundle>("Bundle")
         .Base<Object>()
         .Static("LoadFromFile", [](const std::string& path) { return Bundle::LoadFromFile(path); })
@@ -385,6 +393,50 @@ void RegisterBundles(ClassRegistry& r) {
         .Property("responseCode",
                   [](const BundleRequest& q) { return static_cast<double>(q.responseCode()); })
         .Property("bundle", [](const BundleRequest& q) { return q.bundle(); });
+}
+
+void RegisterAudio(ClassRegistry& r) {
+    r.Class<AudioSource>("AudioSource")
+        .Base<Component>()
+        .Property(
+            "clip", [](const AudioSource& a) { return a.clip.get(); },
+            [](AudioSource& a, const Ref<AudioClip>& c) { a.clip.Set(c); })
+        .Property(
+            "volume", [](const AudioSource& a) { return a.volume; },
+            [](AudioSource& a, float v) { a.volume = v; })
+        .Property(
+            "pitch", [](const AudioSource& a) { return a.pitch; },
+            [](AudioSource& a, float v) { a.pitch = v; })
+        .Property(
+            "loop", [](const AudioSource& a) { return a.loop; }, [](AudioSource& a, bool v) { a.loop = v; })
+        .Property(
+            "mute", [](const AudioSource& a) { return a.mute; }, [](AudioSource& a, bool v) { a.mute = v; })
+        .Property(
+            "playOnAwake", [](const AudioSource& a) { return a.playOnAwake; },
+            [](AudioSource& a, bool v) { a.playOnAwake = v; })
+        .Property(
+            "spatialBlend", [](const AudioSource& a) { return a.spatialBlend; },
+            [](AudioSource& a, float v) { a.spatialBlend = v; })
+        .Property(
+            "reverbZoneMix", [](const AudioSource& a) { return a.reverbZoneMix; },
+            [](AudioSource& a, float v) { a.reverbZoneMix = v; })
+        .Property(
+            "priority", [](const AudioSource& a) { return a.priority; },
+            [](AudioSource& a, int v) { a.priority = v; })
+        .Property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
+        .Property(
+            "time", [](const AudioSource& a) { return a.time(); },
+            [](AudioSource& a, float t) { a.SetTime(t); })
+        .Method("Play", [](AudioSource& a) { a.Play(); })
+        .Method("Stop", [](AudioSource& a) { a.Stop(); })
+        .Method("Pause", [](AudioSource& a) { a.Pause(); })
+        .Method("UnPause", [](AudioSource& a) { a.UnPause(); })
+        .Method("PlayOneShot", [](AudioSource& a, const Ref<AudioClip>& c,
+                                  std::optional<float> scale) { a.PlayOneShot(c, scale.value_or(1)); })
+        .Static("PlayClipAtPoint",
+                [](const Ref<AudioClip>& c, Vector3 position, std::optional<float> volume) {
+                    return AudioSource::PlayClipAtPoint(c, position, volume.value_or(1));
+                });
 }
 
 void RegisterCamerasAndPhysics(ClassRegistry& r) {
@@ -433,17 +485,6 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
         .Property(
             "center", [](const Collider& c) { return c.center; },
             [](Collider& c, Vector3 v) { c.center = v; });
-    r.Class<BoxCollider>("BoxCollider")
-        .Base<Collider>()
-        .Property(
-            "size", [](const BoxCollider& c) { return c.size; },
-            [](BoxCollider& c, Vector3 v) { c.size = v; });
-    r.Class<SphereCollider>("SphereCollider")
-        .Base<Collider>()
-        .Property(
-            "radius", [](const SphereCollider& c) { return c.radius; },
-            [](SphereCollider& c, float v) { c.radius = v; });
-
     // Raycast(origin, direction [, maxDistance [, layerMask]]) -> {collider, point, distance} or nil.
     r.StaticClass("Physics").Static(
         "Raycast", [](Vector3 origin, Vector3 direction, std::optional<float> max_distance,
@@ -461,7 +502,9 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterApplication(registry);
     RegisterWebRequests(registry);
     RegisterBundles(registry);
+    RegisterAudio(registry);
     RegisterCamerasAndPhysics(registry);
+    RegisterMoreEngineBindings(registry);
     RegisterEngineUiBindings(registry);
 }
 

@@ -7,6 +7,8 @@
 //   SceneManager, AsyncOperation                              scene switches
 //   WebRequest                                                GET requests (scripts wait with WaitForRequest)
 //   Bundle, BundleRequest, Asset, TextAsset, Texture2D, AudioClip, DocumentAsset   bundles and their assets
+//   Resources                                                 the application's built-in resources
+//   AudioSource                                               playing clips (PlayClipAtPoint for one-shots)
 // Main thread only; this header does not include Lua.
 
 namespace hollin::binding {

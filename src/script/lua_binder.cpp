@@ -9,8 +9,13 @@
 #include "core/core_bindings.h"
 #include "engine/log.h"
 #include "script/binding_catalog.h"
+#include "script/debugger_bindings.h"
 #include "script/engine_bindings.h"
+#include "script/engine_more_bindings.h"
 #include "script/script_bindings.h"
+#include "script/system_bindings.h"
+#include "script/skeleton_bindings.h"
+#include "script/tween_bindings.h"
 
 namespace hollin::script {
 
@@ -57,18 +62,23 @@ constexpr std::string_view kPreloadSlot = "Preload";
 
 /// The slots this library fills itself.
 Builtin BuiltinFor(std::string_view slot) {
-    static const std::array<std::pair<std::string_view, Builtin>, 11> kBuiltins = {{
+    static const std::array<std::pair<std::string_view, Builtin>, 16> kBuiltins = {{
         {"NotiConst", core::RegisterNotiConstBindings},
         {"Manager", core::RegisterManagerBindings},
         {"Base", core::RegisterBaseBindings},
         {"View", core::RegisterViewBindings},
         {"Engine", RegisterEngineBindings},
+        {"Tween", RegisterTweenBindings},
+        {"Skeleton", RegisterSkeletonBindings},
         {"VectorFunction", RegisterVectorFunctionBindings},
         {"Main", core::RegisterMainBindings},
         {"Util", RegisterUtilBindings},
         {"AppConst", core::RegisterAppConstBindings},
         {"LuaHelper", RegisterLuaHelperBindings},
         {"LuaManager", RegisterLuaManagerBindings},
+        {"Debugger", RegisterDebuggerBindings},
+        {"System", RegisterSystemBindings},
+        {kPreloadSlot, RegisterLazyEngineBindings},
     }};
     for (const auto& [name, fn] : kBuiltins)
         if (name == slot) return fn;

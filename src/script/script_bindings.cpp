@@ -8,11 +8,13 @@
 
 #include "binding/binding.h"
 #include "binding/registry_keys.h"
+#include "binding/stateless_object.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
 #include "script/lua_helper.h"
 #include "script/lua_manager.h"
+#include "script/system_values.h"
 #include "script/util.h"
 #include "script/vector_function.h"
 
@@ -37,23 +39,6 @@ struct Conv<script::WholeInt> {
     }
     static script::WholeInt Get(lua_State* L, int i) {
         return {static_cast<std::int32_t>(static_cast<double>(lua_tonumber(L, i)))};
-    }
-};
-
-/// A date and time crosses as a table {Year, Month, Day, Hour, Minute, Second, DayOfWeek, DayOfYear}.
-template <>
-struct Conv<script::DateTime> {
-    static int Push(lua_State* L, const script::DateTime& d) {
-        lua_createtable(L, 0, 8);
-        const std::pair<const char*, int> fields[] = {
-            {"Year", d.Year},           {"Month", d.Month},        {"Day", d.Day},
-            {"Hour", d.Hour},           {"Minute", d.Minute},      {"Second", d.Second},
-            {"DayOfWeek", d.DayOfWeek}, {"DayOfYear", d.DayOfYear}};
-        for (const auto& [name, v] : fields) {
-            lua_pushnumber(L, static_cast<lua_Number>(v));
-            lua_setfield(L, -2, name);
-        }
-        return 1;
     }
 };
 
@@ -100,7 +85,7 @@ int GetType(lua_State* L) {
 }  // namespace
 
 void RegisterVectorFunctionBindings(ClassRegistry& registry) {
-    registry.StaticClass("VectorFunction")
+    binding::StatelessClass<struct VectorFunctionTag>(registry, "VectorFunction")
         .Static("Distance", &VectorFunction::Distance)
         .Static("MoveTowards",
                 static_cast<engine::Vector3 (*)(engine::Vector3, engine::Vector3, float)>(
@@ -133,7 +118,7 @@ void RegisterVectorFunctionBindings(ClassRegistry& registry) {
 }
 
 void RegisterUtilBindings(ClassRegistry& registry) {
-    registry.StaticClass("Util")
+    binding::StatelessClass<struct UtilTag>(registry, "Util")
         .StaticProperty("DataPath", [] { return Util::DataPath(); })
         .Static("GetRelativePath", &Util::GetRelativePath)
         .Static("GetStreamingPath", &Util::GetStreamingPath)
@@ -143,7 +128,13 @@ void RegisterUtilBindings(ClassRegistry& registry) {
         .Static("GetMilliSeconds", [] { return static_cast<double>(Util::GetMilliSeconds()); })
         .Static("GetSkynetSeconds", &Util::GetSkynetSeconds)
         .Static("GetUnixTime", &Util::GetUnixTime)
-        .Static("GetDateTime", [](std::int64_t unix) { return Util::GetDateTime(unix); })
+        // A System.DateTime of local kind.
+        .Static("GetDateTime",
+                [](std::int64_t unix) {
+                    const DateTime d = Util::GetDateTime(unix);
+                    return engine::DateTime::FromParts(d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second, 0,
+                                                       engine::DateTimeKind::Local);
+                })
         .Static("md5", [](const std::string& source) { return Util::md5(source); })
         .Static("md5file", &Util::md5file)
         .Static("Int", &Util::Int)

@@ -19,6 +19,7 @@
 #include "binding/value.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/tween/tween.h"
 
 namespace hollin::engine {
 class RectTransform;
@@ -151,7 +152,7 @@ class Util {
     static binding::FunctionRef GetLuaFunction(std::string_view moduleName, std::string_view funcName);
     /// A tween completion callback that calls `func` without arguments (nothing once `func` is empty). A
     /// script error inside goes to the script error report, since no caller can receive it.
-    static std::function<void()> GenTweenCallback(binding::FunctionRef func);
+    static engine::tween::TweenCallback GenTweenCallback(binding::FunctionRef func);
     /// The registered script runtime manager, cached; looked up again when the cache is empty or destroyed.
     static engine::Ref<LuaManager> LuaMgr();
 

@@ -11,6 +11,7 @@
 #include "core/manager_name.h"
 #include "engine/application.h"
 #include "script/lua_manager.h"
+#include "script/script_callback.h"
 #include "script/script_errors.h"
 #include "script/util.h"
 
@@ -51,15 +52,10 @@ binding::FunctionRef Util::GetLuaFunction(std::string_view moduleName, std::stri
     return mgr->GetFunction(moduleName, funcName);
 }
 
-std::function<void()> Util::GenTweenCallback(binding::FunctionRef func) {
-    return [func = std::move(func)] {
-        if (!func) return;
-        try {
-            func.Invoke();
-        } catch (const binding::ScriptError& e) {
-            ScriptErrors::Report(e);
-        }
-    };
+engine::tween::TweenCallback Util::GenTweenCallback(binding::FunctionRef func) {
+    engine::tween::TweenCallback callback = ReportingCallback<>(std::move(func));
+    if (!callback) callback = [] {};  // host code may call it whatever the handle was
+    return callback;
 }
 
 void Util::ClearMemory() {

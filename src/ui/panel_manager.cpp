@@ -214,11 +214,17 @@ int PanelManager::GetCacheCount() const {
 
 // ---- Music ----
 
-void PanelManager::BackgroundMusicVolume(float /*vol*/) {
+void PanelManager::BackgroundMusicVolume(float vol) {
     Transform* root = Parent();
-    if (!root || !root->gameObject()->GetComponent<engine::AudioSource>()) return;
-    throw std::logic_error(
-        "PanelManager.BackgroundMusicVolume is not built: the engine's audio sources cannot play yet");
+    if (!root) return;
+    const Ref<engine::AudioSource> source = root->gameObject()->GetComponent<engine::AudioSource>();
+    if (!source) return;
+    if (vol > 0) {
+        source->volume = vol;
+        if (!source->isPlaying()) source->Play();
+    } else {
+        source->Stop();  // also for NaN
+    }
 }
 
 }  // namespace hollin::ui

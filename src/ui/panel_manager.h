@@ -14,8 +14,8 @@
 // until reused; ClearAllEffect (every scene switch) forgets both maps without destroying anything. The
 // pools do not guard against duplicates. Objects the engine has destroyed count as absent everywhere.
 //
-// BackgroundMusicVolume needs audio playback, which the engine does not have yet: with an audio source
-// on the UI root it raises std::logic_error saying so.
+// BackgroundMusicVolume plays the UI root's audio source at a volume, or stops it for 0 or less; with
+// no source on the UI root it does nothing.
 //
 // Main thread only.
 

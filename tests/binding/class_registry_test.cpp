@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding_fixture.h"
+#include "engine/scene_object.h"
 
 namespace hollin::binding::testing {
 namespace {
@@ -213,6 +214,35 @@ TEST_F(BindingTest, MembersAreFoundOnBaseClassesRegisteredBeforeOrAfter) {
     auto animal = engine::MakeRef<Animal>();
     FunctionRef as_dog = Function("return function(a) return Zoo.Dog.Fetch(a) end");
     EXPECT_THROW(as_dog.Call(animal), ScriptError);
+}
+
+class Lamp : public engine::Component {};
+class Switch : public Lamp {};
+
+TEST_F(BindingTest, ComponentMembersReachEveryComponentClassRegisteredBeforeOrAfter) {
+    ClassRegistry& r = state.Registry();
+    r.BeginModule("Early");
+    r.Class<Lamp>("Lamp");  // no declared base: the members come all the same
+    r.Class<Widget>("Widget");
+    r.EndModule();
+    int added = 0;
+    r.AddComponentMembers([&added](ClassBuilder<engine::Component>& b) {
+        ++added;
+        b.Method("Owner", [](const engine::Component& c) {
+            return c.gameObject() ? c.gameObject()->Name() : std::string("none");
+        });
+    });
+    r.BeginModule("Late");
+    r.Class<Switch>("Switch").Method("Flip", [](Switch&) { return true; });
+    r.Class<Switch>("Switch");  // reopened: the members are not added twice
+    r.EndModule();
+    EXPECT_EQ(added, 2) << "once for Lamp, once for Switch";
+    engine::Ref<engine::SceneObject> o = engine::SceneObject::Create("desk");
+    FunctionRef owner = Function("return function(c) return c:Owner() end");
+    EXPECT_EQ(owner.Call(o->AddComponent<Lamp>())[0].String(), "desk");
+    EXPECT_EQ(owner.Call(o->AddComponent<Switch>())[0].String(), "desk");
+    EXPECT_TRUE(Eval("Early.Widget.Owner == nil").Truthy()) << "not a component";
+    engine::DestroyImmediate(engine::Ref<engine::Object>(o));
 }
 
 TEST_F(BindingTest, StaticPropertiesAndClassTableWrites) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -172,6 +173,31 @@ TEST_F(BindingTest, TablesReadAndWriteRaw) {
     EXPECT_EQ(t.Get(1).Number(), 3.5);
     EXPECT_TRUE(t.Get("absent").IsNil());
     EXPECT_EQ(Eval("rawget(T, 'name')").String(), "x");
+}
+
+TEST_F(BindingTest, HandleAccessorsLeaveTheStackAsTheyFoundIt) {
+    // Called from the host, outside any script call, nothing grows the stack: a value left behind
+    // by each of many reads runs past its end (a heap overwrite on PUC Lua).
+    Run("T = {} for i = 1, 100 do T[i] = 'x' .. i end T.name = 'n' function f(a, b) return a end");
+    TableRef t = state.GetTable("T");
+    FunctionRef f = state.GetFunction("f");
+    lua_State* L = state.L();
+    const int top = lua_gettop(L);
+    const std::pair<const char*, std::function<void()>> accessors[] = {
+        {"Get(index)", [&] { t.Get(7); }},
+        {"Get(key)", [&] { t.Get("name"); }},
+        {"Set(index)", [&] { t.Set(101, 1.0); }},
+        {"Set(key)", [&] { t.Set("other", "y"); }},
+        {"Length", [&] { t.Length(); }},
+        {"GetTable", [&] { state.GetTable("T"); }},
+        {"GetFunction", [&] { state.GetFunction("f"); }},
+        {"Call", [&] { f.Call(1, 2); }},
+        {"Invoke", [&] { f.Invoke(1, "two"); }},
+    };
+    for (const auto& [name, accessor] : accessors) {
+        for (int i = 0; i < 3; ++i) accessor();
+        EXPECT_EQ(lua_gettop(L), top) << name;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/manager_catalog.h"
 #include "core/noti_const.h"
 #include "engine/application.h"
+#include "engine/engine_types.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/task.h"
@@ -27,6 +28,7 @@ class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Reset();
+        engine::RegisterEngineTypes();
         RegisterCoreTypes();
         RegisterFirstScene();
     }

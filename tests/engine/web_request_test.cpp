@@ -2,6 +2,7 @@
 // completion on the main thread only, and bundles fetched over HTTP.
 
 #include "engine/web_request.h"
+#include "engine/web_form.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -97,6 +98,18 @@ class WebRequestTest : public ::testing::Test {
             stall_cv_.wait_for(lock, 10s, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
+        // What a POST sent, as the server read it.
+        http.Post("/echo-post", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body,
+                            "application/octet-stream");
+        });
+        http.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            std::string seen;
+            for (const auto& [name, value] : req.params) seen += name + "=" + value + ";";
+            for (const auto& [name, file] : req.files)
+                seen += name + ":" + file.filename + ":" + file.content_type + ":" + file.content + ";";
+            res.set_content(seen, "text/plain");
+        });
         http.Get("/bundle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(bundle_bytes_, "application/octet-stream");
         });
@@ -155,6 +168,40 @@ TEST_F(WebRequestTest, GetsBodyCodeAndSendsHeaders) {
     Ref<WebRequest> redirected = SendAndWait(server_.Url("/redirect"));
     EXPECT_EQ(redirected->responseCode(), 200);
     EXPECT_EQ(redirected->text(), "hello world");
+}
+
+TEST_F(WebRequestTest, PostsABodyAndFormsAsTheServerReadsThem) {
+    const std::string raw("a\0b\r\nc", 6);
+    Ref<WebRequest> plain = WebRequest::Post(server_.Url("/echo-post"), Bytes(raw.begin(), raw.end()), "x/y");
+    EXPECT_STREQ(plain->method(), "POST");
+    plain->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return plain->isDone(); }, 20s));
+    EXPECT_EQ(plain->responseCode(), 200);
+    EXPECT_EQ(plain->text(), "x/y|" + raw) << "every byte of the body, NULs included";
+    EXPECT_THROW(WebRequest::Post(server_.Url("/echo-post"), {}, "x\r\nX-Injected: 1"),
+                 std::invalid_argument);
+
+    WebForm fields;
+    fields.AddField("name", "Ann Lee & co");
+    fields.AddField("level", "7");
+    EXPECT_EQ(fields.contentType(), "application/x-www-form-urlencoded");
+    Ref<WebRequest> sent = WebRequest::Post(server_.Url("/form"), fields.data(), fields.contentType());
+    sent->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return sent->isDone(); }, 20s));
+    EXPECT_EQ(sent->text(), "level=7;name=Ann Lee & co;");
+
+    // A file whose bytes hold the first boundary the form would pick, and a name that tries to leave its
+    // header line.
+    WebForm files;
+    files.AddField("who\"\r\nX: 1", "me");
+    const std::string content("--hollin-form-boundary-0\0end", 28);
+    files.AddBinaryData("save", Bytes(content.begin(), content.end()), "save.bin", "application/x-save");
+    EXPECT_EQ(files.contentType(), "multipart/form-data; boundary=hollin-form-boundary-1");
+    Ref<WebRequest> upload = WebRequest::Post(server_.Url("/form"), files.data(), files.contentType());
+    upload->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return upload->isDone(); }, 20s));
+    EXPECT_EQ(upload->text(), "save:save.bin:application/x-save:" + content + ";who%22%0D%0AX: 1:::me;")
+        << "the text field arrives as a part without a file name";
 }
 
 TEST_F(WebRequestTest, RefusesHeadersThatWouldInjectLines) {

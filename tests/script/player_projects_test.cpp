@@ -6,9 +6,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/player_project.h"
+#include "support/run_command.h"
+#include "support/wav_files.h"
 
 namespace hollin::script::testing {
 namespace {
@@ -19,9 +26,17 @@ using ::testing::Not;
 
 class PlayerProjectTest : public hollin::testing::PlayerProjectTest {
   protected:
-    /// Runs a project of tests/script/projects.
+    /// Runs a copy of a project of tests/script/projects (see ProjectCopy).
     RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
-        return RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project, frames, options);
+        return RunAt(ProjectCopy(project), frames, options);
+    }
+    /// A copy of a project of tests/script/projects, with the shared checks module beside its scripts.
+    fs::path ProjectCopy(const std::string& project) {
+        const fs::path copy = CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project);
+        if (const fs::path lua = copy / "Hollin/Lua"; fs::is_directory(lua))
+            fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects/checks.lua",
+                          lua / "checks.lua");
+        return copy;
     }
 };
 
@@ -31,10 +46,125 @@ TEST_F(PlayerProjectTest, ScriptsSeeTheHostAsDocumented) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
+    const RunResult r = Run("registry");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
+    const RunResult r = Run("system");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, StoreResultsWaitForACallbackAndArriveInOrder) {
+    const RunResult r = Run("store", 3000,
+                            "--platform android --store-result first@2 --store-result sec@nd@2 "
+                            "--store-result late@1000");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto first = r.output.find("replayed first\n");
+    const auto second = r.output.find("replayed sec@nd\n");
+    const auto late = r.output.find("replayed again late\n");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    ASSERT_NE(second, std::string::npos) << r.output;
+    ASSERT_NE(late, std::string::npos) << "a later result goes to the callback registered last\n" << r.output;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, late);
+    EXPECT_THAT(r.output, Not(HasSubstr("replayed again first"))) << "a second check replays nothing";
+}
+
+// A host error reaches the crash reporter with what finds its cause, and the run fails: an exception out of a
+// frame, and fatal signals raised in the player (a child process of the test).
+TEST_F(PlayerProjectTest, HostErrorsReachTheCrashReporter) {
+    struct Case {
+        const char* kind;
+        const char* message;  // a part of the recorded message
+        const char* signal;   // the recorded signal's name, or "" for an exception
+    };
+    const Case cases[] = {
+        {"throw", "crash test: an exception out of frame 4", ""},
+        {"segv", "fatal signal SIGSEGV", "SIGSEGV"},
+        {"abort", "fatal signal SIGABRT", "SIGABRT"},
+        {"fpe", "fatal signal SIGFPE", "SIGFPE"},
+        {"terminate", "uncaught exception: std::runtime_error", "SIGABRT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fs::remove_all(dir_ / "data");
+        fs::remove_all(dir_ / "work");
+        const RunResult r = Run("idle", 50, std::string("--crash-test ") + c.kind + "@4");
+        EXPECT_NE(r.status, 0) << r.output;
+
+        std::ifstream in(dir_ / "data" / "crash_reports.jsonl");
+        std::vector<nlohmann::json> reports;
+        for (std::string line; std::getline(in, line);) reports.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(reports.size(), 1u) << r.output;
+        const nlohmann::json& report = reports[0];
+        EXPECT_EQ(report["kind"], "host");
+        EXPECT_EQ(report["frame"], 4);
+        EXPECT_THAT(report["message"].get<std::string>(), HasSubstr(c.message));
+        EXPECT_FALSE(report["app_id"].get<std::string>().empty());
+        if (*c.signal == 0) {
+            EXPECT_EQ(report["exception"], "std::logic_error");
+            EXPECT_EQ(report["scene"], "AppEnter");
+            EXPECT_EQ(r.status, 70);
+            EXPECT_THAT(r.output, HasSubstr("hollin: host error: crash test"));
+        } else {
+            EXPECT_EQ(report["signal"], c.signal);
+            EXPECT_THAT(report["traceback"].get<std::string>(), HasSubstr("hollin"))
+                << "the stack names the program's frames";
+        }
+    }
+}
+
 TEST_F(PlayerProjectTest, ScriptsBuildMessagesAndRunTheHandshakeCrypto) {
     const RunResult r = RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/net/lua");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, ScriptsDriveTweensSkeletonsAndSoundAndTheMixHoldsWhatSoundedWhen) {
+    const fs::path project = ProjectCopy("motion");
+    using hollin::testing::Constant;
+    using hollin::testing::WavBytes;
+    hollin::testing::WriteFile(project / "Resources/sound/bgm.wav",
+                               WavBytes(1, 8000, 16, Constant(4000, 8192)));
+    hollin::testing::WriteFile(project / "Resources/sound/click.wav",
+                               WavBytes(1, 8000, 16, Constant(2000, 16384)));
+    const fs::path mix_file = dir_ / "run.wav";
+    const RunResult r = RunAt(project, 3000, "--audio-out " + mix_file.string() + " --audio-rate 8000");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    const auto time_of = [&](const std::string& what) {
+        std::smatch m;
+        if (!std::regex_search(r.output, m, std::regex(what + " (?:from|at) ([0-9.]+)"))) {
+            ADD_FAILURE() << "no time for " << what << " in\n" << r.output;
+            return 0.0;
+        }
+        return std::stod(m[1].str());
+    };
+    const double music = time_of("music"), click = time_of("click"), silent = time_of("silent click"),
+                 off = time_of("music off");
+    const auto mix = hollin::testing::ReadStereoMix(mix_file);
+    ASSERT_GT(mix.left.size(), static_cast<size_t>((off + 0.2) * 8000)) << "the mix lasts the whole run";
+    EXPECT_EQ(mix.LeftAt(music - 0.1), 0) << "silence before the music";
+    EXPECT_EQ(mix.LeftAt(music + 0.1), 8192) << "the music alone";
+    EXPECT_EQ(mix.RightAt(music + 0.9), 8192) << "looping past its half second, on both sides";
+    EXPECT_EQ(mix.LeftAt(click + 0.1), 8192 + 16384) << "the click over the music";
+    EXPECT_EQ(mix.LeftAt(click + 0.3), 8192) << "the click is a quarter second long";
+    EXPECT_EQ(mix.LeftAt(silent + 0.1), 8192) << "no click while sound effects are stored off";
+    EXPECT_EQ(mix.LeftAt(off + 0.1), 0) << "the music stopped";
+}
+
+TEST_F(PlayerProjectTest, AMixThatCannotBeWrittenFailsTheRun) {
+    const fs::path project = dir_ / "quits";
+    fs::create_directories(project / "Hollin/Lua");
+    std::ofstream(project / "Hollin/Lua/Main.lua") << "function Main() Engine.Application.Quit(0) end";
+    const RunResult r = RunAt(project, 3000, "--audio-out " + (dir_ / "no/such/folder/mix.wav").string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("hollin: --audio-out"));
+    EXPECT_THAT(r.output, HasSubstr("cannot write the audio mix"));
 }
 
 TEST_F(PlayerProjectTest, TheCodeGivenToQuitIsTheExitStatus) {

@@ -34,15 +34,16 @@ TEST_F(ScriptClassesTest, CatalogSlotsRunAtTheirPlacesInTheOrder) {
                        (Registered(r, "Hollin.LuaManager") ? "before" : "after") + ", Engine " +
                        (Registered(r, "Engine.SceneObject") ? "before" : "after"));
     });
-    BindingCatalog::Set("System", [&](binding::ClassRegistry& r) {
-        seen.push_back("System in '" + r.CurrentModule() + "'");
+    BindingCatalog::Set("Tween", [&](binding::ClassRegistry& r) {
+        seen.push_back("Tween in '" + r.CurrentModule() + "', System " +
+                       (Registered(r, "System.String") ? "before" : "after"));
     });
     binding::ScriptState state;
     engine::LogCapture log;
     RegisterScriptClasses(state.Registry());
-    EXPECT_THAT(seen, ElementsAre("Crypt in '', NotiConst after",
-                                  "ByteBuffer in 'Hollin', LuaHelper before, LuaManager after, Engine before",
-                                  "System in 'System'"));
+    EXPECT_THAT(seen,
+                ElementsAre("Crypt in '', NotiConst after", "Tween in 'Tween', System after",
+                            "ByteBuffer in 'Hollin', LuaHelper before, LuaManager after, Engine before"));
     EXPECT_EQ(state.DoString("return Crypt.probe").front().Number(), 1);
     EXPECT_TRUE(log.Contains("Register lua type cost time: "));
 }
@@ -51,11 +52,11 @@ TEST_F(ScriptClassesTest, ModulesWithNothingRegisteredAreNotCreated) {
     binding::ScriptState state;
     RegisterScriptClasses(state.Registry());
     auto types = state.DoString(
-        "return type(Tween), type(Skeleton), type(System), type(Binding), type(Hollin), "
-        "type(Engine), type(Hollin.ByteBuffer)");
+        "return type(System), type(Binding), type(Hollin), type(Engine), type(Tween), type(Skeleton), "
+        "type(Hollin.ByteBuffer)");
     std::vector<std::string> names;
     for (const auto& v : types) names.push_back(v.String());
-    EXPECT_THAT(names, ElementsAre("nil", "nil", "nil", "nil", "table", "table", "nil"));
+    EXPECT_THAT(names, ElementsAre("nil", "nil", "table", "table", "table", "table", "nil"));
 }
 
 TEST_F(ScriptClassesTest, ManagersInheritFromManagerAndBase) {

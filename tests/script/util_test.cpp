@@ -11,9 +11,10 @@
 #include "../engine/web_test_server.h"
 #include "binding/script_state.h"
 #include "engine/transform.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweener.h"
 #include "engine/web_client.h"
 #include "engine/web_request.h"
-#include "platform/tween.h"
 #include "script/util.h"
 #include "script_fixture.h"
 
@@ -316,30 +317,39 @@ TEST_F(TweenCallbackTest, TheCallbackCallsTheScriptFunctionOnceWhenTheTweenCompl
     state.DoString(
         "calls = 0 function done(...) calls = calls + 1 + select('#', ...) end "
         "function broken() error('tween callback broke') end");
-    auto tween = platform::Tween::Delay(0.5f);
+    float value = 0;
+    const auto tween_of = [&value](float seconds) {
+        return engine::tween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1,
+                                        seconds);
+    };
+    using engine::tween::Tweens;
+    auto tween = tween_of(0.5f);
     tween->OnComplete(Util::GenTweenCallback(state.GetFunction("done")));
-    platform::Tween::AdvanceAll(0.25f);
+    Tweens::Update(0.25f, 0.25f);
     EXPECT_EQ(state.DoString("return calls").front().Number(), 0);
-    platform::Tween::AdvanceAll(0.25f);
+    Tweens::Update(0.25f, 0.25f);
     EXPECT_EQ(state.DoString("return calls").front().Number(), 1) << "called once, without arguments";
-    platform::Tween::AdvanceAll(1.0f);
+    Tweens::Update(1.0f, 1.0f);
     EXPECT_EQ(state.DoString("return calls").front().Number(), 1);
     EXPECT_TRUE(tween->IsComplete());
 
     // A script error has no caller to go to: it is reported.
-    auto failing = platform::Tween::Delay(0);
+    auto failing = tween_of(0);
     failing->OnComplete(Util::GenTweenCallback(state.GetFunction("broken")));
-    platform::Tween::AdvanceAll(0.1f);
+    Tweens::Update(0.1f, 0.1f);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_THAT(reported[0], HasSubstr("tween callback broke"));
 
     // A killed tween never calls back.
-    auto killed = platform::Tween::Delay(0.1f);
+    auto killed = tween_of(0.1f);
     killed->OnComplete(Util::GenTweenCallback(state.GetFunction("done")));
     killed->Kill();
-    platform::Tween::AdvanceAll(1.0f);
+    Tweens::Update(1.0f, 1.0f);
     EXPECT_EQ(state.DoString("return calls").front().Number(), 1);
-    EXPECT_EQ(platform::Tween::PlayingCount(), 0u);
+    EXPECT_EQ(Tweens::PlayingCount(), 0u);
+
+    // Made from an empty handle, the callback calls nothing.
+    Util::GenTweenCallback({})();
 }
 
 }  // namespace

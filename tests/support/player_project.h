@@ -29,12 +29,17 @@ class PlayerProjectTest : public ::testing::Test {
     /// Runs a copy of `source` for at most `frames` frames, unthrottled, with extra player options
     /// (which may name files of the copy as {project}); standard error is in the output too.
     RunResult RunCopyOf(const std::filesystem::path& source, int frames = 3000, std::string options = "") {
-        const std::filesystem::path copy = dir_ / "work" / source.filename();
-        std::filesystem::create_directories(copy.parent_path());
-        std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+        const std::filesystem::path copy = CopyOf(source);
         for (size_t at; (at = options.find("{project}")) != std::string::npos;)
             options.replace(at, 9, copy.string());
         return RunAt(copy, frames, options);
+    }
+    /// Copies `source` into this test's folder; returns where the copy is.
+    std::filesystem::path CopyOf(const std::filesystem::path& source) {
+        const std::filesystem::path copy = dir_ / "work" / source.filename();
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+        return copy;
     }
     RunResult RunAt(const std::filesystem::path& project, int frames, const std::string& options = "") {
         const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +

@@ -180,7 +180,7 @@ TEST_F(LongPressTest, ASecondAddClickReplacesTheFunctionAndTheAudioSource) {
     EXPECT_EQ(audio->clip.get(), clip);
     EXPECT_EQ(view_->LongPressOf(*button_)->audio, audio);
     EXPECT_EQ(Run({{2, Act::Down}, {3, Act::Up}}, 4),
-              (std::vector<std::string>{"3 button sound(Btn,object)", "3 second(Btn)"}));
+              (std::vector<std::string>{"3 button sound(Btn,Btn)", "3 second(Btn)"}));
 
     // no_sound sends nil as the audio source; an existing source keeps its play-on-enable flag.
     audio->playOnAwake = true;

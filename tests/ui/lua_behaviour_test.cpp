@@ -38,7 +38,7 @@ TEST_F(LuaBehaviourTest, ARegistrationReplacesTheHandleOfItsWidget) {
     EXPECT_EQ(view_->HandleCount(), 1u);
     EXPECT_EQ(button_->onClick.ListenerCount(), 1u);
     button_->Press();
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"button sound(Btn,object)", "second(Btn)"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"button sound(Btn,Btn)", "second(Btn)"}));
 
     // The two events of an input field share its one handle: the second registration releases the
     // first's, whose listener, still attached, then calls nothing.

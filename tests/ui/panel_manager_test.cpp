@@ -2,11 +2,13 @@
 // SetTop, hiding, showing and closing, single-instance reuse, and the effect pools with their reuse
 // order and the scene switch that empties them.
 
+#include "engine/asset_decoders.h"
 #include "engine/audio_source.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/scene_manager.h"
+#include "support/wav_files.h"
 #include "ui/ui_depth.h"
 #include "ui_host_fixture.h"
 
@@ -225,10 +227,26 @@ TEST_F(EffectPoolTest, ASceneSwitchEmptiesThePools) {
     EXPECT_EQ(panels_->Parent(), root->transform()) << "and a new one is found";
 }
 
-TEST_F(PanelManagerTest, MusicVolumeNeedsAnAudioSourceOnTheRoot) {
-    panels_->BackgroundMusicVolume(0.5f);  // no source: nothing
-    root_->AddComponent<engine::AudioSource>();
-    EXPECT_THROW(panels_->BackgroundMusicVolume(0.5f), std::logic_error) << "audio playback is not built";
+TEST_F(PanelManagerTest, MusicVolumeStopsAtZeroAndStartsAStoppedSourceAtItsVolume) {
+    panels_->BackgroundMusicVolume(0.5f);  // no source on the root: nothing
+    auto music = root_->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->clip.Set(engine::RefCast<engine::AudioClip>(engine::AssetDecoders::Decode(
+        "bgm.wav", hollin::testing::WavBytes(1, 8000, 16, hollin::testing::Constant(4000, 100)))));
+    music->Play();
+    SettledFrames(3);
+    panels_->BackgroundMusicVolume(0);
+    EXPECT_FALSE(music->isPlaying()) << "0 stops the music";
+    panels_->BackgroundMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(music->volume, 0.5f);
+    EXPECT_TRUE(music->isPlaying()) << "a stopped source starts again";
+    SettledFrames(3);
+    const float position = music->time();
+    panels_->BackgroundMusicVolume(0.25f);
+    EXPECT_FLOAT_EQ(music->volume, 0.25f);
+    EXPECT_FLOAT_EQ(music->time(), position) << "a playing source goes on where it is";
+    panels_->BackgroundMusicVolume(-1);
+    EXPECT_FALSE(music->isPlaying());
 }
 
 }  // namespace

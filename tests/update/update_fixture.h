@@ -30,6 +30,7 @@
 #include "core/noti_const.h"
 #include "engine/application.h"
 #include "engine/asset_decoders.h"
+#include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -163,6 +164,7 @@ class UpdateTest : public hollin::testing::HostFolderTest {
         ManagerCatalog::RegisterManager<PlainManager<4>>(ManagerName::Push);
         script::BindingCatalog::Set("GameManager", RegisterGameManagerBindings);
         script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+        engine::RegisterEngineTypes();
         core::RegisterCoreTypes();
         RegisterFirstSceneWithAppView();
         engine::SceneManager::LoadSceneNow(core::AppConst::FirstSceneName);

@@ -2,15 +2,8 @@
 -- the utility library, calls by name, the vector helpers and the engine classes. Every check that fails
 -- is printed; the run ends with a script error then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require "checks"
+local check, fails_with = checks.check, checks.fails_with
 local function near(a, b) return math.abs(a - b) < 1e-6 end
 
 local Util, VectorFunction, AppConst = Hollin.Util, Hollin.VectorFunction, Hollin.AppConst
@@ -119,11 +112,7 @@ StartCoroutine(function()
   WaitForRequest(request)
   check(request.error == "" and request.text == Util.GetFileText(main_path), "a file request read the file")
   check(heard == request.text, "the completion callback ran with the request")
-  if #failures > 0 then
-    error("checks failed:\n  " .. table.concat(failures, "\n  "))
-  end
-  print("ALL CHECKS PASSED")
-  Engine.Application.Quit(0)
+  checks.Finish()
 end)
 
 function Main() end

@@ -132,7 +132,7 @@ local function at(frame)
     local expected = {
       "button sound(Btn,nil)", "click(Btn)",
       "hold press(Hold)",
-      "button sound(Btn2,object)", "button click(Btn2)",
+      "button sound(Btn2,Btn2)", "button click(Btn2)",
       "toggle sound(Toggle,nil)", "toggle(Toggle,false)",
       "input value(Input1,a)", "input value(Input1,ab)",
       "input end(Input2,名字)",

@@ -1,0 +1,87 @@
+#include "app/crash_test.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/time.h"
+
+namespace hollin::app {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kKinds = {"throw", "segv", "abort",    "bus",
+                                                    "fpe",   "ill",  "terminate"};
+
+[[noreturn]] void FailNow(std::string_view kind) {
+    if (kind == "segv") {
+        // A page that exists but may not be touched: the store faults for real, at that address.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
+        raise(SIGSEGV);
+    } else if (kind == "abort") {
+        std::abort();
+    } else if (kind == "bus") {
+        raise(SIGBUS);
+    } else if (kind == "fpe") {
+        raise(SIGFPE);
+    } else if (kind == "ill") {
+        raise(SIGILL);
+    } else if (kind == "terminate") {
+        std::thread([] { throw std::runtime_error("crash test: nobody catches this on the worker"); }).join();
+    }
+    std::abort();  // a signal that did not end the process
+}
+
+}  // namespace
+
+const char* CrashTestKinds() {
+    return "throw, segv, abort, bus, fpe, ill, terminate";
+}
+
+bool ParseCrashTest(const std::string& spec, std::string& kind, long long& frame) {
+    const size_t at = spec.rfind('@');
+    if (at == std::string::npos) return false;
+    const std::string k = spec.substr(0, at), digits = spec.substr(at + 1);
+    bool known = false;
+    for (std::string_view name : kKinds) known = known || name == k;
+    if (!known || digits.empty() || digits.size() > 12 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long f = std::stoll(digits);
+    if (f < 1) return false;
+    kind = k;
+    frame = f;
+    return true;
+}
+
+CrashTest::CrashTest(std::string kind, long long frame) : kind_(std::move(kind)), frame_(frame) {
+    if (kind_.empty() || kind_ == "throw") return;
+    hook_ = engine::FrameLoop::AddFrameHook(
+        [this] {
+            if (engine::Time::frameCount() == frame_) FailNow(kind_);
+        },
+        "crash test");
+}
+
+CrashTest::~CrashTest() {
+    if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+}
+
+void CrashTest::Limit(engine::LoopOptions& loop) const {
+    if (kind_ == "throw" && (!loop.max_frames || *loop.max_frames > frame_)) loop.max_frames = frame_;
+}
+
+void CrashTest::AfterLoop() const {
+    if (kind_ == "throw" && engine::Time::frameCount() == frame_)
+        throw std::logic_error(fmt::format("crash test: an exception out of frame {}", frame_));
+}
+
+}  // namespace hollin::app

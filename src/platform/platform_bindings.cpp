@@ -1,0 +1,60 @@
+#include "platform/platform_bindings.h"
+
+#include <string>
+#include <utility>
+
+#include "binding/binding.h"
+#include "core/manager.h"
+#include "platform/platform_manager.h"
+#include "platform/push_manager.h"
+#include "script/system_values.h"
+
+namespace hollin::platform {
+
+using binding::FunctionRef;
+
+void RegisterPlatformManagerBindings(binding::ClassRegistry& registry) {
+    registry.Class<PlatformManager>("PlatformManager")
+        .Base<engine::Component>()
+        .Property(
+            "m_Chanel", [](const PlatformManager& p) { return p.m_Chanel; },
+            [](PlatformManager& p, std::string v) { p.m_Chanel = std::move(v); })
+        .Property(
+            "m_AppStoreID", [](const PlatformManager& p) { return p.m_AppStoreID; },
+            [](PlatformManager& p, std::string v) { p.m_AppStoreID = std::move(v); })
+        .Static("OpenAppStorePay",
+                [](const std::string& item, const std::string& player, FunctionRef callback) {
+                    PlatformManager::OpenAppStorePay(item, player, std::move(callback));
+                })
+        .Static("FinishAppStorePay",
+                [](const std::string& hash) { PlatformManager::FinishAppStorePay(hash); })
+        .Static("CheckOldAppPay",
+                [](FunctionRef callback) { PlatformManager::CheckOldAppPay(std::move(callback)); })
+        .Static("OpenComment", [] { PlatformManager::OpenComment(); });
+}
+
+void RegisterPushManagerBindings(binding::ClassRegistry& registry) {
+    registry.Class<PushManager>("PushManager")
+        .Base<core::Manager>()
+        .Property(
+            "hexToken", [](const PushManager& p) { return p.hexToken; },
+            [](PushManager& p, std::string v) { p.hexToken = std::move(v); })
+        .Method(
+            "NotificationMessage",
+            [](PushManager& p, const std::string& text, int hour, int minute, bool repeat) {
+                p.NotificationMessage(text, hour, minute, repeat);
+            },
+            [](PushManager& p, const std::string& text, int seconds, bool repeat) {
+                p.NotificationMessage(text, seconds, repeat);
+            })
+        .Method("IOSNotificationMessage", [](PushManager& p, const std::string& text, engine::DateTime at,
+                                             bool repeat) { p.IOSNotificationMessage(text, at, repeat); })
+        .Method("AddNotificationMessage",
+                [](PushManager& p, const std::string& text, int hour, int minute, bool repeat) {
+                    p.AddNotificationMessage(text, hour, minute, repeat);
+                })
+        .Method("CleanNotification", [](PushManager& p) { p.CleanNotification(); })
+        .Method("GetDeviceToken", [](const PushManager& p) { return p.GetDeviceToken(); });
+}
+
+}  // namespace hollin::platform

@@ -1,0 +1,512 @@
+#include "script/engine_more_bindings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "binding/binding.h"
+#include "binding/enumeration.h"
+#include "engine/animation.h"
+#include "engine/animator.h"
+#include "engine/application.h"
+#include "engine/audio_source.h"
+#include "engine/bodies.h"
+#include "engine/camera.h"
+#include "engine/collider_shapes.h"
+#include "engine/light.h"
+#include "engine/line_renderers.h"
+#include "engine/particle_system.h"
+#include "engine/quality_settings.h"
+#include "engine/render_assets.h"
+#include "engine/renderer.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "engine/web_form.h"
+#include "engine/web_request.h"
+#include "script/engine_convert.h"
+
+namespace hollin::script {
+
+namespace {
+
+using binding::ClassRegistry;
+using namespace engine;
+
+/// A read-write property over a data member.
+template <class T, class V, class B>
+void Field(B& builder, std::string_view name, V T::*member) {
+    builder.Property(
+        name, [member](const T& o) { return o.*member; }, [member](T& o, V v) { o.*member = std::move(v); });
+}
+
+/// A read-write static property over a static variable.
+template <class V, class B>
+void StaticField(B& builder, std::string_view name, V* variable) {
+    builder.StaticProperty(
+        name, [variable] { return *variable; }, [variable](V v) { *variable = std::move(v); });
+}
+
+using binding::Enumeration;
+
+/// What a request's download handler shows: its response.
+class DownloadHandlerView final : public Object {
+  public:
+    explicit DownloadHandlerView(Ref<WebRequest> request) : request(std::move(request)) {}
+    Ref<WebRequest> request;
+};
+
+/// What a POST request's upload handler shows: the body it sends.
+class UploadHandlerView final : public Object {
+  public:
+    explicit UploadHandlerView(Ref<WebRequest> request) : request(std::move(request)) {}
+    Ref<WebRequest> request;
+};
+
+/// The first enabled camera on an active object tagged "MainCamera", or empty.
+Ref<Camera> MainCamera() {
+    for (const Ref<SceneObject>& o : SceneObject::FindGameObjectsWithTag("MainCamera"))
+        if (o && o->activeInHierarchy())
+            if (Ref<Camera> c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+    return {};
+}
+
+void RegisterScreenAndTransforms(ClassRegistry& r) {
+    Enumeration<int>(r, "SleepTimeout", {{"NeverSleep", -1}, {"SystemSetting", -2}});
+    r.StaticClass("Screen").StaticProperty(
+        "sleepTimeout", [] { return Application::sleepTimeout(); },
+        [](int v) { Application::SetSleepTimeout(v); });
+
+    Enumeration<int>(r, "Space", {{"World", 0}, {"Self", 1}});
+    // Space.Self (the default) moves and turns in the object's own axes, Space.World in the world's.
+    r.Class<Transform>("Transform")
+        .Method("Translate",
+                [](Transform& t, Vector3 v, std::optional<int> space) {
+                    const bool self = space.value_or(1) == 1;
+                    t.SetPosition(t.position() + (self ? t.rotation() * v : v));
+                })
+        .Method("Rotate", [](Transform& t, Vector3 euler, std::optional<int> space) {
+            const Quaternion q = Quaternion::Euler(euler);
+            if (space.value_or(1) == 1)
+                t.SetLocalRotation(t.localRotation() * q);
+            else
+                t.SetRotation(q * t.rotation());
+        });
+    Enumeration<CollisionFlags>(r, "CollisionFlags",
+                                {{"None", CollisionFlags::None},
+                                 {"Sides", CollisionFlags::Sides},
+                                 {"Above", CollisionFlags::Above},
+                                 {"Below", CollisionFlags::Below}});
+}
+
+void RegisterSettings(ClassRegistry& r) {
+    auto quality = r.StaticClass("QualitySettings");
+    quality.StaticProperty("names", [] { return QualitySettings::names(); })
+        .Static("GetQualityLevel", [] { return QualitySettings::GetQualityLevel(); })
+        .Static("SetQualityLevel",
+                [](int level, std::optional<bool>) { QualitySettings::SetQualityLevel(level); });
+    auto& q = QualitySettings::current;
+    StaticField(quality, "vSyncCount", &q.vSyncCount);
+    StaticField(quality, "antiAliasing", &q.antiAliasing);
+    StaticField(quality, "shadowDistance", &q.shadowDistance);
+    StaticField(quality, "pixelLightCount", &q.pixelLightCount);
+    StaticField(quality, "masterTextureLimit", &q.masterTextureLimit);
+
+    auto render = r.StaticClass("RenderSettings");
+    auto& s = RenderSettings::current;
+    StaticField(render, "fog", &s.fog);
+    StaticField(render, "fogColor", &s.fogColor);
+    StaticField(render, "fogDensity", &s.fogDensity);
+    StaticField(render, "fogStartDistance", &s.fogStartDistance);
+    StaticField(render, "fogEndDistance", &s.fogEndDistance);
+    StaticField(render, "ambientLight", &s.ambientLight);
+}
+
+void RegisterCamerasAndLights(ClassRegistry& r) {
+    Enumeration<CameraClearFlags>(r, "CameraClearFlags",
+                                  {{"Skybox", CameraClearFlags::Skybox},
+                                   {"SolidColor", CameraClearFlags::SolidColor},
+                                   {"Depth", CameraClearFlags::Depth},
+                                   {"Nothing", CameraClearFlags::Nothing}});
+    auto camera = r.Class<Camera>("Camera");
+    camera.StaticProperty("main", [] { return MainCamera(); });
+    Field(camera, "clearFlags", &Camera::clearFlags);
+    Field(camera, "backgroundColor", &Camera::backgroundColor);
+    Field(camera, "depth", &Camera::depth);
+    Field(camera, "cullingMask", &Camera::cullingMask);
+
+    Enumeration<LightType>(r, "LightType",
+                           {{"Spot", LightType::Spot},
+                            {"Directional", LightType::Directional},
+                            {"Point", LightType::Point},
+                            {"Area", LightType::Area}});
+    Enumeration<LightShadows>(
+        r, "LightShadows",
+        {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+    auto light = r.Class<Light>("Light").Base<Component>();
+    Field(light, "type", &Light::type);
+    Field(light, "color", &Light::color);
+    Field(light, "intensity", &Light::intensity);
+    Field(light, "range", &Light::range);
+    Field(light, "spotAngle", &Light::spotAngle);
+    Field(light, "shadows", &Light::shadows);
+    Field(light, "cullingMask", &Light::cullingMask);
+}
+
+void RegisterDrawingData(ClassRegistry& r) {
+    r.Class<Shader>("Shader").Base<Object>().Static(
+        "Find", [](const std::string& name) { return Shader::Find(name); });
+
+    auto material = r.Class<Material>("Material").Base<Object>();
+    material
+        .Constructor([](const Ref<Shader>& shader) { return MakeRef<Material>(shader); },
+                     [](const Ref<Material>& source) {
+                         if (!source) throw binding::HostError("Material.New: the material to copy is nil");
+                         return Material::Copy(*source);
+                     })
+        .Property(
+            "color", [](const Material& m) { return m.color(); }, [](Material& m, Color c) { m.SetColor(c); })
+        .Property(
+            "mainTexture", [](const Material& m) { return m.mainTexture(); },
+            [](Material& m, const Ref<Texture2D>& t) { m.SetMainTexture(t); })
+        .Method("HasProperty", [](const Material& m, const std::string& n) { return m.HasProperty(n); })
+        .Method("SetFloat", [](Material& m, const std::string& n, float v) { m.SetFloat(n, v); })
+        .Method("GetFloat", [](const Material& m, const std::string& n) { return m.GetFloat(n); })
+        .Method("SetColor", [](Material& m, const std::string& n, Color c) { m.SetColor(n, c); })
+        .Method("GetColor", [](const Material& m, const std::string& n) { return m.GetColor(n); })
+        .Method("SetTexture",
+                [](Material& m, const std::string& n, const Ref<Texture2D>& t) { m.SetTexture(n, t); })
+        .Method("GetTexture", [](const Material& m, const std::string& n) { return m.GetTexture(n); });
+    Field(material, "shader", &Material::shader);
+    Field(material, "renderQueue", &Material::renderQueue);
+
+    auto sprite = r.Class<Sprite>("Sprite").Base<Object>();
+    sprite.Static("Create",
+                  [](const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, std::optional<float> ppu) {
+                      return Sprite::Create(texture, rect, pivot, ppu.value_or(100));
+                  });
+    Field(sprite, "texture", &Sprite::texture);
+    Field(sprite, "rect", &Sprite::rect);
+    Field(sprite, "pivot", &Sprite::pivot);
+    Field(sprite, "pixelsPerUnit", &Sprite::pixelsPerUnit);
+}
+
+void RegisterRenderers(ClassRegistry& r) {
+    r.Class<Renderer>("Renderer")
+        .Base<Component>()
+        .Property(
+            "sortingLayerName", [](const Renderer& x) { return x.sortingLayerName(); },
+            [](Renderer& x, std::string n) { x.SetSortingLayerName(std::move(n)); })
+        .Property(
+            "sortingLayerID", [](const Renderer& x) { return x.sortingLayerID(); },
+            [](Renderer& x, int id) { x.SetSortingLayerID(id); })
+        .Property(
+            "sortingOrder", [](const Renderer& x) { return x.sortingOrder(); },
+            [](Renderer& x, int o) { x.SetSortingOrder(o); });
+
+    r.Class<SpriteRenderer>("SpriteRenderer")
+        .Base<Renderer>()
+        .Property(
+            "sprite", [](const SpriteRenderer& s) { return s.sprite.get(); },
+            [](SpriteRenderer& s, const Ref<Texture2D>& t) { s.sprite.Set(t); })
+        .Property(
+            "color", [](const SpriteRenderer& s) { return s.color; },
+            [](SpriteRenderer& s, Color c) { s.color = c; });
+    r.Class<ParticleSystemRenderer>("ParticleSystemRenderer").Base<Renderer>();
+
+    auto skinned = r.Class<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>();
+    Field(skinned, "sharedMesh", &SkinnedMeshRenderer::sharedMesh);
+    Field(skinned, "updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+
+    auto line = r.Class<LineRenderer>("LineRenderer").Base<Renderer>();
+    line.Property(
+            "positionCount", [](const LineRenderer& l) { return l.positionCount(); },
+            [](LineRenderer& l, int n) { l.SetPositionCount(n); })
+        .Method("SetPosition", [](LineRenderer& l, int i, Vector3 p) { l.SetPosition(i, p); })
+        .Method("GetPosition", [](const LineRenderer& l, int i) { return l.GetPosition(i); })
+        .Method("SetPositions", [](LineRenderer& l, const std::vector<Vector3>& p) { l.positions = p; })
+        .Method("GetPositions", [](const LineRenderer& l) { return l.positions; });
+    Field(line, "startWidth", &LineRenderer::startWidth);
+    Field(line, "endWidth", &LineRenderer::endWidth);
+    Field(line, "startColor", &LineRenderer::startColor);
+    Field(line, "endColor", &LineRenderer::endColor);
+    Field(line, "useWorldSpace", &LineRenderer::useWorldSpace);
+    Field(line, "loop", &LineRenderer::loop);
+
+    auto trail = r.Class<TrailRenderer>("TrailRenderer").Base<Renderer>();
+    trail.Method("Clear", [](TrailRenderer& t) { t.Clear(); });
+    Field(trail, "time", &TrailRenderer::time);
+    Field(trail, "startWidth", &TrailRenderer::startWidth);
+    Field(trail, "endWidth", &TrailRenderer::endWidth);
+    Field(trail, "minVertexDistance", &TrailRenderer::minVertexDistance);
+    Field(trail, "emitting", &TrailRenderer::emitting);
+
+    auto text = r.Class<TextMesh>("TextMesh").Base<Component>();
+    Field(text, "text", &TextMesh::text);
+    Field(text, "fontSize", &TextMesh::fontSize);
+    Field(text, "characterSize", &TextMesh::characterSize);
+    Field(text, "color", &TextMesh::color);
+    Field(text, "anchor", &TextMesh::anchor);
+    Field(text, "alignment", &TextMesh::alignment);
+}
+
+void RegisterAnimationAndSound(ClassRegistry& r) {
+    Enumeration<WrapMode>(r, "WrapMode",
+                          {{"Default", WrapMode::Default},
+                           {"Once", WrapMode::Once},
+                           {"Clamp", WrapMode::Once},
+                           {"Loop", WrapMode::Loop},
+                           {"PingPong", WrapMode::PingPong},
+                           {"ClampForever", WrapMode::ClampForever}});
+    Enumeration<PlayMode>(r, "PlayMode",
+                          {{"StopSameLayer", PlayMode::StopSameLayer}, {"StopAll", PlayMode::StopAll}});
+    Enumeration<QueueMode>(r, "QueueMode",
+                           {{"CompleteOthers", QueueMode::CompleteOthers}, {"PlayNow", QueueMode::PlayNow}});
+
+    auto animator = r.Class<Animator>("Animator").Base<Component>();
+    animator.Method("SetBool", [](Animator& a, const std::string& n, bool v) { a.SetBool(n, v); })
+        .Method("GetBool", [](const Animator& a, const std::string& n) { return a.GetBool(n); })
+        .Method("SetFloat", [](Animator& a, const std::string& n, float v) { a.SetFloat(n, v); })
+        .Method("GetFloat", [](const Animator& a, const std::string& n) { return a.GetFloat(n); })
+        .Method("SetInteger", [](Animator& a, const std::string& n, int v) { a.SetInteger(n, v); })
+        .Method("GetInteger", [](const Animator& a, const std::string& n) { return a.GetInteger(n); })
+        .Method("SetTrigger", [](Animator& a, const std::string& n) { a.SetTrigger(n); })
+        .Method("ResetTrigger", [](Animator& a, const std::string& n) { a.ResetTrigger(n); })
+        .Method("IsTriggerSet", [](const Animator& a, const std::string& n) { return a.IsTriggerSet(n); })
+        .Method("Play", [](Animator& a, const std::string& state) { a.Play(state); })
+        .Property("currentState", [](const Animator& a) { return a.currentState(); });
+    Field(animator, "speed", &Animator::speed);
+    Field(animator, "applyRootMotion", &Animator::applyRootMotion);
+
+    // Settings only: playing, stopping and the timing of sound are the sound manager's part of the engine.
+    auto source = r.Class<AudioSource>("AudioSource").Base<Component>();
+    source.Property(
+        "clip", [](const AudioSource& s) { return s.clip.get(); },
+        [](AudioSource& s, const Ref<AudioClip>& c) { s.clip.Set(c); });
+    Field(source, "volume", &AudioSource::volume);
+    Field(source, "pitch", &AudioSource::pitch);
+    Field(source, "loop", &AudioSource::loop);
+    Field(source, "playOnAwake", &AudioSource::playOnAwake);
+    Field(source, "mute", &AudioSource::mute);
+    Field(source, "spatialBlend", &AudioSource::spatialBlend);
+    Field(source, "reverbZoneMix", &AudioSource::reverbZoneMix);
+    Field(source, "priority", &AudioSource::priority);
+}
+
+void RegisterWebForms(ClassRegistry& r) {
+    r.Class<WebForm>("WebForm")
+        .Base<Object>()
+        .Constructor([] { return MakeRef<WebForm>(); })
+        .Method(
+            "AddField", [](WebForm& f, const std::string& n, const std::string& v) { f.AddField(n, v); },
+            [](WebForm& f, const std::string& n, std::int64_t v) { f.AddField(n, std::to_string(v)); })
+        .Method("AddBinaryData",
+                [](WebForm& f, const std::string& n, const binding::Bytes& data,
+                   std::optional<std::string> file, std::optional<std::string> mime) {
+                    f.AddBinaryData(n, data, file.value_or(""), mime.value_or(""));
+                })
+        .Property("data", [](const WebForm& f) { return f.data(); })
+        .Property("contentType", [](const WebForm& f) { return f.contentType(); });
+
+    r.Class<WebRequest>("WebRequest")
+        .Static(
+            "Post",
+            [](const std::string& url, const Ref<WebForm>& form) {
+                if (!form) throw binding::HostError("WebRequest.Post: the form is nil");
+                return WebRequest::Post(url, form->data(), form->contentType());
+            },
+            [](const std::string& url, const binding::Bytes& body, std::optional<std::string> content_type) {
+                return WebRequest::Post(url, body, content_type.value_or("application/octet-stream"));
+            })
+        .Property("method", [](const WebRequest& w) { return std::string(w.method()); })
+        .Property("downloadHandler",
+                  [](WebRequest& w) { return MakeRef<DownloadHandlerView>(Ref<WebRequest>(&w)); })
+        .Property("uploadHandler", [](WebRequest& w) {
+            return std::string_view(w.method()) == "POST" ? MakeRef<UploadHandlerView>(Ref<WebRequest>(&w))
+                                                          : Ref<UploadHandlerView>();
+        });
+
+    r.BeginModule("Networking");
+    r.Class<DownloadHandlerView>("DownloadHandler")
+        .Base<Object>()
+        .Property("isDone", [](const DownloadHandlerView& d) { return d.request.raw()->isDone(); })
+        .Property("text", [](const DownloadHandlerView& d) { return d.request.raw()->text(); })
+        .Property("data", [](const DownloadHandlerView& d) { return d.request.raw()->bytes(); });
+    r.Class<UploadHandlerView>("UploadHandler")
+        .Base<Object>()
+        .Property("data", [](const UploadHandlerView& u) { return u.request.raw()->uploadData(); })
+        .Property("contentType",
+                  [](const UploadHandlerView& u) { return u.request.raw()->uploadContentType(); });
+    r.EndModule();
+}
+
+// ---- the classes built on their first use ----
+
+void BuildColliders(ClassRegistry& registry) {
+    registry.Preload<BoxCollider>("Engine.BoxCollider", [](ClassRegistry& r) {
+        auto c = r.Class<BoxCollider>("BoxCollider").Base<Collider>();
+        Field(c, "size", &BoxCollider::size);
+    });
+    registry.Preload<MeshCollider>("Engine.MeshCollider", [](ClassRegistry& r) {
+        auto c = r.Class<MeshCollider>("MeshCollider").Base<Collider>();
+        Field(c, "sharedMesh", &MeshCollider::sharedMesh);
+        Field(c, "convex", &MeshCollider::convex);
+    });
+    registry.Preload<SphereCollider>("Engine.SphereCollider", [](ClassRegistry& r) {
+        auto c = r.Class<SphereCollider>("SphereCollider").Base<Collider>();
+        Field(c, "radius", &SphereCollider::radius);
+    });
+    registry.Preload<CapsuleCollider>("Engine.CapsuleCollider", [](ClassRegistry& r) {
+        auto c = r.Class<CapsuleCollider>("CapsuleCollider").Base<Collider>();
+        Field(c, "radius", &CapsuleCollider::radius);
+        Field(c, "height", &CapsuleCollider::height);
+        Field(c, "direction", &CapsuleCollider::direction);
+    });
+    registry.Preload<CharacterController>("Engine.CharacterController", [](ClassRegistry& r) {
+        auto c = r.Class<CharacterController>("CharacterController").Base<Collider>();
+        c.Method("Move", [](CharacterController& cc, Vector3 motion) { return cc.Move(motion); })
+            .Method("SimpleMove", [](CharacterController& cc, Vector3 speed) { return cc.SimpleMove(speed); })
+            .Property("isGrounded", [](const CharacterController& cc) { return cc.isGrounded(); });
+        Field(c, "radius", &CharacterController::radius);
+        Field(c, "height", &CharacterController::height);
+        Field(c, "slopeLimit", &CharacterController::slopeLimit);
+        Field(c, "stepOffset", &CharacterController::stepOffset);
+    });
+}
+
+void BuildAnimation(ClassRegistry& registry) {
+    registry.Preload<Animation>("Engine.Animation", [](ClassRegistry& r) {
+        auto c = r.Class<Animation>("Animation").Base<Component>();
+        c.Method("AddClip", [](Animation& a, const Ref<AnimationClip>& clip,
+                               const std::string& name) { a.AddClip(clip, name); })
+            .Method("RemoveClip", [](Animation& a, const std::string& name) { a.RemoveClip(name); })
+            .Method("GetClipCount", [](const Animation& a) { return a.GetClipCount(); })
+            // What animation["walk"] means to game scripts: the state of that name, or nil.
+            .Method("get_Item", [](const Animation& a, const std::string& name) { return a.State(name); })
+            .Method(
+                "Play", [](Animation& a) { return a.Play(); },
+                [](Animation& a, const std::string& name) { return a.Play(name); },
+                [](Animation& a, const std::string& name, PlayMode mode) { return a.Play(name, mode); })
+            .Method("CrossFade", [](Animation& a, const std::string& name,
+                                    std::optional<float>) { return a.CrossFade(name); })
+            .Method("PlayQueued",
+                    [](Animation& a, const std::string& name, std::optional<QueueMode> mode) {
+                        return a.PlayQueued(name, mode.value_or(QueueMode::CompleteOthers));
+                    })
+            .Method(
+                "Stop", [](Animation& a) { a.Stop(); },
+                [](Animation& a, const std::string& name) { a.Stop(name); })
+            .Method("IsPlaying",
+                    [](const Animation& a, const std::string& name) { return a.IsPlaying(name); })
+            .Property("isPlaying", [](const Animation& a) { return a.isPlaying(); });
+        Field(c, "clip", &Animation::clip);
+        Field(c, "playAutomatically", &Animation::playAutomatically);
+        Field(c, "wrapMode", &Animation::wrapMode);
+    });
+    registry.Preload<AnimationClip>("Engine.AnimationClip", [](ClassRegistry& r) {
+        auto c = r.Class<AnimationClip>("AnimationClip").Base<Asset>();
+        c.Constructor([](std::optional<std::string> name) {
+            return MakeRef<AnimationClip>(name.value_or("New Animation"));
+        });
+        Field(c, "length", &AnimationClip::length);
+        Field(c, "frameRate", &AnimationClip::frameRate);
+        Field(c, "wrapMode", &AnimationClip::wrapMode);
+        Field(c, "legacy", &AnimationClip::legacy);
+    });
+    registry.Preload<AnimationState>("Engine.AnimationState", [](ClassRegistry& r) {
+        auto c = r.Class<AnimationState>("AnimationState").Base<Object>();
+        c.Property("clip", [](const AnimationState& s) { return s.clip(); })
+            .Property("length", [](const AnimationState& s) { return s.length(); })
+            .Property(
+                "normalizedTime", [](const AnimationState& s) { return s.normalizedTime(); },
+                [](AnimationState& s, float t) { s.SetNormalizedTime(t); });
+        Field(c, "time", &AnimationState::time);
+        Field(c, "speed", &AnimationState::speed);
+        Field(c, "weight", &AnimationState::weight);
+        Field(c, "layer", &AnimationState::layer);
+        Field(c, "enabled", &AnimationState::enabled);
+        Field(c, "wrapMode", &AnimationState::wrapMode);
+    });
+    registry.Preload("Engine.BlendWeights", [](ClassRegistry& r) {
+        Enumeration<int>(r, "BlendWeights", {{"OneBone", 1}, {"TwoBones", 2}, {"FourBones", 4}});
+    });
+}
+
+void BuildRendering(ClassRegistry& registry) {
+    registry.Preload<MeshRenderer>("Engine.MeshRenderer", [](ClassRegistry& r) {
+        r.Class<MeshRenderer>("MeshRenderer").Base<Renderer>();
+    });
+    registry.Preload<ParticleSystem>("Engine.ParticleSystem", [](ClassRegistry& r) {
+        auto c = r.Class<ParticleSystem>("ParticleSystem").Base<Component>();
+        c.Method("Play", [](ParticleSystem& p, std::optional<bool>) { p.Play(); })
+            .Method("Stop", [](ParticleSystem& p, std::optional<bool>) { p.Stop(); })
+            .Method("Pause", [](ParticleSystem& p, std::optional<bool>) { p.Pause(); })
+            .Method("Clear", [](ParticleSystem& p, std::optional<bool>) { p.Clear(); })
+            .Property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
+            .Property("isPaused", [](const ParticleSystem& p) { return p.isPaused(); })
+            .Property("isStopped", [](const ParticleSystem& p) { return p.isStopped(); })
+            .Property("time", [](const ParticleSystem& p) { return p.time(); })
+            .Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); });
+        Field(c, "duration", &ParticleSystem::duration);
+        Field(c, "loop", &ParticleSystem::loop);
+        Field(c, "playOnAwake", &ParticleSystem::playOnAwake);
+        Field(c, "startDelay", &ParticleSystem::startDelay);
+        Field(c, "startLifetime", &ParticleSystem::startLifetime);
+        Field(c, "startSpeed", &ParticleSystem::startSpeed);
+        Field(c, "startSize", &ParticleSystem::startSize);
+        Field(c, "startColor", &ParticleSystem::startColor);
+        Field(c, "playbackSpeed", &ParticleSystem::playbackSpeed);
+        Field(c, "maxParticles", &ParticleSystem::maxParticles);
+    });
+}
+
+void BuildTextureAndBody(ClassRegistry& registry) {
+    registry.Preload<RenderTexture>("Engine.RenderTexture", [](ClassRegistry& r) {
+        r.Class<RenderTexture>("RenderTexture")
+            .Base<Object>()
+            .Constructor([](int w, int h, std::optional<int> depth) {
+                return MakeRef<RenderTexture>(w, h, depth.value_or(24));
+            })
+            .Property("width", [](const RenderTexture& t) { return t.width; })
+            .Property("height", [](const RenderTexture& t) { return t.height; })
+            .Property("depth", [](const RenderTexture& t) { return t.depth; })
+            .Method("Create", [](RenderTexture& t) { return t.Create(); })
+            .Method("Release", [](RenderTexture& t) { t.Release(); })
+            .Method("IsCreated", [](const RenderTexture& t) { return t.IsCreated(); });
+    });
+    registry.Preload<Rigidbody>("Engine.Rigidbody", [](ClassRegistry& r) {
+        auto c = r.Class<Rigidbody>("Rigidbody").Base<Component>();
+        Field(c, "mass", &Rigidbody::mass);
+        Field(c, "drag", &Rigidbody::drag);
+        Field(c, "angularDrag", &Rigidbody::angularDrag);
+        Field(c, "useGravity", &Rigidbody::useGravity);
+        Field(c, "isKinematic", &Rigidbody::isKinematic);
+        Field(c, "velocity", &Rigidbody::velocity);
+        Field(c, "angularVelocity", &Rigidbody::angularVelocity);
+    });
+}
+
+}  // namespace
+
+void RegisterMoreEngineBindings(ClassRegistry& registry) {
+    RegisterScreenAndTransforms(registry);
+    RegisterSettings(registry);
+    RegisterCamerasAndLights(registry);
+    RegisterDrawingData(registry);
+    RegisterRenderers(registry);
+    RegisterAnimationAndSound(registry);
+    RegisterWebForms(registry);
+}
+
+// In the order the thirteen were listed: mesh renderer, particle system, the colliders, the character
+// controller, animation, animation clip and state, blend weights, render texture, rigid body.
+void RegisterLazyEngineBindings(ClassRegistry& registry) {
+    BuildRendering(registry);
+    BuildColliders(registry);
+    BuildAnimation(registry);
+    BuildTextureAndBody(registry);
+}
+
+}  // namespace hollin::script
