@@ -34,21 +34,17 @@ TEST_F(ScriptClassesTest, CatalogSlotsRunAtTheirPlacesInTheOrder) {
                        (Registered(r, "Hollin.LuaManager") ? "before" : "after") + ", Engine " +
                        (Registered(r, "Engine.SceneObject") ? "before" : "after"));
     });
-    BindingCatalog::Set("Tween", [&](binding::ClassRegistry& r) {
-        seen.push_back("Tween in '" + r.CurrentModule() + "', System " +
-                       (Registered(r, "System.String") ? "before" : "after"));
-    });
     binding::ScriptState state;
     engine::LogCapture log;
     RegisterScriptClasses(state.Registry());
     EXPECT_THAT(seen,
-                ElementsAre("Crypt in '', NotiConst after", "Tween in 'Tween', System after",
+                ElementsAre("Crypt in '', NotiConst after",
                             "ByteBuffer in 'Hollin', LuaHelper before, LuaManager after, Engine before"));
     EXPECT_EQ(state.DoString("return Crypt.probe").front().Number(), 1);
     EXPECT_TRUE(log.Contains("Register lua type cost time: "));
 }
 
-TEST_F(ScriptClassesTest, ModulesWithNothingRegisteredAreNotCreated) {
+TEST_F(ScriptClassesTest, EveryModuleIsFilledAndAnUnsetCatalogSlotLeavesNoClass) {
     binding::ScriptState state;
     RegisterScriptClasses(state.Registry());
     auto types = state.DoString(
@@ -56,7 +52,7 @@ TEST_F(ScriptClassesTest, ModulesWithNothingRegisteredAreNotCreated) {
         "type(Hollin.ByteBuffer)");
     std::vector<std::string> names;
     for (const auto& v : types) names.push_back(v.String());
-    EXPECT_THAT(names, ElementsAre("nil", "nil", "table", "table", "table", "table", "nil"));
+    EXPECT_THAT(names, ElementsAre("table", "table", "table", "table", "table", "table", "nil"));
 }
 
 TEST_F(ScriptClassesTest, ManagersInheritFromManagerAndBase) {
