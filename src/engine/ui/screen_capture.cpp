@@ -1,7 +1,6 @@
 #include "engine/ui/screen_capture.h"
 
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/frame_loop.h"
 #include "engine/process_state.h"

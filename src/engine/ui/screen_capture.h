@@ -10,7 +10,6 @@
 // for twice before it is drawn is drawn once. Main thread only.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
