@@ -43,6 +43,7 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/rich_page_bindings.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
 #include "update/app_view.h"
@@ -74,6 +75,9 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    // Rich text and paged views.
+    script::BindingCatalog::Set("VantorRichText", ui::RegisterVantorRichTextBindings);
+    script::BindingCatalog::Set("PageView", ui::RegisterPageViewBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
