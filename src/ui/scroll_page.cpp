@@ -12,6 +12,11 @@ void ScrollPage::Start() {
     startime = engine::Time::time();
 }
 
+void ScrollPage::OnDestroyed() {
+    OnPageChanged = nullptr;
+    Component::OnDestroyed();
+}
+
 void ScrollPage::Update() {
     if (engine::Time::time() < startime + delay) return;
     UpdatePages();

@@ -49,6 +49,8 @@ class ScrollPage : public engine::Component,
   protected:
     void Start() override;
     void Update() override;
+    /// Lets the handler go (it holds the mark, which holds this pager).
+    void OnDestroyed() override;
 
   private:
     /// The snapping rule, at the end of a drag and when the page count changes.

@@ -8,10 +8,10 @@
 namespace hollin::ui {
 
 void ScrollPageMark::Attach() {
-    if (scrollPage)
-        scrollPage->OnPageChanged = [self = engine::Ref<ScrollPageMark>(this)](int count, int index) {
-            if (self) self->OnScrollPageChanged(count, index);
-        };
+    if (!scrollPage) return;
+    scrollPage->OnPageChanged = [self = engine::Ref<ScrollPageMark>(this)](int count, int index) {
+        if (self) self->OnScrollPageChanged(count, index);
+    };
 }
 
 engine::Ref<engine::ui::Toggle> ScrollPageMark::CreateToggle() {
