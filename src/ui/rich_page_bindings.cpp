@@ -58,6 +58,7 @@ using R = VantorRichText;
 
 void RegisterVantorRichTextBindings(binding::ClassRegistry& registry) {
     registry.Class<VantorRichText>("VantorRichText")
+        .Base<engine::Component>()
         .Static("Init", [] { VantorRichText::Init(); })
         .Static("Create", [](float width) { return VantorRichText::Create(width); })
         .Method(
@@ -93,6 +94,7 @@ void RegisterVantorRichTextBindings(binding::ClassRegistry& registry) {
 
 void RegisterPageViewBindings(binding::ClassRegistry& registry) {
     registry.Class<PageView>("PageView")
+        .Base<engine::Component>()
         .Method("RegIndexCallback",
                 [](PageView& v, FunctionRef func) { v.RegIndexCallback(std::move(func)); })
         .Method("SetIndex", [](PageView& v, int index) { v.SetIndex(index); })

@@ -1,6 +1,6 @@
 // The demo's chat panel drawn headless: a tab view on its world page with a rich-text chat line (a
-// channel tag, an icon, an underlined clickable name, Chinese and Latin text wrapping onto a second
-// line), against a kept reference picture; then the name is clicked and the other tab pressed.
+// channel tag, the template's icon, an underlined clickable name, Chinese and Latin text wrapping onto a
+// second line), against a kept reference picture; then the name is clicked and the other tab pressed.
 
 #include <filesystem>
 #include <fstream>
@@ -27,18 +27,6 @@ Ref<SceneObject> DemoTemplate(const std::string& path) {
     return engine::BuildTemplate(engine::ParseDocument(text.str(), source.string()));
 }
 
-/// A 22-px gold coin: a square with a darker centre.
-Ref<SceneObject> CoinIcon() {
-    Ref<SceneObject> icon = SceneObject::Create("coin", engine::TransformKind::Rect);
-    icon->rectTransform()->SetSizeDelta({22, 22});
-    icon->AddComponent<engine::ui::Image>()->color = {0.98f, 0.78f, 0.2f, 1};
-    Ref<SceneObject> inner = SceneObject::Create("inner", engine::TransformKind::Rect);
-    inner->transform()->SetParent(icon->transform(), false);
-    inner->rectTransform()->SetSizeDelta({10, 10});
-    inner->AddComponent<engine::ui::Image>()->color = {0.8f, 0.5f, 0.05f, 1};
-    return icon;
-}
-
 TEST_F(UiHostTest, TheDemoChatPanelDrawsAsTheKeptReference) {
     VantorRichText::SetTextTemplate(DemoTemplate("common/text_for_rich.prefab"));
     auto root = MakeUiRoot();
@@ -51,7 +39,7 @@ TEST_F(UiHostTest, TheDemoChatPanelDrawsAsTheKeptReference) {
     EXPECT_EQ(tabs->Index(), 0);
 
     chat->AddText("[世界] ", {0.6f, 0.75f, 1, 1}, 16);
-    chat->AddRect(CoinIcon().get());
+    chat->AddRect(panel->transform()->Find("window/page_world/coin")->gameObject());
     chat->AddText(" Commander_Wu", {1, 0.8f, 0.25f, 1}, 16, true, Recorder("name"));
     chat->AddText(": 今晚八点攻城，集合！ Siege at eight tonight, gather at the north gate with potions.",
                   {0.92f, 0.93f, 0.96f, 1}, 16);
