@@ -249,7 +249,7 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
         underline->alignment = eui::TextAnchor::MiddleCenter;
         underline->color = element.color;
         underline->fontSize = element.font_size;
-        underline->text = "_";
+        underline->text.assign(1, '_');  // (assigning a literal trips a false -Wrestrict in GCC 12)
         const float unit = underline->preferredWidth();
         const int count = unit > 0 ? static_cast<int>(preferred / unit) : 0;
         underline->text = std::string(static_cast<size_t>(std::max(count, 0)), '_');

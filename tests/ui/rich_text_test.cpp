@@ -1,6 +1,7 @@
 // Rich text: breaking runs by the font's glyph advances, wrapping, vertical centring, the element cap,
 // underlines, clicks on pieces, the template's arrival and the script face.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -280,6 +281,27 @@ TEST_F(RichTextTest, SingleLineModeMakesOnePieceAndNeverWraps) {
     EXPECT_EQ(rich->elements().size(), 2u);
     EXPECT_EQ(rich->lineHeights(), (std::vector<float>{30}));
     EXPECT_FLOAT_EQ(rich->Rect->sizeDelta().x, 50);
+}
+
+TEST_F(RichTextTest, AZeroWidthOrHeightGivesFiniteAnchors) {
+    // Nothing to divide by: a container of width 0, and content of height 0.
+    Ref<VantorRichText> rich = MakeRich(0);
+    Ref<SceneObject> icon = Icon(20, 20);
+    rich->AddRect(icon.get());
+    rich->DrawOrRefresh();
+    EXPECT_EQ(rich->lineHeights(), (std::vector<float>{0, 20}));
+    EXPECT_TRUE(std::isfinite(icon->rectTransform()->anchorMin().x));
+    EXPECT_TRUE(std::isfinite(icon->rectTransform()->anchorMax().x));
+
+    Ref<VantorRichText> flat = MakeRich(100);
+    Ref<SceneObject> line = Icon(80, 0);
+    flat->AddRect(line.get());
+    flat->AddRect(Icon(80, 0).get());  // wraps, finishing a line of height 0
+    flat->DrawOrRefresh();
+    EXPECT_EQ(flat->lineHeights(), (std::vector<float>{0}));
+    EXPECT_FLOAT_EQ(flat->m_height, 0);
+    EXPECT_TRUE(std::isfinite(line->rectTransform()->anchorMin().y));
+    EXPECT_TRUE(std::isfinite(line->rectTransform()->anchorMax().y));
 }
 
 TEST_F(RichTextTest, AbsentRectanglesAndAMissingTemplateAreRefused) {
