@@ -38,7 +38,10 @@ void PageView::OnDestroyed() {
 
 void PageView::RegIndexCallback(binding::FunctionRef func) {
     callback_ = std::move(func);
-    if (callback_) ReportingScriptErrors([&] { callback_.Invoke(m_index); });
+    if (callback_) {
+        const binding::FunctionRef call = callback_;  // the callback may replace itself
+        ReportingScriptErrors([&] { call.Invoke(m_index); });
+    }
 }
 
 void PageView::SetIndex(int index) {

@@ -76,8 +76,11 @@ void VantorRichText::SetTextTemplate(const Ref<SceneObject>& tmpl) {
     if (tmpl) {
         if (Ref<eui::Text> text = TextOf(*tmpl))
             shared.font = text->font;
-        else
+        else {
+            engine::Log::Error("VantorRichText: the text template \"" + tmpl->Name() +
+                               "\" has no text component");
             shared.object = {};  // nothing to copy pieces from
+        }
     }
 }
 

@@ -42,7 +42,8 @@ class VantorRichText : public engine::Component {
     /// Throws std::runtime_error when no resource manager is registered.
     static void Init();
     /// The arrival of the template: the first loaded object, when it is a scene object with a text
-    /// component, becomes the shared template, and that component's font the measuring font.
+    /// component, becomes the shared template, and that component's font the measuring font; any other
+    /// leaves none (one without a text component is logged as an error).
     static void SetTextTemplate(const engine::Ref<engine::SceneObject>& tmpl);
     static const engine::Ref<engine::SceneObject>& TextTemplate();
     /// A parentless object with a rectangle of (width, 0) and this component, wrapping at `width`.

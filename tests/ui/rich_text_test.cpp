@@ -316,7 +316,8 @@ TEST_F(RichTextTest, AbsentRectanglesAndAMissingTemplateAreRefused) {
     EXPECT_EQ(logged, (std::vector<std::string>{"rect上的RectTransform 为空"}));
     EXPECT_TRUE(rich->elements().empty());
 
-    VantorRichText::SetTextTemplate({});
+    VantorRichText::SetTextTemplate(SceneObject::Create("no text", engine::TransformKind::Rect));
+    EXPECT_FALSE(VantorRichText::TextTemplate());  // nothing to copy pieces from
     rich->AddText("text", 14);
     EXPECT_THROW(rich->DrawOrRefresh(), std::logic_error);
 }
