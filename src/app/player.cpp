@@ -51,6 +51,7 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/rich_page_bindings.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
 #include "update/app_view.h"
@@ -89,6 +90,9 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
     script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
+    // Rich text and paged views.
+    script::BindingCatalog::Set("VantorRichText", ui::RegisterVantorRichTextBindings);
+    script::BindingCatalog::Set("PageView", ui::RegisterPageViewBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
