@@ -45,6 +45,8 @@
 #include "ui/panel_manager.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
+#include "ui/widget_bindings.h"
+#include "ui/widget_types.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
@@ -74,6 +76,12 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    // The widgets that scripts reach.
+    script::BindingCatalog::Set("GameChooseRotation", ui::RegisterGameChooseRotationBindings);
+    script::BindingCatalog::Set("AniEventHandler", ui::RegisterAniEventHandlerBindings);
+    script::BindingCatalog::Set("ClosePopupOnBg", ui::RegisterClosePopupOnBgBindings);
+    script::BindingCatalog::Set("PerspectiveUI", ui::RegisterPerspectiveUIBindings);
+    script::BindingCatalog::Set("ColorGroup", ui::RegisterColorGroupBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -192,6 +200,7 @@ int RunPlayer(const PlayerOptions& options) {
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     ui::RegisterUiHostTypes();
+    ui::RegisterWidgetTypes();
     update::RegisterAppViewType();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
