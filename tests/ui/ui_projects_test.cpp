@@ -34,5 +34,11 @@ TEST_F(UiProjectTest, ScriptsDriveTheToolkitsWidgetsEventsAndInput) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(UiProjectTest, TemplatesCarryTheWidgetsAndScriptsReachTheirFaces) {
+    const RunResult r = Run("ui_widgets");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 }  // namespace
 }  // namespace hollin::ui::testing
