@@ -86,6 +86,8 @@ local function after_start()
   parallax:SetOffset(Vector2.New(40, 8))
   check(near(far.localPosition.x, start.x + 20) and near(far.localPosition.y, start.y + 2), "SetOffset moves the layer")
   check(near(parallax.m_Offset.x, 40), "m_Offset keeps the last offset")
+  fails_with("bad layer field m_Factor", function() parallax.m_UILayers = {{m_Factor = "wide"}} end)
+  check(#parallax.m_UILayers == 1, "a refused layer list changes nothing")
   parallax.m_UILayers = {}
   check(#parallax.m_UILayers == 0, "m_UILayers is writable")
 
