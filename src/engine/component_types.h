@@ -84,7 +84,8 @@ concept CustomFieldJson = requires(V& v, const V& cv, const Json& j) {
 
 /// A record: a plain struct that a field holds (alone or in a list), with its fields declared once by
 /// name: `static constexpr auto kFieldRecord = std::make_tuple(std::pair{"btn", &S::btn}, ...)`.
-/// Its JSON form is an object; a field the object leaves out keeps its default.
+/// Its JSON form is an object; a field the object leaves out keeps its default, and a name the record
+/// does not have is a field error.
 template <class V>
 concept FieldRecord = requires {
     V::kFieldRecord;
@@ -156,6 +157,11 @@ struct FieldCodec {
             FromFieldJson(v, j);
         } else if constexpr (FieldRecord<V>) {
             if (!j.is_object()) throw FieldError("expected an object, not " + j.dump());
+            for (const auto& [key, value] : j.items()) {
+                const bool known =
+                    std::apply([&](const auto&... f) { return ((key == f.first) || ...); }, V::kFieldRecord);
+                if (!known) throw FieldError("the record has no field '" + key + "'");
+            }
             std::apply(
                 [&](const auto&... f) {
                     ((j.contains(f.first)

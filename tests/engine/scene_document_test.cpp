@@ -10,8 +10,17 @@ namespace {
 
 enum class Mode { A = 0, B = 3 };
 
+/// A record in a list field: plain data and a reference, declared once by field name.
+struct Link {
+    Ref<SceneObject> to;
+    Vector2 weight{1, 1};
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"to", &Link::to}, std::pair{"weight", &Link::weight});
+};
+
 class Linker : public Component {
   public:
+    std::vector<Link> links;
     int count = 0;
     std::string label;
     Mode mode = Mode::A;
@@ -36,6 +45,7 @@ void RegisterLinker() {
         .Field("target", &Linker::target)
         .Field("peer", &Linker::peer)
         .Field("list", &Linker::list)
+        .Field("links", &Linker::links)
         .Register();
 }
 
@@ -45,7 +55,8 @@ const char* kTemplate = R"({
       "count": 3, "label": "hi", "mode": 3, "offset": [1, 2, 3], "tags": ["a", "b"],
       "target": {"$ref": "Panel/Body"},
       "peer": {"$ref": "Panel/Body@1", "type": "Linker"},
-      "list": [{"$ref": "Panel"}, null]}}],
+      "list": [{"$ref": "Panel"}, null],
+      "links": [{"to": {"$ref": "Panel/Body"}, "weight": [0.5, 2]}, {}]}}],
   "children": [
     {"name": "Body", "transform": {"position": [5, 0, 0]}},
     {"name": "Body", "components": [{"type": "Linker", "enabled": false}]}
@@ -92,6 +103,11 @@ TEST_F(SceneDocumentTest, TemplateFieldsAndInternalReferencesLoad) {
     ASSERT_EQ(link->list.size(), 2u);
     EXPECT_EQ(link->list[0].raw(), tmpl.raw());
     EXPECT_FALSE(link->list[1]);
+    ASSERT_EQ(link->links.size(), 2u);
+    EXPECT_EQ(link->links[0].to.raw(), first->gameObject());
+    EXPECT_EQ(link->links[0].weight, (Vector2{0.5f, 2}));
+    EXPECT_FALSE(link->links[1].to) << "a record's fields left out keep their defaults";
+    EXPECT_EQ(link->links[1].weight, (Vector2{1, 1}));
 }
 
 TEST_F(SceneDocumentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
@@ -109,6 +125,8 @@ TEST_F(SceneDocumentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOne
     EXPECT_EQ(link->awakes, 1) << "the copy comes alive";
     EXPECT_EQ(link->target.raw(), copy->transform()->GetChild(0)->gameObject()) << "points into the copy";
     EXPECT_EQ(link->list[0].raw(), copy.raw());
+    EXPECT_EQ(link->links[0].to.raw(), copy->transform()->GetChild(0)->gameObject()) << "and so do records";
+    EXPECT_EQ(link->links[0].weight, (Vector2{0.5f, 2}));
     auto copied_body = copy->transform()->GetChild(1)->gameObject()->GetComponent<Linker>();
     EXPECT_EQ(link->peer.raw(), copied_body.raw());
     EXPECT_EQ(copied_body->target.raw(), outside.raw()) << "references outside the tree are kept";
@@ -142,6 +160,10 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
          "Linker.count"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X/Gone"}}}]})",
          "missing object 'X/Gone'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"links": [{"wieght": [1, 1]}]}}]})",
+         "the record has no field 'wieght'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"links": [[1, 2]]}}]})",
+         "expected an object"},
     };
     for (const auto& c : cases) {
         try {
