@@ -156,6 +156,13 @@ TEST_F(TurntableTest, SetIndexTurnsTheRingAndTurnsEachItemBack) {
         ExpectSameRotation(ring_->transform()->GetChild(i)->localRotation(), Quaternion::Euler({0, -135, 0}),
                            "item " + std::to_string(i));
     ExpectSameRotation(ring_->transform()->GetChild(0)->rotation(), Quaternion{}, "items face forward");
+
+    // Turning again from there keeps the other axes as they were.
+    ring_->transform()->SetLocalEulerAngles({10, 135, 0});
+    chooser_->SetAngle(200);
+    ExpectSameRotation(ring_->transform()->localRotation(), Quaternion::Euler({10, 200, 0}), "a tilted ring");
+    ExpectSameRotation(ring_->transform()->GetChild(5)->localRotation(), Quaternion::Euler({0, -200, 0}),
+                       "item 5");
 }
 
 TEST_F(TurntableTest, ItemsDarkenWithTheirDistanceFromTheFrontDepth) {

@@ -48,6 +48,8 @@ local function on_open(obj)
 
   -- GameChooseRotation: its template fields and its operations.
   local chooser = at("World/Chooser"):GetComponent("GameChooseRotation")
+  check(chooser == at("World/Chooser"):GetComponent("GameChooseRotation"), "two reads of one component are equal")
+  check(chooser ~= at("World/Chooser"):GetComponent("AniEventHandler"), "and differ from another")
   check(chooser.child_count == 4, "child_count from the template: " .. tostring(chooser.child_count))
   check(rawequal(chooser.obj, at("World/Chooser/Ring")), "obj from the template")
   check(near(chooser:GetSingleAngle(), 90), "four items: 90 degrees each")
