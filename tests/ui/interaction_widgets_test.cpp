@@ -318,6 +318,10 @@ struct NameCase {
     std::string kept;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class NameLengthTest : public ::testing::TestWithParam<NameCase> {};
 
 const std::string kLetters10 = "abcdefghij";

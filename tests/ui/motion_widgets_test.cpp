@@ -206,10 +206,17 @@ struct WheelCase {
     float size_after, fov_after;
 };
 
+void PrintTo(const WheelCase& c, std::ostream* os) {
+    *os << (c.orthographic ? "orthographic" : "perspective");
+}
+
 class CameraWheelTest : public MotionWidgetsTest, public ::testing::WithParamInterface<WheelCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraWheelTest,
-                         ::testing::Values(WheelCase{true, 4, 60}, WheelCase{false, 5, 59}));
+                         ::testing::Values(WheelCase{true, 4, 60}, WheelCase{false, 5, 59}),
+                         [](const auto& info) {
+                             return info.param.orthographic ? "Orthographic" : "Perspective";
+                         });
 
 TEST_P(CameraWheelTest, TheWheelZoomsTheCamerasOwnProjection) {
     auto cam = SceneObject::Create("Cam")->AddComponent<engine::Camera>();
