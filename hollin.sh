@@ -18,7 +18,7 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # The test binaries whose code talks to the script VM.
 LUA_SUITES=(test_binding test_script test_net test_crypto test_ui)
 # The test binaries whose code runs worker threads.
-TSAN_SUITES=(test_engine)
+TSAN_SUITES=(test_engine test_net hollin hollin-devserver)
 
 usage() {
   cat <<USAGE
@@ -73,7 +73,7 @@ case "$cmd" in
     cmake --preset lua51 >/dev/null
     cmake --build --preset lua51 -j "$(jobs)" --target "${LUA_SUITES[@]}" hollin
     ctest --preset lua51 -j "$(jobs)"  # only the suites built above are registered in this tree
-    # The worker threads (web transfers) and the main thread, under ThreadSanitizer.
+    # The worker threads (web transfers, UDP receives) and the main thread, under ThreadSanitizer.
     echo "== the threaded suites under ThreadSanitizer"
     cmake --preset tsan >/dev/null
     cmake --build --preset tsan -j "$(jobs)" --target "${TSAN_SUITES[@]}"
@@ -100,10 +100,14 @@ case "$cmd" in
     seconds="${1:-60}"
     for f in build/fuzz/bin/fuzz_*; do
       [ -x "$f" ] || continue
-      corpus="build/fuzz/corpus/$(basename "$f")"
+      name="$(basename "$f")"
+      corpus="build/fuzz/corpus/$name"
       mkdir -p "$corpus"
-      echo "== $(basename "$f") for ${seconds}s"
-      "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+      # New inputs go to the build folder; the committed seeds in fuzz/corpus/ are only read.
+      seeds=()
+      [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+      echo "== $name for ${seconds}s"
+      "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus" ${seeds[@]+"${seeds[@]}"}
     done
     ;;
   demo)

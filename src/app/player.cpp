@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
@@ -13,14 +11,15 @@
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
-#include "core/first_scene.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
+#include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/input_script.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 #include "engine/pending_io.h"
 #include "engine/scene_document.h"
@@ -34,6 +33,7 @@
 #include "engine/world.h"
 #include "net/net_bindings.h"
 #include "net/network_manager.h"
+#include "net/socket_command.h"
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
@@ -66,6 +66,7 @@ void RegisterManagers() {
     ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
     ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
     ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
+    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
 }
 
 /// The script faces of the subsystems the script host cannot link, at their places in the registration order.
@@ -75,6 +76,7 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
     script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
+    script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
     // The widgets that scripts reach.
     script::BindingCatalog::Set("GameChooseRotation", ui::RegisterGameChooseRotationBindings);
@@ -89,14 +91,16 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
     if (!streaming_assets.empty()) {
         const fs::path scene = fs::path(streaming_assets) / "AppEnter.scene";
         if (fs::exists(scene)) {
-            std::ifstream in(scene, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            engine::SceneManager::RegisterScene("AppEnter",
-                                                engine::ParseDocument(text.str(), scene.string()));
+            std::string text;
+            try {
+                text = engine::ReadBoundedJsonFile(scene);
+            } catch (const engine::JsonDocumentError& e) {
+                throw std::runtime_error(scene.string() + ": " + e.what());
+            }
+            engine::SceneManager::RegisterScene("AppEnter", engine::ParseDocument(text, scene.string()));
         }
     }
-    core::RegisterFirstScene();
+    update::RegisterFirstSceneWithAppView();
 }
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
@@ -201,7 +205,6 @@ int RunPlayer(const PlayerOptions& options) {
     engine::RegisterEngineTypes();
     ui::RegisterUiHostTypes();
     ui::RegisterWidgetTypes();
-    update::RegisterAppViewType();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);

@@ -270,6 +270,8 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
     }
     if (!fetch->bundle()) {
         Log::Warning("bundle is null :" + abName);
+        // Why: the file and what is wrong with it (damaged, foreign, out of bounds).
+        if (!fetch->error().empty()) Log::Error(fetch->error());
         co_return;
     }
     Register(abName, fetch->bundle(), 0);
@@ -295,6 +297,7 @@ engine::Task ResourceManager::LoadOneBundle(std::string abName) {
         if (!entry->request_list.empty()) CallbackRequestList(*info, *entry);
     } else {
         Log::Error("bundle is null :" + abName);
+        if (!load->error().empty()) Log::Error(load->error());
     }
     if (const auto again = m_LoadRequests.find(abName);
         again != m_LoadRequests.end() && again->second == entry)

@@ -4,6 +4,8 @@
 #include "engine/scene_document.h"
 #include "engine/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hollin::assets {
 
 namespace {

@@ -1,11 +1,11 @@
 #include "assets/template_asset.h"
 
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/asset_decoders.h"
 #include "engine/asset_formats.h"
+#include "engine/json_limits.h"
 #include "engine/scene_document.h"
 
 namespace hollin::assets {
@@ -39,12 +39,14 @@ void RegisterTemplateDecoder() {
 }
 
 engine::Ref<engine::SceneObject> LoadTemplateFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the template " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     try {
-        return engine::BuildTemplate(engine::ParseDocument(text.str(), path.string()));
+        text = engine::ReadBoundedJsonFile(path);
+    } catch (const engine::JsonDocumentError& e) {
+        throw std::runtime_error("cannot read the template " + path.string() + ": " + e.what());
+    }
+    try {
+        return engine::BuildTemplate(engine::ParseDocument(text, path.string()));
     } catch (const engine::SceneDocumentError& e) {
         throw std::runtime_error("not an object template: " + path.string() + ": " + e.what());
     } catch (const engine::Json::exception& e) {

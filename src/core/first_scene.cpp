@@ -4,6 +4,8 @@
 #include "core/facade.h"
 #include "engine/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hollin::core {
 
 engine::Json AppEnterSceneDocument() {

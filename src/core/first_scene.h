@@ -2,7 +2,7 @@
 // The built-in first scene "AppEnter": the framework root object "GameManager" and the boot
 // component Main with a logo time of one second.
 
-#include "engine/component_types.h"
+#include "engine/json_types.h"
 
 namespace hollin::core {
 

@@ -5,6 +5,7 @@
 #include "engine/asset_formats.h"
 #include "engine/asset_json.h"
 #include "engine/bundle_manifest.h"
+#include "engine/json_limits.h"
 #include "engine/process_state.h"
 
 namespace hollin::engine {
@@ -27,7 +28,13 @@ Ref<Asset> DecodeFont(const std::string& name, Bytes bytes) {
 
 Ref<Asset> DecodeDocument(const std::string& name, Bytes bytes) {
     const char* begin = reinterpret_cast<const char*>(bytes.data());
-    if (!IsWellFormedJson(std::string_view(begin, bytes.size()))) throw AssetFormatError("not valid JSON");
+    const std::string_view text(begin, bytes.size());
+    try {
+        CheckJsonBounds(text);
+    } catch (const JsonDocumentError& e) {
+        throw AssetFormatError(e.what());
+    }
+    if (!IsWellFormedJson(text)) throw AssetFormatError("not valid JSON");
     return MakeRef<DocumentAsset>(name, std::string(begin, bytes.size()));
 }
 

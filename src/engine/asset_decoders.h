@@ -6,8 +6,9 @@
 // its own key ("AssetBundleManifest"). Names whose key has no decoder become TextAsset.
 //
 // Defaults: ".wav" AudioClip, ".png" Texture2D, ".ttf" Font, ".prefab" and ".scene" DocumentAsset
-// (checked to be JSON), "AssetBundleManifest" the bundle manifest. Other code (the engine core for
-// templates and scenes) replaces a decoder by registering the same key again.
+// (checked to be JSON within the document bounds of json_limits.h), "AssetBundleManifest" the
+// bundle manifest. Other code (the engine core for templates and scenes) replaces a decoder by
+// registering the same key again.
 //
 // Threading: register on the main thread at start-up; decoding runs wherever bundles are read
 // (the main thread).

@@ -7,6 +7,8 @@
 #include "engine/asset_decoders.h"
 #include "engine/asset_formats.h"
 #include "engine/bundle_format.h"
+#include "engine/bundle_limits.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 
 namespace hollin::engine {
@@ -92,6 +94,12 @@ Ref<Bundle> Bundle::LoadFromMemory(Bytes bytes, std::string source) {
 
 Bundle::Bundle(ZipReader reader, std::string source)
     : source_(std::move(source)), reader_(std::move(reader)) {
+    // The recorded sizes and count, before anything is inflated or indexed.
+    try {
+        CheckBundleBounds(reader_);
+    } catch (const BundleLimitError& e) {
+        throw BundleError(source_, e.what());
+    }
     // Every entry name must be safe and unique, listed or not: tools extract whole archives.
     std::unordered_map<std::string, std::size_t> entries;
     for (std::size_t i = 0; i < reader_.EntryCount(); ++i) {
@@ -102,6 +110,9 @@ Bundle::Bundle(ZipReader reader, std::string source)
     }
     const auto header_entry = entries.find(std::string(kBundleHeaderEntry));
     if (header_entry == entries.end()) throw BundleError(source_, "no bundle.json: not a bundle");
+    if (reader_.Entry(header_entry->second).size > JsonLimits::max_bytes.Get())
+        throw BundleError(source_, "bundle.json is larger than the limit of " +
+                                       std::to_string(JsonLimits::max_bytes.Get()) + " bytes");
     BundleHeader header;
     try {
         const Bytes text = reader_.Read(header_entry->second);

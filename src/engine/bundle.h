@@ -1,9 +1,10 @@
 #pragma once
 // A loaded bundle: an archive of assets (format in bundle_format.h) opened for reading.
 //
-// Opening reads and checks the archive's directory and its "bundle.json"; assets are read and
-// decoded on demand, once: loading the same asset again gives the same object until the bundle is
-// unloaded. Everything here runs on the main thread.
+// Opening reads and checks the archive's directory (against the bounds of bundle_limits.h, before
+// anything is inflated) and its "bundle.json"; assets are read and decoded on demand, once: loading
+// the same asset again gives the same object until the bundle is unloaded. Everything here runs on
+// the main thread.
 //
 // Asset look-up by name, first match in bundle order at each step:
 //   1. the name as stored ("Prefabs/common/Button.prefab");
@@ -42,7 +43,8 @@ class BundleError : public std::runtime_error {
 class Bundle : public Object {
   public:
     /// Opens the bundle file at `path`. The file stays open until the bundle is unloaded or freed.
-    /// Throws BundleError for a missing, damaged, truncated or foreign file.
+    /// Throws BundleError for a missing, damaged, truncated or foreign file, or one that would
+    /// unpack to more than the bundle bounds allow.
     static Ref<Bundle> LoadFromFile(const std::filesystem::path& path);
     /// Opens a bundle held in memory; `source` names it in errors (a URL, for instance).
     static Ref<Bundle> LoadFromMemory(Bytes bytes, std::string source);

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "engine/json_limits.h"
+
 namespace hollin::engine {
 
 using ordered_json = nlohmann::ordered_json;
@@ -17,8 +19,12 @@ std::string SerializeBundleHeader(const BundleHeader& header) {
 }
 
 BundleHeader ParseBundleHeader(std::string_view json) {
-    ordered_json j = ordered_json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) throw BundleHeaderError("bundle.json is not valid JSON");
+    ordered_json j;
+    try {
+        j = ParseBoundedJson(json);
+    } catch (const JsonDocumentError& e) {
+        throw BundleHeaderError(std::string("bundle.json is ") + e.what());
+    }
     if (!j.is_object()) throw BundleHeaderError("bundle.json is not a JSON object");
     const auto format = j.find("format");
     if (format == j.end() || !format->is_number_integer())

@@ -5,6 +5,7 @@
 
 #include "engine/asset_formats.h"
 #include "engine/bundle_format.h"
+#include "engine/json_limits.h"
 
 namespace hollin::engine {
 
@@ -16,8 +17,12 @@ AssetBundleManifest::AssetBundleManifest(std::string name, std::vector<ManifestE
 }
 
 Ref<AssetBundleManifest> AssetBundleManifest::Parse(std::string name, std::string_view json) {
-    ordered_json j = ordered_json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) throw AssetFormatError("manifest is not valid JSON");
+    ordered_json j;
+    try {
+        j = ParseBoundedJson(json);
+    } catch (const JsonDocumentError& e) {
+        throw AssetFormatError(std::string("manifest is ") + e.what());
+    }
     const auto bundles = j.is_object() ? j.find("bundles") : j.end();
     if (!j.is_object() || bundles == j.end() || !bundles->is_array())
         throw AssetFormatError("manifest has no array \"bundles\"");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/asset_decoders.h"
+#include "engine/bundle_limits.h"
 #include "engine/zip_archive.h"
 
 namespace hollin::engine {
@@ -40,6 +41,20 @@ void BundleWriter::Write(const std::filesystem::path& path) const {
         zip.Close();
     } catch (const ZipError& e) {
         throw BundleWriteError("bundle file \"" + path.string() + "\": " + e.what());
+    }
+    // What the player would refuse to open is not left behind as a finished bundle.
+    std::string refused;
+    try {
+        CheckBundleBounds(ZipReader::OpenFile(path));
+    } catch (const BundleLimitError& e) {
+        refused = e.what();
+    } catch (const ZipError& e) {
+        refused = std::string("cannot be read back (") + e.what() + ")";
+    }
+    if (!refused.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        throw BundleWriteError("bundle file \"" + path.string() + "\": " + refused);
     }
 }
 

@@ -38,7 +38,9 @@ class BundleWriter {
     /// Whether Add would deflate an asset of this name and size.
     static bool ShouldDeflate(const std::string& name, std::size_t size);
 
-    /// Writes the archive to `path` (through a temporary file beside it). Throws BundleWriteError.
+    /// Writes the archive to `path` (through a temporary file beside it). Throws BundleWriteError,
+    /// also when the archive is out of the bounds that opening a bundle checks (bundle_limits.h);
+    /// such an archive is removed again.
     void Write(const std::filesystem::path& path) const;
 
     const std::string& name() const { return name_; }

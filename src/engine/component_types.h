@@ -26,11 +26,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
+#include "engine/json_types.h"
 #include "engine/math.h"
 
 namespace hollin::engine {
-
-using Json = nlohmann::ordered_json;
 
 /// A field value that does not fit its field (the document loaders add where it was).
 class FieldError : public std::runtime_error {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/component_types.h"
+#include "engine/json_limits.h"
 #include "engine/world.h"
 
 namespace hollin::engine {
@@ -48,9 +50,11 @@ class DocumentRefs : public RefContext {
             throw SceneDocumentError("reference to a missing object '" + j["$ref"].get<std::string>() + "'");
         if (!j.contains("type")) return Ref<Object>(o);
         const std::string type = j["type"].get<std::string>();
-        int index = j.value("index", 0);
+        // The index-th component of that type, counting from 0.
+        const int index = j.contains("index") ? LoadInteger<int>(j["index"]) : 0;
+        int seen = 0;
         for (const auto& c : o->Components())
-            if (c->TypeName() == type && index-- == 0) return Ref<Object>(c.raw());
+            if (c->TypeName() == type && seen++ == index) return Ref<Object>(c.raw());
         throw SceneDocumentError(
             fmt::format("reference to a missing component {} on '{}'", type, j["$ref"].get<std::string>()));
     }
@@ -113,16 +117,17 @@ class DocumentRefs : public RefContext {
             const size_t slash = path.find('/');
             auto [name, k] = Segment(path.substr(0, slash));
             SceneObject* next = nullptr;
+            int seen = 0;  // same-named ones before; counted up, so no "@k" can make it wrap
             if (first) {
                 for (SceneObject* r : roots_)
-                    if (r->Name() == name && k-- == 0) {
+                    if (r->Name() == name && seen++ == k) {
                         next = r;
                         break;
                     }
             } else {
                 Transform* t = cur->transform();
                 for (int i = 0; i < t->childCount(); ++i)
-                    if (t->GetChild(i)->gameObject()->Name() == name && k-- == 0) {
+                    if (t->GetChild(i)->gameObject()->Name() == name && seen++ == k) {
                         next = t->GetChild(i)->gameObject();
                         break;
                     }
@@ -196,28 +201,41 @@ Ref<SceneObject> BuildNode(const Json& node, Transform* parent, const std::strin
         throw SceneDocumentError(where + ": an object needs a \"name\"");
     const std::string name = node["name"].get<std::string>();
     const std::string here = where.empty() ? name : where + "/" + name;
-    const bool rect = node.contains("rect");
-    Ref<SceneObject> o = SceneObject::CreateTemplate(name, rect ? TransformKind::Rect : TransformKind::Plain);
-    o->SetTag(node.value("tag", std::string("Untagged")));
-    o->SetLayer(node.value("layer", 0));
-    o->SetActive(node.value("active", true));
-    if (parent) o->transform()->SetParent(parent, false);
-    ApplyTransform(*o->transform(), node);
-    if (auto it = node.find("components"); it != node.end()) {
-        for (const auto& cj : *it) {
-            const std::string type_name = cj.value("type", std::string());
-            const ComponentType* type = ComponentTypes::Find(type_name);
-            if (!type)
-                throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
-            Ref<Component> c = type->create();
-            c->SetEnabled(cj.value("enabled", true));
-            o->AttachComponent(c);
-            if (auto f = cj.find("fields"); f != cj.end()) pending.push_back({c, type, &*f, here});
+    // A value of the wrong type or shape ("tag": 1, "position": [1]) is a bad document, like any other.
+    try {
+        const bool rect = node.contains("rect");
+        Ref<SceneObject> o =
+            SceneObject::CreateTemplate(name, rect ? TransformKind::Rect : TransformKind::Plain);
+        o->SetTag(node.value("tag", std::string("Untagged")));
+        if (auto it = node.find("layer"); it != node.end()) o->SetLayer(LoadInteger<int>(*it));
+        o->SetActive(node.value("active", true));
+        if (parent) o->transform()->SetParent(parent, false);
+        ApplyTransform(*o->transform(), node);
+        if (auto it = node.find("components"); it != node.end()) {
+            for (const auto& cj : *it) {
+                const std::string type_name = cj.value("type", std::string());
+                const ComponentType* type = ComponentTypes::Find(type_name);
+                if (!type)
+                    throw SceneDocumentError(fmt::format("{}: unknown component type '{}'", here, type_name));
+                Ref<Component> c = type->create();
+                c->SetEnabled(cj.value("enabled", true));
+                o->AttachComponent(c);
+                if (auto f = cj.find("fields"); f != cj.end()) {
+                    if (!f->is_object())
+                        throw SceneDocumentError(fmt::format("{}: the fields of {} must be an object, not {}",
+                                                             here, type_name, f->dump()));
+                    pending.push_back({c, type, &*f, here});
+                }
+            }
         }
+        if (auto it = node.find("children"); it != node.end())
+            for (const auto& child : *it) BuildNode(child, o->transform(), here, pending);
+        return o;
+    } catch (const Json::exception& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", here, e.what()));
+    } catch (const FieldError& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", here, e.what()));
     }
-    if (auto it = node.find("children"); it != node.end())
-        for (const auto& child : *it) BuildNode(child, o->transform(), here, pending);
-    return o;
 }
 
 void LoadFields(const std::vector<PendingFields>& pending, const RefContext& ctx) {
@@ -326,9 +344,9 @@ Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs&
 
 Json ParseDocument(std::string_view text, std::string_view what) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SceneDocumentError(fmt::format("{}: not valid JSON: {}", what, e.what()));
+        return ParseBoundedJson(text);
+    } catch (const JsonDocumentError& e) {
+        throw SceneDocumentError(fmt::format("{}: {}", what, e.what()));
     }
 }
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component_types.h"
+#include "engine/json_types.h"
 #include "engine/scene_object.h"
 
 namespace hollin::engine {
@@ -46,7 +46,9 @@ Json SaveScene(std::string_view name, const std::vector<Ref<SceneObject>>& roots
 /// component type.
 Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
-/// Parses JSON text, naming `what` in the error.
+/// Parses JSON text within the document bounds (json_limits.h). Throws SceneDocumentError naming
+/// `what` for a text too large, nested too deep or not valid JSON. Every scene or template text
+/// from outside is parsed here, which keeps the recursive builders above within those bounds.
 Json ParseDocument(std::string_view text, std::string_view what);
 
 }  // namespace hollin::engine

@@ -1,6 +1,7 @@
 #include "engine/scene_manager.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/isolated_call.h"
 #include "engine/log.h"
@@ -79,9 +80,12 @@ void Switch(const std::string& name, const std::vector<Ref<SceneObject>>& roots)
     S().active = name;
     AddSceneRoots(roots);
     auto listeners = S().listeners;
-    for (auto& [id, listener] : listeners)
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (auto& entry : listeners) {
+        auto& listener = entry.second;
         RunIsolated([&] { return "a scene-loaded listener of scene '" + name + "'"; },
                     [&] { listener(name); });
+    }
 }
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/async_operation.h"
-#include "engine/component_types.h"
+#include "engine/json_types.h"
 
 namespace hollin::engine {
 

@@ -4,21 +4,21 @@
 // re-parented, re-ordered among its siblings, kept across scene loads, activated or deactivated; a
 // component attached, removed, enabled or disabled; a transform's local placement, or a rectangle's
 // anchors, pivot or size, set to another value. Fields that components expose as plain data are not
-// covered: a cache that reads them checks them itself. The number only grows, so no cache can take a
-// later scene for the one it was built from. Main thread only.
+// covered: a cache that reads them checks them itself. The number only grows (a process reset
+// advances it too), so no cache can take a later scene for the one it was built from. Main thread only.
 
 #include <cstdint>
 
 namespace hollin::engine {
 
-namespace detail {
-inline std::uint64_t scene_version = 1;
-}  // namespace detail
-
 class SceneVersion {
   public:
-    static std::uint64_t Current() { return detail::scene_version; }
-    static void Changed() { ++detail::scene_version; }
+    static std::uint64_t Current() { return version_; }
+    static void Changed() { ++version_; }
+
+  private:
+    // Defined in scene_version.cpp, so every user links the file that registers its reset.
+    static std::uint64_t version_;
 };
 
 }  // namespace hollin::engine

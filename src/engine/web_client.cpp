@@ -60,6 +60,7 @@ struct TransferOrder {
     std::vector<std::string> headers;
     long timeout_ms = 0;
     std::string ca_file;
+    std::size_t max_body_bytes = 0;
     PendingIo::Token in_flight;  // closed once the completion is queued for the main thread
 };
 
@@ -80,14 +81,23 @@ struct Transfer {
     CurlEasyPtr easy;
     CurlSlistPtr headers;
     Bytes body;
+    std::size_t max_body_bytes = 0;
+    bool body_too_large = false;
     std::string status_line;
     std::array<char, CURL_ERROR_SIZE> error_buffer{};
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->body.insert(t->body.end(), data, data + size * count);
-    return size * count;
+    const std::size_t n = size * count;
+    if (n > t->max_body_bytes - t->body.size()) {
+        // Returning less than was given makes curl end the transfer.
+        t->body_too_large = true;
+        Bytes().swap(t->body);
+        return 0;
+    }
+    t->body.insert(t->body.end(), data, data + n);
+    return n;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -249,6 +259,7 @@ class Worker {
         auto t = std::make_unique<Transfer>();
         t->request = std::move(order.request);
         t->in_flight = std::move(order.in_flight);
+        t->max_body_bytes = order.max_body_bytes;
         t->progress = &WebRequestAccess::Progress(*t->request.raw());
         t->easy.reset(curl_easy_init());
         if (!t->easy) {
@@ -283,6 +294,9 @@ class Worker {
         ok &= curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
         ok &= curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        // Refused at once when the server announces a larger body; checked as it arrives otherwise.
+        ok &= curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(order.max_body_bytes)) ==
+              CURLE_OK;
         if (t->headers) ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
         if (order.timeout_ms > 0) ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
         if (!order.ca_file.empty())
@@ -315,7 +329,12 @@ class Worker {
         c.in_flight = std::move(t.in_flight);
         curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
         c.body = std::move(t.body);
-        if (rc != CURLE_OK) {
+        if (t.body_too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+            c.result = WebResult::ConnectionError;
+            c.body.clear();
+            c.error =
+                "the response is larger than the limit of " + std::to_string(t.max_body_bytes) + " bytes";
+        } else if (rc != CURLE_OK) {
             c.result = WebResult::ConnectionError;
             c.error = curl_easy_strerror(rc);
             if (t.error_buffer[0] != '\0') c.error += std::string(": ") + t.error_buffer.data();
@@ -404,7 +423,8 @@ void RunHandlers() {
 void WebClient::Start(Ref<WebRequest> request) {
     WebRequest* r = request.raw();
     TransferOrder order{std::move(request),          r->url_,     r->headers_,
-                        r->timeout_seconds_ * 1000L, r->ca_file_, PendingIo::Open(r->url_)};
+                        r->timeout_seconds_ * 1000L, r->ca_file_, r->max_body_bytes_,
+                        PendingIo::Open(r->url_)};
     Worker& worker = EnsureWorker();
     ++State().outstanding;
     worker.Submit(std::move(order));

@@ -3,9 +3,16 @@
 #include <stdexcept>
 
 #include "engine/isolated_call.h"
+#include "engine/process_state.h"
 #include "engine/web_client.h"
 
 namespace hollin::engine {
+
+namespace {
+// The limit is a setting defined in the header; requests read it here, so this file resets it.
+const ProcessState::Registration kReset{ProcessState::Stage::Engine,
+                                        [] { WebLimits::max_body_bytes.Reset(); }};
+}  // namespace
 
 Ref<WebRequest> WebRequest::Get(std::string url) {
     return MakeRef<WebRequest>(std::move(url));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/asset.h"
+#include "engine/limit_setting.h"
 #include "engine/object.h"
 
 namespace hollin::engine {
@@ -29,6 +30,11 @@ enum class WebResult {
     ConnectionError,      // no answer: refused, unreachable, TLS failure, cut off, timed out, missing file
     ProtocolError,        // the server answered with a status of 400 or above
     DataProcessingError,  // the bytes arrived but could not be used (a damaged bundle, for instance)
+};
+
+struct WebLimits {
+    /// The most a response body may hold: 1 GiB, the size of the largest bundle the loader opens.
+    static inline LimitSetting<std::size_t> max_body_bytes{std::size_t{1} << 30};
 };
 
 class WebRequest : public Object {
@@ -44,6 +50,9 @@ class WebRequest : public Object {
     void SetTimeout(int seconds) { timeout_seconds_ = seconds; }
     /// Trusts the certificates in this PEM file instead of the system's store.
     void SetCaFile(std::string path) { ca_file_ = std::move(path); }
+    /// Fails the transfer, without keeping its bytes, once the body would grow past `bytes`
+    /// (default: WebLimits::max_body_bytes). A server cannot make the client hold more.
+    void SetMaxBodyBytes(std::size_t bytes) { max_body_bytes_ = bytes; }
 
     /// Starts the transfer. `on_done`, if given, runs on the main thread inside
     /// WebClient::PumpCompletions right after the request becomes done. An exception it throws is
@@ -81,6 +90,7 @@ class WebRequest : public Object {
     std::vector<std::string> headers_;  // "Name: value"
     int timeout_seconds_ = 0;
     std::string ca_file_;
+    std::size_t max_body_bytes_ = WebLimits::max_body_bytes.Get();
     CompletionHandler on_done_;
     bool sent_ = false;
     bool done_ = false;

@@ -50,6 +50,8 @@ class ZipReader {
 
     std::size_t EntryCount() const { return entries_.size(); }
     const ZipEntryInfo& Entry(std::size_t index) const { return entries_[index]; }
+    /// The size of the archive itself (its file, or the bytes it was opened from).
+    std::uint64_t ArchiveBytes() const { return archive_bytes_; }
     /// Reads and decompresses one entry, checking its size and CRC. Stored entries are read
     /// directly (zip_stored_data.h), so reading one costs little more than reading the file.
     /// Throws ZipError.

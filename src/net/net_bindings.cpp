@@ -1,10 +1,14 @@
 #include "net/net_bindings.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
-#include "binding/class_registry.h"
+#include "binding/binding.h"
+#include "core/manager.h"
 #include "crypto/crypto_bindings.h"
+#include "net/network_manager.h"
 
 namespace hollin::net {
 
@@ -24,6 +28,12 @@ engine::Ref<ByteBufferObject> NewEmpty() {
 /// nil gives an empty growable buffer, bytes a fixed-size buffer over a copy of them.
 engine::Ref<ByteBufferObject> NewOver(std::optional<ByteView> bytes) {
     return bytes ? engine::MakeRef<ByteBufferObject>(*bytes) : NewEmpty();
+}
+
+/// The buffer an operation needs; a nil one is refused with the operation's name.
+ByteBufferObject& Required(const engine::Ref<ByteBufferObject>& buffer, const char* operation) {
+    if (!buffer) throw std::invalid_argument(std::string(operation) + ": the buffer is nil");
+    return *buffer;
 }
 
 }  // namespace
@@ -62,6 +72,39 @@ void RegisterByteBufferBindings(binding::ClassRegistry& registry) {
         .Method("ToBytes", &ByteBuffer::ToBytes)
         .Method("Flush", &ByteBuffer::Flush)
         .Method("Close", &ByteBuffer::Close);
+}
+
+void RegisterNetworkManagerBindings(binding::ClassRegistry& registry) {
+    using binding::VarArgs;
+    registry.Class<NetworkManager>("NetworkManager")
+        .Base<core::Manager>()
+        .Method("SendConnect", &NetworkManager::SendConnect)
+        .Method("Close", &NetworkManager::Close)
+        .Method("SendMessage",
+                [](NetworkManager& m, const engine::Ref<ByteBufferObject>& buffer) {
+                    return m.SendMessage(buffer);
+                })
+        .Method("RawSendMessage",
+                [](NetworkManager& m, const engine::Ref<ByteBufferObject>& buffer) {
+                    m.RawSendMessage(Required(buffer, "RawSendMessage"));
+                })
+        .Method("UdpConnect", &NetworkManager::UdpConnect)
+        .Method("SendUdpMessage",
+                [](NetworkManager& m, const engine::Ref<ByteBufferObject>& buffer) {
+                    m.SendUdpMessage(Required(buffer, "SendUdpMessage"));
+                })
+        .Method("OnInit", &NetworkManager::OnInit)
+        .Method("Unload", &NetworkManager::Unload)
+        .Property("connected", [](NetworkManager& m) { return m.connected(); })
+        .Static("AddEvent",
+                [](std::int32_t code, std::optional<ByteView> bytes) {
+                    NetworkManager::AddEvent(code, bytes ? std::optional<binding::Bytes>(
+                                                               binding::Bytes(bytes->begin(), bytes->end()))
+                                                         : std::nullopt);
+                })
+        .Static("CallMethod", [](const std::string& name, const VarArgs& args) {
+            return NetworkManager::CallMethod(name, args.values);
+        });
 }
 
 }  // namespace hollin::net

@@ -1,30 +1,18 @@
 #pragma once
-// The script face of the message buffer: the class ByteBuffer, registered into the module that the
-// registration pass has open ("Hollin", after LuaHelper).
+// The script faces of the networking classes, each registered into the module that the registration pass
+// has open: ByteBuffer ("Hollin", after LuaHelper) and NetworkManager ("Hollin", after SoundManager).
 //
-// Scripts hold a buffer as a ByteBufferObject: an engine object that is a ByteBuffer. Host code that hands
-// a buffer to scripts (a received message body, say) makes one with
-// engine::MakeRef<ByteBufferObject>(std::move(bytes)) and passes the Ref; the script sees a ByteBuffer
-// over those bytes, ready to be read from the start.
+// Scripts hold a buffer as a ByteBufferObject (byte_buffer_object.h).
 //
 // Main thread only, like the scripts that use the buffers. This header does not include Lua.
 
-#include "engine/object.h"
-#include "net/byte_buffer.h"
+#include "net/byte_buffer_object.h"
 
 namespace hollin::binding {
 class ClassRegistry;
 }
 
 namespace hollin::net {
-
-/// A ByteBuffer that scripts can hold. Its lifetime is the last Ref's, scripts' references included.
-class ByteBufferObject final : public engine::Object, public ByteBuffer {
-  public:
-    /// An empty, growable buffer.
-    ByteBufferObject() = default;
-    using ByteBuffer::ByteBuffer;
-};
 
 /// Registers ByteBuffer into the open module:
 ///  - New() and New(nil) make an empty growable buffer, New(bytes) a fixed-size buffer over a copy of the
@@ -40,5 +28,13 @@ class ByteBufferObject final : public engine::Object, public ByteBuffer {
 /// The Base64 "error buffer: " lines go to the engine log's error level from then on
 /// (crypto::SendErrorLinesToEngineLog).
 void RegisterByteBufferBindings(binding::ClassRegistry& registry);
+
+/// Registers NetworkManager (derived from Manager) into the open module: SendConnect, Close, SendMessage
+/// (a buffer; gives the next sequence ID), RawSendMessage, UdpConnect(address, port), SendUdpMessage,
+/// OnInit, Unload, the read-only property connected, and the class-wide AddEvent(code[, bytes]) and
+/// CallMethod(name, ...) (the results of Network.<name>, or nothing). Scripts reach the manager through
+/// LuaHelper.GetNetManager(). A nil buffer, an address that is not numeric and the buffer's own errors reach
+/// the calling script as script errors.
+void RegisterNetworkManagerBindings(binding::ClassRegistry& registry);
 
 }  // namespace hollin::net

@@ -1,17 +1,88 @@
 #pragma once
-// The network manager, registered as "NetworkManager" (core::ManagerName::Network).
+// The network manager, registered as "NetworkManager" (core::ManagerName::Network): the scripts' way to
+// the network. It owns the TCP client and the UDP client, forwards connect, send and close requests to
+// them, and once per frame hands every queued network event to the scripts.
 //
-// Its behaviour (the TCP session, the network event queue and its dispatch to the scripts) is not built yet.
-// Until it is, this is a plain manager: start-up attaches it to the framework root object and shut-down
-// destroys and unregisters it at once, as for every manager, and it does nothing else.
+// Life: when attached (Awake) the TCP client's OnRegister and the UDP client's Init run; each frame
+// (Update) the event queue is emptied, each record sent as "DispatchMessage" through the application
+// facade (SocketCommand calls Network.OnSocket); a pause or resume calls Network.OnApplicationPause(paused);
+// when destroyed (OnDestroy) the TCP client's OnRemove and the UDP client's Close run and the line
+// "~NetworkManager was destroy" is logged. The queue belongs to the process (network_events.h), so events
+// queued while no manager exists are dispatched by the next one.
+//
+// A failure while one event is dispatched (an error of Network.OnSocket, say) is reported, and the
+// events behind it are still dispatched in the same frame: a script error goes to the script error
+// report (script/script_errors.h), any other error to the engine log.
+//
+// Main thread only, apart from AddEvent.
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/value.h"
 #include "core/manager.h"
+#include "engine/object.h"
+#include "net/byte_buffer.h"
+#include "net/network_events.h"
 
 namespace hollin::net {
 
+class ByteBufferObject;
+class SocketClient;
+class UdpSocketClient;
+
 class NetworkManager : public core::Manager {
   public:
+    NetworkManager();
     ~NetworkManager() override;
+
+    /// The TCP client's SendConnect (AppConst::SocketAddress and AppConst::SocketPort).
+    void SendConnect();
+    /// The TCP client's Close.
+    void Close();
+    /// The TCP client's framed send; its result is the next sequence ID.
+    std::uint32_t SendMessage(const engine::Ref<ByteBufferObject>& buffer);
+    /// The TCP client's unframed send.
+    void RawSendMessage(ByteBuffer& buffer);
+    /// The UDP client's Connect.
+    void UdpConnect(const std::string& address, int port);
+    /// The buffer's bytes as one datagram through the UDP client.
+    void SendUdpMessage(ByteBuffer& buffer);
+    /// The TCP client's connected.
+    bool connected();
+
+    /// Queues an event record. Any thread.
+    static void AddEvent(std::int32_t code, std::optional<std::vector<std::uint8_t>> data = std::nullopt);
+    /// Network.<name>(args...) through Util::CallMethod; empty when the script runtime or the function is
+    /// missing. A script error propagates as binding::ScriptError.
+    static std::optional<std::vector<binding::Value>> CallMethod(std::string_view name,
+                                                                 std::span<const binding::Value> args = {});
+    /// CallMethod("Start").
+    void OnInit();
+    /// CallMethod("Unload").
+    void Unload();
+
+    /// The clients, made on first use.
+    SocketClient& socket();
+    UdpSocketClient& udp();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+  private:
+    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown.
+    void Dispatch(NetworkEvent event);
+
+    std::unique_ptr<SocketClient> socket_;
+    std::unique_ptr<UdpSocketClient> m_udpSocketClient;
 };
 
 }  // namespace hollin::net

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 

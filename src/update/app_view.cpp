@@ -1,12 +1,17 @@
 #include "update/app_view.h"
 
+#include <nlohmann/json.hpp>
+
 #include "assets/resource_manager.h"
+#include "core/app_const.h"
+#include "core/first_scene.h"
 #include "core/manager.h"
 #include "core/noti_const.h"
 #include "engine/component_types.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/scene_document.h"
+#include "engine/scene_manager.h"
 
 namespace hollin::update {
 
@@ -124,6 +129,16 @@ void RegisterAppViewType() {
         .Field("loading_size_x", &AppView::loading_size_x)
         .Field("max_width", &AppView::max_width)
         .Register();
+}
+
+bool RegisterFirstSceneWithAppView() {
+    RegisterAppViewType();
+    if (engine::SceneManager::HasScene(core::AppConst::FirstSceneName)) return false;
+    engine::Json document = core::AppEnterSceneDocument();
+    document["objects"].push_back(
+        {{"name", "AppView"}, {"components", engine::Json::array({{{"type", "AppView"}}})}});
+    engine::SceneManager::RegisterScene(core::AppConst::FirstSceneName, std::move(document));
+    return true;
 }
 
 }  // namespace hollin::update

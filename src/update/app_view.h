@@ -81,4 +81,10 @@ class AppView : public core::View {
 /// is harmless.
 void RegisterAppViewType();
 
+/// Registers the built-in first scene "AppEnter" with one more object, "AppView", that carries the
+/// loading view, unless a first scene is registered already (a streaming-assets folder may bring its
+/// own). Registers the view's type too; the scene needs the core types as well. Returns whether the
+/// built-in document was registered.
+bool RegisterFirstSceneWithAppView();
+
 }  // namespace hollin::update

@@ -1,6 +1,7 @@
 // The extraction routines of the update manager: the partial extraction that start-up runs, the
 // full extraction with progress reports, and the single-file extraction of the Android path.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/location_url.h"
@@ -8,10 +9,10 @@
 #include "core/boot_services.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/resource_list.h"
 #include "script/util.h"
 #include "update/data_directory.h"
 #include "update/game_manager.h"
-#include "update/resource_list.h"
 
 namespace hollin::update {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kResourceList = "files.txt";
+const std::string kResourceList(engine::kResourceListName);
 constexpr const char* kDecompressing = "decompressing files...";
 // Android reads packaged files through web requests; no more than this many are in flight.
 constexpr std::int32_t kMaxExtractionsInFlight = 50;
@@ -47,8 +48,9 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
     const std::string& data = script::Util::DataPath();
     std::error_code ec;
     if (!fs::is_directory(data, ec) || !fs::exists(data + kResourceList, ec)) {
-        if (fs::exists(data, ec)) fs::remove_all(data);
-        engine::Task extraction = StartExtractResource(prefix, {});
+        // The incomplete data directory is cleared only once the packaged list has been read and
+        // found sound (OnExtractResource), so a bad packaged list leaves it as it was.
+        engine::Task extraction = StartExtractResource(prefix, {}, /*clear_data_directory=*/true);
         co_await extraction;
         // A failed extraction has been logged; scripts are not started on an incomplete set (the
         // next check finds no resource list and extracts again).
@@ -62,47 +64,66 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
     StartTask(OnResourceInited());
 }
 
-engine::Task GameManager::StartExtractResource(std::string start_with, binding::FunctionRef call_back) {
+engine::Task GameManager::StartExtractResource(std::string start_with, binding::FunctionRef call_back,
+                                               bool clear_data_directory) {
     extraction_complete_ = false;
     extract_count = 0;
     extract_finished = 0;
-    const std::string list = script::Util::DataPath() + kResourceList;
-    std::error_code ec;
-    if (fs::exists(list, ec)) fs::remove(list);
     engine::Ref<engine::WebRequest> packaged_list = SendGet(script::Util::GetStreamingPath() + kResourceList);
-    return OnExtractResource(std::move(start_with), std::move(call_back), std::move(packaged_list));
+    return OnExtractResource(std::move(start_with), std::move(call_back), std::move(packaged_list),
+                             clear_data_directory);
 }
 
 engine::Task GameManager::OnExtractResource(std::string start_with, binding::FunctionRef call_back,
-                                            engine::Ref<engine::WebRequest> packaged_list) {
+                                            engine::Ref<engine::WebRequest> packaged_list,
+                                            bool clear_data_directory) {
     const std::string data = script::Util::DataPath();
     const std::string packaged = script::Util::GetStreamingPath();
     // A named awaitable: a temporary one holding a capturing lambda is not safe here.
     const engine::Until packaged_list_done{[packaged_list] { return packaged_list->isDone(); }};
     co_await packaged_list_done;
     if (!Succeeded(*packaged_list)) {
-        engine::Log::Error("cannot read the packaged " + std::string(kResourceList) + ": " +
-                           packaged_list->error());
+        engine::Log::Error("cannot read the packaged " + kResourceList + ": " + packaged_list->error() +
+                           "; the data directory is left as it was");
         co_return;
     }
+    // The whole list is checked before anything in the data directory changes.
     const std::string text = packaged_list->text();
-    const std::vector<std::string_view> lines = SplitListLines(text);
-    const float total = static_cast<float>(lines.size());
+    engine::ResourceList list;
+    std::string refused;
+    try {
+        list = engine::ParseResourceList(text);
+    } catch (const engine::ResourceListError& e) {
+        refused = e.what();
+    }
+    if (!refused.empty()) {
+        engine::Log::Error("the packaged " + kResourceList +
+                           " cannot be used, nothing is extracted and the " +
+                           "data directory is left as it was: " + refused);
+        co_return;
+    }
+    std::error_code ec;
+    if (clear_data_directory && fs::exists(data, ec)) fs::remove_all(data);
+    fs::create_directories(data);
+    // The installed list goes before the first file is replaced, so that an interrupted extraction
+    // is found incomplete and repeated at the next check.
+    if (fs::exists(data + kResourceList, ec)) fs::remove(data + kResourceList);
+
+    // Progress counts every element of the text split at LF, empty ones included.
+    const float total = static_cast<float>(engine::SplitResourceListLines(text).size());
     const bool android = OnAndroid();
     int copied = 0;
     std::int64_t bytes_this_frame = 0;
-    for (const std::string_view line : lines) {
-        if (line.empty()) continue;
-        if (!start_with.empty() && line.substr(0, start_with.size()) != start_with) continue;
-        const std::string path(SplitFields(line)[0]);
-        if (IsIgnore(path)) continue;
-        if (!IsSafeListedPath(path)) {
-            engine::Log::Error("files.txt names a path outside the data directory, not extracted: " + path);
+    for (const engine::ResourceListEntry& file : list.files) {
+        if (!start_with.empty() && !file.path.starts_with(start_with)) continue;
+        if (IsIgnore(file.path)) continue;
+        if (!IsSafeListedPath(file.path)) {
+            engine::Log::Error(kResourceList +
+                               " names a path outside the data directory, not extracted: " + file.path);
             continue;
         }
-        const std::string source = packaged + path;
-        const std::string target = data + path;
-        const std::int64_t size = ParseListedFile(line).size;
+        const std::string source = packaged + file.path;
+        const std::string target = data + file.path;
         copied += 1;
         fs::create_directories(fs::path(target).parent_path());
         if (android) {
@@ -115,7 +136,8 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
             fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-            bytes_this_frame += size;
+            // A listed size of more than a frame's worth counts as just that, so the sum cannot overflow.
+            bytes_this_frame += std::min(file.size, kBytesPerFrame + 1);
             if (bytes_this_frame > kBytesPerFrame) {
                 bytes_this_frame = 0;
                 co_await engine::NextFrame{};
@@ -137,8 +159,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         if (read)
             WriteFileAtomically(data + kResourceList, again->bytes());
         else
-            engine::Log::Error("cannot read the packaged " + std::string(kResourceList) + ": " +
-                               again->error());
+            engine::Log::Error("cannot read the packaged " + kResourceList + ": " + again->error());
         again = {};
         co_await engine::NextFrame{};
         // Without its list the set is not installed: no success to report.

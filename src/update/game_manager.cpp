@@ -13,6 +13,7 @@
 #include "core/main.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/resource_list.h"
 #include "engine/scene_object.h"
 #include "script/lua_manager.h"
 #include "script/util.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kResourceList = "files.txt";
+const std::string kResourceList(engine::kResourceListName);
 constexpr const char* kVersionMarker = "unity_version";
 
 std::span<const std::uint8_t> BytesOf(const std::string& text) {

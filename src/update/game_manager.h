@@ -6,8 +6,10 @@
 // loads and asks the resource manager for the bundle manifest; once the manifest has arrived it checks
 // the data directory. A directory whose resource list "files.txt" is present and whose marker
 // "unity_version" matches the running engine counts as current. Otherwise the packaged resources are
-// copied in ("extraction"): the list is deleted first and written last, so an interrupted extraction is
-// found incomplete and repeated at the next check. On Android packaged files are read through web
+// copied in ("extraction"): the packaged list is read and checked whole first (engine/resource_list.h),
+// and one that cannot be used leaves the data directory untouched; then the installed list is deleted,
+// the files copied and the list written last, so an interrupted extraction is found incomplete and
+// repeated at the next check. On Android packaged files are read through web
 // requests, at most 50 at a time. Finally the scripts are started once the boot component's logo time
 // has passed.
 //
@@ -63,10 +65,14 @@ class GameManager : public core::Manager {
     /// extraction failed). `prefix` limits the extraction to the paths it starts.
     engine::Task CheckExtractSomeFiles(std::string prefix);
     /// The first steps of the extraction, which run inside the caller (so a failure reaches it as an
-    /// exception): resets the counters, deletes the resource list, asks for the packaged list.
-    engine::Task StartExtractResource(std::string start_with, binding::FunctionRef call_back);
+    /// exception): resets the counters and asks for the packaged list.
+    engine::Task StartExtractResource(std::string start_with, binding::FunctionRef call_back,
+                                      bool clear_data_directory = false);
+    /// Waits for the packaged list and checks all of it; a list that cannot be read or used is
+    /// logged and ends the routine with the data directory as it was. Otherwise clears the data
+    /// directory (when asked), deletes the installed list, copies the files and writes the list.
     engine::Task OnExtractResource(std::string start_with, binding::FunctionRef call_back,
-                                   engine::Ref<engine::WebRequest> packaged_list);
+                                   engine::Ref<engine::WebRequest> packaged_list, bool clear_data_directory);
     engine::Task ExtractOneFile(std::string infile, std::string outfile);
     engine::Task OnResourceInited();
     engine::Task WatchManifestLoad(engine::Ref<assets::ResourceManager> resources);

@@ -9,6 +9,8 @@
 #include "script/lua_manager.h"
 #include "tools/pack/pack.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hollin::assets::testing {
 namespace {
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/bundle.h"
+#include "engine/bundle_limits.h"
 #include "engine/bundle_manifest.h"
 #include "engine/bundle_writer.h"
 
@@ -38,7 +39,9 @@ void Patch(const fs::path& p, std::string_view from, std::string_view to) {
     ASSERT_EQ(from.size(), to.size());
     Bytes b = ReadAll(p);
     int hits = 0;
-    for (auto it = b.begin(); (it = std::search(it, b.end(), from.begin(), from.end())) != b.end(); ++hits)
+    const auto same = [](std::uint8_t byte, char c) { return byte == static_cast<std::uint8_t>(c); };
+    for (auto it = b.begin(); (it = std::search(it, b.end(), from.begin(), from.end(), same)) != b.end();
+         ++hits)
         it = std::copy(to.begin(), to.end(), it);
     ASSERT_GT(hits, 0) << "pattern not found: " << from;
     WriteAll(p, b);
@@ -73,7 +76,10 @@ class BundleBadInputTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        BundleLimits::Reset();
+    }
 
   public:
     /// A good bundle with one stored asset of recognisable bytes.
@@ -156,20 +162,62 @@ TEST_F(BundleBadInputTest, OpeningFailsWithFileAndReason) {
              Patch(p, "z.bytes", "a.bytes");
          },
          "two entries with one name"},
+        // Past the bounds of bundle_limits.h: refused on the directory, before anything is inflated.
+        {"compression bomb",
+         [](auto&, const fs::path& p) {
+             // 64 MiB of zeros deflate to some 64 KiB: a thousand to one.
+             RawZip(p,
+                    {{"bundle.json", Header(R"(["zeros.bytes"])")},
+                     {"zeros.bytes", std::string(64 << 20, '\0')}},
+                    /*deflate=*/true);
+         },
+         "more than the limit of 100 to 1"},
+        {"declared entry size far beyond the cap",
+         [](auto&, const fs::path& p) {
+             RawZip(p, {{"bundle.json", Header(R"(["a.bytes"])")}, {"a.bytes", std::string(1000, 'a')}},
+                    /*deflate=*/true);
+             // Both headers of the deflated entry claim 2 GiB instead of 1000 bytes.
+             Patch(p, "\xe8\x03\0\0"s, "\xff\xff\xff\x7f"s);
+         },
+         "entry \"a.bytes\" unpacks to 2147483647 bytes, more than the limit of 268435456 bytes per entry"},
+        {"too much in all",
+         [](auto&, const fs::path& p) {
+             BundleLimits::max_total_bytes.Set(1000);
+             RawZip(p, {{"bundle.json", Header(R"(["a.bytes","b.bytes"])")},
+                        {"a.bytes", std::string(600, 'a')},
+                        {"b.bytes", std::string(600, 'b')}});
+         },
+         "more than the limit of 1000 bytes per bundle"},
+        {"too many entries",
+         [](auto&, const fs::path& p) {
+             BundleLimits::max_entries.Set(2);
+             RawZip(p, {{"bundle.json", Header("[]")}, {"a.bytes", "a"}, {"b.bytes", "b"}});
+         },
+         "holds 3 entries, more than the limit of 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const fs::path p = dir_ / (std::string(c.label) + ".unity3d");
         c.make(*this, p);
-        try {
-            Bundle::LoadFromFile(p);
-            ADD_FAILURE() << "opened";
-        } catch (const BundleError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(p.string()), std::string::npos) << what;
-            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-            EXPECT_EQ(e.source(), p.string());
+        // From a file, and from memory as a fetched bundle arrives: the same refusal. (No bytes at
+        // all are an empty archive in memory, refused for having no bundle.json.)
+        for (const bool from_memory : {false, true}) {
+            SCOPED_TRACE(from_memory ? "from memory" : "from a file");
+            if (from_memory && ReadAll(p).empty()) continue;
+            try {
+                if (from_memory)
+                    Bundle::LoadFromMemory(ReadAll(p), p.string());
+                else
+                    Bundle::LoadFromFile(p);
+                ADD_FAILURE() << "opened";
+            } catch (const BundleError& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(p.string()), std::string::npos) << what;
+                EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+                EXPECT_EQ(e.source(), p.string());
+            }
         }
+        BundleLimits::Reset();
     }
 }
 
@@ -249,6 +297,23 @@ TEST_F(BundleBadInputTest, ForgedEntrySizeIsAnErrorNotAnAllocation) {
     }
 }
 
+TEST_F(BundleBadInputTest, TheWriterRefusesABundleThatOpeningWouldRefuse) {
+    BundleLimits::max_entry_bytes.Set(1000);
+    BundleWriter w("b.unity3d", false);
+    w.Add("Data/big.bytes", Bytes(2000, 0x5a));
+    const fs::path p = dir_ / "big.unity3d";
+    try {
+        w.Write(p);
+        ADD_FAILURE() << "written";
+    } catch (const BundleWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("more than the limit of 1000 bytes per entry"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(p));
+}
+
 TEST(BundleManifestTest, RefusesInconsistentManifests) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"([])", "no array \"bundles\""},
@@ -258,6 +323,7 @@ TEST(BundleManifestTest, RefusesInconsistentManifests) {
         {R"({"bundles":[{"name":"a.unity3d","dependencies":["b.unity3d"]}]})",
          "depends on unlisted bundle \"b.unity3d\""},
         {R"({"bundles":[{"name":"/abs.unity3d","dependencies":[]}]})", "unsafe bundle name"},
+        {"77e777e", "manifest is not valid JSON"},  // found by fuzzing: a number too large escaped
     };
     for (const auto& [json, reason] : cases) {
         SCOPED_TRACE(json);

@@ -4,50 +4,14 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine_fixture.h"
+#include "support/document_linker.h"
 
 namespace hollin::engine {
 namespace {
 
-enum class Mode { A = 0, B = 3 };
-
-/// A record in a list field: plain data and a reference, declared once by field name.
-struct Link {
-    Ref<SceneObject> to;
-    Vector2 weight{1, 1};
-    static constexpr auto kFieldRecord =
-        std::make_tuple(std::pair{"to", &Link::to}, std::pair{"weight", &Link::weight});
-};
-
-class Linker : public Component {
-  public:
-    std::vector<Link> links;
-    int count = 0;
-    std::string label;
-    Mode mode = Mode::A;
-    Vector3 offset;
-    std::vector<std::string> tags;
-    Ref<SceneObject> target;
-    Ref<Linker> peer;
-    std::vector<Ref<SceneObject>> list;
-    int awakes = 0;
-
-  protected:
-    void Awake() override { ++awakes; }
-};
-
-void RegisterLinker() {
-    DefineComponent<Linker>("Linker")
-        .Field("count", &Linker::count)
-        .Field("label", &Linker::label)
-        .Field("mode", &Linker::mode)
-        .Field("offset", &Linker::offset)
-        .Field("tags", &Linker::tags)
-        .Field("target", &Linker::target)
-        .Field("peer", &Linker::peer)
-        .Field("list", &Linker::list)
-        .Field("links", &Linker::links)
-        .Register();
-}
+using hollin::testing::Linker;
+using hollin::testing::RegisterLinker;
+using Mode = Linker::Mode;
 
 const char* kTemplate = R"({
   "name": "Panel",
@@ -164,6 +128,24 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
          "the record has no field 'wieght'"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"links": [[1, 2]]}}]})",
          "expected an object"},
+        // Values of the wrong shape outside the fields, found by fuzzing: they used to escape as
+        // the JSON library's own exceptions.
+        {R"({"name": "LoadingPanel", "children": [{"name": "Message", "rect": {"sizeDelta": [600]}}]})",
+         "LoadingPanel/Message: [json.exception.out_of_range.401] array index 1 is out of range"},
+        {R"({"name": "X", "tag": 1})", "X: [json.exception.type_error.302]"},
+        {R"({"name": "X", "layer": 1e300})", "X: expected a whole number in range, not 1e+300"},
+        {R"({"name": "X", "components": [{"type": "Linker", "enabled": "yes"}]})", "X: [json.exception"},
+        {R"({"name": "X", "components": 7})", "X: [json.exception"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X@-2147483648"}}}]})",
+         "missing object 'X@-2147483648'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": "Linker"}]})",
+         "X: the fields of Linker must be an object, not \"Linker\""},
+        {R"({"name": "X", "components": [{"type": "Linker",
+             "fields": {"peer": {"$ref": "X", "type": "Linker", "index": -2147483648}}}]})",
+         "reference to a missing component Linker on 'X'"},
+        {R"({"name": "X", "components": [{"type": "Linker",
+             "fields": {"peer": {"$ref": "X", "type": "Linker", "index": 1e300}}}]})",
+         "Linker.peer: expected a whole number in range"},
     };
     for (const auto& c : cases) {
         try {
@@ -174,6 +156,8 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
         }
     }
     EXPECT_THROW(ParseDocument("{not json", "broken.prefab"), SceneDocumentError);
+    // A number too large for a double is refused like a syntax error (found by fuzzing).
+    EXPECT_THROW(ParseDocument(R"({"name": "X", "layer": 1e400})", "big.prefab"), SceneDocumentError);
 }
 
 TEST_F(SceneDocumentTest, SceneSwitchAtEndOfFrameKeepsPersistentRoots) {

@@ -232,6 +232,43 @@ TEST_F(WebRequestTest, ManyConcurrentRequestsAllComplete) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(requests[i]->responseCode(), i % 2 ? 200 : 404) << i;
 }
 
+TEST_F(WebRequestTest, ABodyLargerThanTheLimitFailsTheTransferAndIsNotKept) {
+    // Announced by its length, and streamed without one.
+    server_.Stop();
+    TestServer server;
+    const std::string big(64 * 1024, 'x');
+    server.http().Get("/sized", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "application/octet-stream");
+    });
+    server.http().Get("/streamed", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [&](std::size_t, httplib::DataSink& sink) {
+                                             for (int i = 0; i < 16; ++i) sink.write(big.data(), big.size());
+                                             sink.done();
+                                             return true;
+                                         });
+    });
+    server.Start();
+    for (const char* path : {"/sized", "/streamed"}) {
+        Ref<WebRequest> r = WebRequest::Get(server.Url(path));
+        r->SetMaxBodyBytes(1000);
+        r->Send();
+        ASSERT_TRUE(WebClient::WaitUntil([&] { return r->isDone(); }, 20s)) << path;
+        EXPECT_EQ(r->result(), WebResult::ConnectionError) << path;
+        EXPECT_EQ(r->error(), "the response is larger than the limit of 1000 bytes") << path;
+        EXPECT_TRUE(r->bytes().empty()) << path;
+    }
+    // At the limit exactly, the body arrives whole.
+    Ref<WebRequest> fits = WebRequest::Get(server.Url("/sized"));
+    fits->SetMaxBodyBytes(big.size());
+    fits->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return fits->isDone(); }, 20s));
+    EXPECT_EQ(fits->result(), WebResult::Success) << fits->error();
+    EXPECT_EQ(fits->bytes().size(), big.size());
+    WebClient::Shutdown();
+    server.Stop();
+}
+
 TEST_F(WebRequestTest, FileUrlsPresentAndMissing) {
     TempDir dir;
     const fs::path file = dir.path / "with space & ünïcode.txt";

@@ -11,6 +11,7 @@
 #include "core/app_facade.h"
 #include "core/facade.h"
 #include "core/manager_name.h"
+#include "core/noti_const.h"
 #include "engine/application.h"
 #include "engine/layers.h"
 #include "engine/ui/ui_fixture.h"
@@ -65,6 +66,27 @@ class AppViewTest : public engine::ui::testing::UiTest {
     Ref<AppView> view_;
     Ref<SceneObject> root_;
 };
+
+class ListeningAppView : public AppView {
+  public:
+    void OnMessage(core::IMessage& message) override { heard.push_back(message.Name()); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(AppViewTest, TheViewListensForTheUpdateNotificationsOnceEachAndIgnoresThem) {
+    auto listening = SceneObject::Create("Listening")->AddComponent<ListeningAppView>();
+    auto text = MakeRect("Text", root_->transform(), {0, 0, 100, 20})->AddComponent<Text>();
+    view_->loading_text = text;
+    std::vector<std::string> sent = AppView::MessageList();
+    sent.push_back(core::NotiConst::UPDATE_DOWNLOAD);
+    for (const std::string& name : sent)
+        core::AppFacade::Instance().SendMessageCommand(name, LoadingMessage{"from " + name, 0.5f});
+    Frame();
+    EXPECT_EQ(listening->heard, AppView::MessageList()) << "each name once; UpdateDownload is not heard";
+    EXPECT_EQ(view_->message(), "") << "the plain view takes nothing from a notification";
+    EXPECT_FLOAT_EQ(view_->percent, 0);
+    EXPECT_EQ(text->text, "");
+}
 
 TEST_F(AppViewTest, TheDisplayFollowsEachFrameUntilUpdateProgressFreezesIt) {
     auto text = MakeRect("Text", root_->transform(), {0, 0, 100, 20})->AddComponent<Text>();

@@ -52,6 +52,8 @@ TEST_F(BootTest, FirstStartExtractsEverythingAndStartsTheScriptsAfterTheLogoTime
     EXPECT_TRUE(log.Contains("add bundle StreamingAssets cost time "));
     EXPECT_EQ(core::AppConst::PlatformName, "PC");
     EXPECT_TRUE(core::AppFacade::Instance().AppGameManager()->IsPersistent());
+    engine::Ref<engine::SceneObject> view = engine::SceneObject::Find("AppView");
+    EXPECT_TRUE(view && view->GetComponent<AppView>()) << "the first scene carries the loading view";
 }
 
 TEST_F(BootTest, LaterStartsCopyNothingWhileTheListIsPresent) {

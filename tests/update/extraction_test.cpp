@@ -1,8 +1,9 @@
 // Extraction of the packaged resources into the data directory: the callback's progress values, the
 // ignore rule, the Android path with its cap on requests in flight, and bad resource lists.
 
+#include <map>
+
 #include "update/data_directory.h"
-#include "update/resource_list.h"
 #include "update_fixture.h"
 
 namespace hollin::update::testing {
@@ -171,6 +172,77 @@ TEST_F(ExtractionTest, BadListsStopOrRefuseWithoutWritingOutsideTheDataDirectory
     for (const auto& call : log.Calls()) EXPECT_FALSE(call.done);
 }
 
+/// Every file below `dir` with its bytes, but the marker that each check rewrites.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = fs::relative(entry.path(), dir).string();
+        if (rel != "unity_version")
+            files[rel] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+    }
+    return files;
+}
+
+TEST_F(ExtractionTest, AnUnusablePackagedListIsAnErrorThatLeavesTheDataDirectoryAsItWas) {
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    const std::pair<std::string, std::string> lists[] = {
+        {"", "files.txt lists no files"},
+        {"\n\r\n", "files.txt lists no files"},
+        {"a.bin|" + md5 + "|one|1\n", "files.txt line 1: the size of a.bin is not a number: \"one\""},
+        {"a.bin|" + md5 + "|99999999999999999999|1\n", "the size of a.bin does not fit 64 bits"},
+        {"a.bin|" + md5 + "|1|1\nb.bin|" + md5 + "\n", "files.txt line 2: no size for b.bin"},
+        {"a.bin|" + md5 + "|1|first\n", "files.txt line 1: the version of the list is not a number"},
+        {"a.bin|" + md5 + "|1|1\nfiles.txt|" + md5 + "|1\n", "files.txt line 2: the list names itself"},
+    };
+    WriteFile(packaged_ / "a.bin", "a");
+    WriteFile(packaged_ / "b.bin", "b");
+    // Two states of the data directory the check may meet: an earlier extraction that stopped half
+    // way (no list: extracted without a callback, which used to delete the directory), and a whole
+    // set from an older build (a list and a stale marker: extracted again with progress reports).
+    for (const bool installed : {false, true}) {
+        for (const auto& [list, reason] : lists) {
+            SCOPED_TRACE((installed ? "installed set, list: " : "half-extracted set, list: ") + list);
+            fs::remove_all(data_);
+            WriteFile(data_ + "a.bin", "extracted before");
+            WriteFile(data_ + "lua/lua.unity3d", "scripts");
+            WriteFile(data_ + "unity_version", "an older engine");
+            if (installed) WriteFile(data_ + "files.txt", "a.bin|" + md5 + "|16|1\n");
+            WriteFile(packaged_ / "files.txt", list);
+            const auto before = Snapshot(data_);
+
+            LogCapture logged;
+            CallbackLog log;
+            game_->CheckExtractResource(installed ? log.Callback() : binding::FunctionRef{});
+            const std::string error =
+                "the packaged files.txt cannot be used, nothing is extracted and the data directory is left "
+                "as it was: ";
+            EXPECT_TRUE(FramesUntil([&] { return logged.Contains(error); }, 5s));
+            Frames(3);
+            bool named = false;
+            for (const auto& line : logged.Lines())
+                named = named || (line.level == engine::LogLevel::Error && line.text.find(error) == 0 &&
+                                  line.text.find(reason) != std::string::npos);
+            EXPECT_TRUE(named) << "no error naming: " << reason;
+            EXPECT_EQ(Snapshot(data_), before);
+            for (const auto& call : log.Calls()) EXPECT_FALSE(call.done);
+        }
+    }
+}
+
+TEST_F(ExtractionTest, HugeListedSizesOnlyPaceTheCopyingAndNeverOverflow) {
+    // The sizes are the list's word, not the files': the largest one after another used to overflow
+    // the count of bytes copied this frame.
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    WriteFile(packaged_ / "a.bin", "a");
+    WriteFile(packaged_ / "b.bin", "b");
+    WriteFile(packaged_ / "files.txt", "a.bin|" + md5 + "|1|1\nb.bin|" + md5 + "|9223372036854775807\n");
+    CallbackLog log;
+    Extract(log);
+    ASSERT_FALSE(log.Calls().empty());
+    EXPECT_TRUE(log.Calls().back().done);
+    EXPECT_EQ(ReadFile(data_ + "b.bin"), "b");
+}
+
 TEST_F(ExtractionTest, AFailureToStartIsReported) {
     // The data directory cannot be made: a file stands where its parent should be.
     fs::remove_all(persistent_);
@@ -184,15 +256,6 @@ TEST_F(ExtractionTest, AFailureToStartIsReported) {
     EXPECT_EQ(calls[0].message, "解压失败");
     EXPECT_EQ(calls[0].progress, 1);
     EXPECT_FALSE(logged.Lines().empty());
-}
-
-TEST(ResourceListTest, ParsesSizesAndRefusesWhatIsNotANumber) {
-    EXPECT_EQ(ParseListedFile("a/b.bin|md5|12").size, 12);
-    EXPECT_EQ(ParseListedFile("a/b.bin|md5| 12\r|3").size, 12);  // white space and CR around numbers
-    EXPECT_EQ(ParseListedFile("a|md5|9223372036854775807").size, INT64_MAX);
-    for (const char* bad : {"a|md5|", "a|md5|1x", "a|md5|9223372036854775808", "a|md5", "a"})
-        EXPECT_THROW(ParseListedFile(bad), ResourceListError) << bad;
-    EXPECT_EQ(SplitListLines("a\n\nb\n").size(), 4u);  // empty elements count
 }
 
 TEST(DataDirectoryTest, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
+#include <span>
+
+#include "engine/zip_archive.h"
 
 #include "update_fixture.h"
 
@@ -168,6 +172,70 @@ TEST_F(PlayerBootTest, ABootThatCannotExtractSaysWhyAndExitsNonZero) {
               std::string::npos)
         << log;
     EXPECT_FALSE(fs::exists(data_ + "files.txt"));
+}
+
+std::string Nested(std::string_view open, std::string_view close, std::size_t levels) {
+    std::string out;
+    for (std::size_t i = 0; i < levels; ++i) out += open;
+    for (std::size_t i = 0; i < levels; ++i) out += close;
+    return out;
+}
+
+/// Replaces the packaged manifest bundle by an archive of the given entries, deflated.
+void ForgeManifestBundle(const fs::path& file,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+    fs::remove(file);
+    engine::ZipWriter zip(file);
+    for (const auto& [name, bytes] : entries)
+        zip.Add(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), true);
+    zip.Close();
+}
+
+TEST_F(PlayerBootTest, HostileStreamingAssetsEndInAnErrorNotACrash) {
+    const std::string header = R"({"format":1,"name":"StreamingAssets","isScene":false,"assets":[)";
+    const struct {
+        const char* label;
+        std::function<void(const fs::path& packaged)> forge;
+        const char* says;
+    } cases[] = {
+        {"a first scene a million levels deep",
+         [](const fs::path& packaged) {
+             WriteFile(packaged / "AppEnter.scene",
+                       R"({"name":"AppEnter","objects":[)" +
+                           Nested(R"({"name":"n","children":[)", "]}", 1'000'000) + "]}");
+         },
+         "AppEnter.scene: nested deeper than the limit of 128 levels"},
+        {"a manifest bundle of 1 KB whose bundle.json is 300 000 levels deep",
+         [&](const fs::path& packaged) {
+             ForgeManifestBundle(packaged / "StreamingAssets",
+                                 {{"bundle.json", header + Nested("[", "]", 300'000) + "]}"}});
+         },
+         "StreamingAssets\": bundle.json is nested deeper than the limit of 128 levels"},
+        {"a manifest bundle of 3 KB that unpacks a thousand to one",
+         [&](const fs::path& packaged) {
+             ForgeManifestBundle(packaged / "StreamingAssets",
+                                 {{"bundle.json", header + R"("AssetBundleManifest"]})"},
+                                  {"AssetBundleManifest", std::string(3 << 20, ' ')}});
+         },
+         "more than the limit of 100 to 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PackQuittingGame(1, 100);
+        c.forge(packaged_);
+        std::vector<std::string> args = RunArgs("0");
+        for (const char* a : {"--log", "--frames", "600"}) args.push_back(a);
+        PlayerProcess player(args, root_ / "hostile.log");
+        ASSERT_TRUE(player.started());
+        const int status = player.Wait();
+        const std::string log = ReadFile(root_ / "hostile.log");
+        // Refused with the reason, and the boot ends with a failure, never a crash or a success.
+        EXPECT_EQ(status, 1) << log;
+        EXPECT_NE(log.find("hollin: cannot boot: "), std::string::npos) << log.substr(0, 2000);
+        EXPECT_NE(log.find(c.says), std::string::npos) << log.substr(0, 2000);
+        fs::remove_all(packaged_);
+        fs::remove_all(persistent_);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "core/app_facade.h"
 #include "core/core_types.h"
 #include "core/facade.h"
-#include "core/first_scene.h"
 #include "core/main.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
@@ -42,6 +41,7 @@
 #include "script/lua_manager.h"
 #include "script/util.h"
 #include "tools/pack/pack.h"
+#include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
 
@@ -164,7 +164,7 @@ class UpdateTest : public hollin::testing::HostFolderTest {
         script::BindingCatalog::Set("GameManager", RegisterGameManagerBindings);
         script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
         core::RegisterCoreTypes();
-        core::RegisterFirstScene();
+        RegisterFirstSceneWithAppView();
         engine::SceneManager::LoadSceneNow(core::AppConst::FirstSceneName);
     }
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/component_types.h"
+#include "engine/json_types.h"
 #include "engine/math.h"
 #include "engine/transform.h"
 #include "engine/ui/layout_interfaces.h"

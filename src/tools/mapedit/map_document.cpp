@@ -1,14 +1,11 @@
 #include "tools/mapedit/map_document.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/editor.h"
 #include "engine/file_io.h"
+#include "engine/json_limits.h"
 #include "engine/scene_document.h"
 #include "tools/mapedit/map_edit_types.h"
 #include "tools/mapedit/room_manager.h"
@@ -18,25 +15,28 @@ namespace hollin::tools::mapedit {
 namespace {
 
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MapFileError(fmt::format("cannot read map '{}': {}", file.string(), std::strerror(errno)));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw MapFileError(fmt::format("cannot read map '{}'", file.string()));
-    return text.str();
+    try {
+        return engine::ReadBoundedJsonFile(file);
+    } catch (const engine::JsonDocumentError& e) {
+        throw MapFileError(fmt::format("cannot read map '{}': {}", file.string(), e.what()));
+    }
 }
 
 }  // namespace
 
 MapDocument MapDocument::Load(const std::filesystem::path& file) {
-    RegisterMapEditTypes();
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
         throw MapFileError(fmt::format("cannot read map '{}': it is a folder", file.string()));
+    return FromText(ReadFile(file), file);
+}
+
+MapDocument MapDocument::FromText(std::string_view text, const std::filesystem::path& file) {
+    RegisterMapEditTypes();
     MapDocument doc;
     doc.file_ = file;
     try {
-        const engine::Json json = engine::ParseDocument(ReadFile(file), file.string());
+        const engine::Json json = engine::ParseDocument(text, file.string());
         doc.scene_form_ = json.is_object() && json.contains("objects");
         engine::Json scene = json;
         if (!doc.scene_form_)

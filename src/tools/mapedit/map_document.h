@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -23,8 +24,13 @@ class MapFileError : public std::runtime_error {
 
 class MapDocument {
   public:
-    /// Reads and builds a map file (registering the map tool's types first). Throws MapFileError.
+    /// Reads and builds a map file (registering the map tool's types first). A file larger, or
+    /// nested deeper, than the document bounds (engine/json_limits.h) is refused before it is
+    /// built. Throws MapFileError.
     static MapDocument Load(const std::filesystem::path& file);
+    /// Builds a map from the text of a map file as Load does; `file` names it in errors and is
+    /// where Save writes. Throws MapFileError.
+    static MapDocument FromText(std::string_view text, const std::filesystem::path& file);
 
     /// Writes the map back in the form it was read in, replacing the file atomically. Throws
     /// MapFileError.

@@ -1,5 +1,7 @@
 #include "tools/mapedit/room_records.h"
 
+#include "engine/component_types.h"
+
 namespace hollin::tools::mapedit {
 
 namespace {
@@ -9,6 +11,12 @@ void RequireObject(const Json& j, const char* what) {
     if (!j.is_object())
         throw Json::type_error::create(302, std::string(what) + " must be an object, not " + j.dump(), &j);
 }
+
+/// A whole number that fits 32 bits (FieldError otherwise), or 0 when the field is missing.
+int32_t Int(const Json& j, const char* key) {
+    const auto it = j.find(key);
+    return it == j.end() ? 0 : engine::LoadInteger<int32_t>(*it);
+}
 }  // namespace
 
 void to_json(Json& j, const ROOM_CONNECT& v) {
@@ -17,10 +25,10 @@ void to_json(Json& j, const ROOM_CONNECT& v) {
 
 void from_json(const Json& j, ROOM_CONNECT& v) {
     RequireObject(j, "ROOM_CONNECT");
-    v.up = j.value("up", 0);
-    v.down = j.value("down", 0);
-    v.left = j.value("left", 0);
-    v.right = j.value("right", 0);
+    v.up = Int(j, "up");
+    v.down = Int(j, "down");
+    v.left = Int(j, "left");
+    v.right = Int(j, "right");
 }
 
 void to_json(Json& j, const ROOM_NPC& v) {
@@ -29,9 +37,9 @@ void to_json(Json& j, const ROOM_NPC& v) {
 
 void from_json(const Json& j, ROOM_NPC& v) {
     RequireObject(j, "ROOM_NPC");
-    v.id = j.value("id", 0);
+    v.id = Int(j, "id");
     v.param = j.value("param", std::string());
-    v.refresh = j.value("refresh", 0);
+    v.refresh = Int(j, "refresh");
 }
 
 void to_json(Json& j, const ROOM_CA& v) {
@@ -40,8 +48,8 @@ void to_json(Json& j, const ROOM_CA& v) {
 
 void from_json(const Json& j, ROOM_CA& v) {
     RequireObject(j, "ROOM_CA");
-    v.id = j.value("id", 0);
-    v.refresh = j.value("refresh", 0);
+    v.id = Int(j, "id");
+    v.refresh = Int(j, "refresh");
 }
 
 }  // namespace hollin::tools::mapedit

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resource_list.h"
 #include "tools/pack/inspect.h"
 #include "tools/pack/pack.h"
 #include "tools/pack/progress_bar.h"
@@ -26,7 +27,22 @@ SRC is a game source folder:
 A string in a template or scene that names another packed file ("Textures/icon/a.png") makes that
 file's bundle a dependency, recorded in the manifest bundle StreamingAssets.
 DIR receives the bundles, StreamingAssets and files.txt (written last). The same SRC gives the
-same bytes.)";
+same bytes. N, the version on the first line of files.txt, is a whole number from 0 to
+9223372036854775807 (default 1).
+
+Exit status: 0 done; 1 the packing or inspection failed; 2 bad arguments.)";
+
+constexpr int kDone = 0, kFailed = 1, kBadArguments = 2;
+
+/// The check of --version for CLI11: empty when the resource list can carry it, otherwise why not.
+std::string CheckVersion(std::string& text) {
+    try {
+        hollin::engine::ParseResourceListNumber(text, "the version");
+        return {};
+    } catch (const hollin::engine::ResourceListError& e) {
+        return e.what();
+    }
+}
 
 int Build(const hollin::tools::PackOptions& options) {
     const hollin::tools::PackReport report = hollin::tools::Pack(options);
@@ -34,7 +50,7 @@ int Build(const hollin::tools::PackOptions& options) {
     std::cout << "hollin-pack: wrote " << report.files.size() << " files to " << options.out.string() << "\n";
     if (!report.patch_dir.empty())
         std::cout << "hollin-pack: patch set in " << report.patch_dir.string() << "\n";
-    return 0;
+    return kDone;
 }
 
 }  // namespace
@@ -61,9 +77,13 @@ int main(int argc, char** argv) {
                      "Patch server platform folder: android, ios, win, or none")
         ->check(CLI::IsMember({"android", "ios", "win", "none"}))
         ->default_val("none");
-    build->add_option("--version", options.version, "Version of the resource list (first line of files.txt)")
-        ->default_val(1)
-        ->check(CLI::NonNegativeNumber);
+    std::string version = "1";
+    build
+        ->add_option("--version", version,
+                     "Version of the resource list (first line of files.txt), 0 or more")
+        ->type_name("N")
+        ->default_str("1")
+        ->check(CLI::Validator(CheckVersion, "", "version"));
 
     std::string inspect_file;
     CLI::App* inspect = app.add_subcommand("inspect", "List a bundle's header and assets");
@@ -72,15 +92,18 @@ int main(int argc, char** argv) {
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // CLI11 prints the message (or the help); its own exit codes are not ours.
+        return app.exit(e) == 0 ? kDone : kBadArguments;
     }
     try {
         if (*inspect) return hollin::tools::Inspect(inspect_file, std::cout, std::cerr);
         if (!patch_out.empty()) options.patch_out = patch_out;
+        options.version = hollin::engine::ParseResourceListNumber(version, "the version");  // checked above
         options.progress = hollin::tools::ProgressBar::StderrIsTerminal();
         return Build(options);
-    } catch (const hollin::tools::PackError& e) {
+    } catch (const std::exception& e) {
+        // PackError for what the packer refuses; anything else (a file system failure) as well.
         std::cerr << "hollin-pack: " << e.what() << "\n";
-        return 1;
+        return kFailed;
     }
 }

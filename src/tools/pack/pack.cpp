@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kResourceList = "files.txt";
+const std::string kResourceList(engine::kResourceListName);
 
 bool Inside(const fs::path& path, const fs::path& root) {
     const auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
@@ -85,6 +85,10 @@ std::string PatchPlatformFolder(const std::string& platform) {
 }
 
 PackReport Pack(const PackOptions& options) {
+    // Before anything is written: the list could not carry it.
+    if (options.version < 0)
+        throw PackError("the version of the resource list must be 0 or more, not " +
+                        std::to_string(options.version));
     const fs::path source = Resolve(options.source);
     const fs::path out_dir = Resolve(options.out);
     if (Inside(out_dir, source))
@@ -145,9 +149,14 @@ PackReport Pack(const PackOptions& options) {
     for (const auto& rel : written) {
         const fs::path path = out.root() / rel;
         report.files.push_back(
-            ResourceEntry{rel, Md5OfFile(path), static_cast<std::uint64_t>(fs::file_size(path))});
+            engine::ResourceListEntry{rel, Md5OfFile(path), static_cast<std::int64_t>(fs::file_size(path))});
     }
-    const std::string list = FormatResourceList(report.files, options.version);
+    std::string list;
+    try {
+        list = engine::FormatResourceList(engine::ResourceList{options.version, report.files});
+    } catch (const engine::ResourceListError& e) {
+        throw PackError(e.what());
+    }
     bar.Step(kResourceList);
     WriteFileAtomically(out.root() / kResourceList, list);
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/resource_list.h"
+#include "tools/pack/pack_io.h"
 #include "tools/pack/pack_plan.h"
-#include "tools/pack/resource_list.h"
 
 namespace hollin::tools {
 
@@ -25,21 +26,21 @@ struct PackOptions {
     std::filesystem::path out;
     std::optional<std::filesystem::path> patch_out;
     std::string platform;      // "android", "ios", "win"; anything else: no platform folder
-    std::int64_t version = 1;  // the list's version, first line of files.txt
+    std::int64_t version = 1;  // the list's version, first line of files.txt; 0 or more
     bool progress = false;     // draw a progress bar on stderr
 };
 
 struct PackReport {
-    std::vector<ResourceEntry> files;  // as listed in files.txt
-    std::vector<std::string> skipped;  // source files left out, with the reason
-    std::filesystem::path patch_dir;   // where the patch set went, if anywhere
+    std::vector<engine::ResourceListEntry> files;  // as listed in files.txt
+    std::vector<std::string> skipped;              // source files left out, with the reason
+    std::filesystem::path patch_dir;               // where the patch set went, if anywhere
 };
 
 /// The patch server's folder for a platform: "android/", "ios/", "win/", or "".
 std::string PatchPlatformFolder(const std::string& platform);
 
-/// Packs. Throws PackError (see MakePlan for bad input) when an output folder lies inside the
-/// source folder, or a write fails or would land outside its output folder.
+/// Packs. Throws PackError (see MakePlan for bad input) for a negative version, when an output
+/// folder lies inside the source folder, or a write fails or would land outside its output folder.
 PackReport Pack(const PackOptions& options);
 
 }  // namespace hollin::tools

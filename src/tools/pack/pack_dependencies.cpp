@@ -1,18 +1,17 @@
 #include "tools/pack/pack_dependencies.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 
 #include "engine/asset_decoders.h"
+#include "engine/json_limits.h"
 
 namespace hollin::tools {
 
 namespace {
 
-void CollectStrings(const nlohmann::json& j, std::vector<std::string>& out) {
+void CollectStrings(const nlohmann::ordered_json& j, std::vector<std::string>& out) {
     if (j.is_string()) {
         out.push_back(j.get<std::string>());
     } else if (j.is_structured()) {
@@ -21,11 +20,12 @@ void CollectStrings(const nlohmann::json& j, std::vector<std::string>& out) {
 }
 
 std::vector<std::string> StringsIn(const PlannedAsset& asset) {
-    std::ifstream in(asset.path, std::ios::binary);
-    if (!in) throw PackError(asset.source + ": cannot be read");
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) throw PackError(asset.source + ": not valid JSON");
+    nlohmann::ordered_json j;
+    try {
+        j = engine::ParseBoundedJson(engine::ReadBoundedJsonFile(asset.path));
+    } catch (const engine::JsonDocumentError& e) {
+        throw PackError(asset.source + ": " + e.what());
+    }
     std::vector<std::string> strings;
     CollectStrings(j, strings);
     return strings;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene_document.h"
 #include "mapedit_fixture.h"
@@ -134,6 +135,30 @@ TEST_F(MapEditCliTest, BadArgumentsAndUnreadableMaps) {
     Outcome run = Mapedit("check " + Quote(broken.string()));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(broken.string()), std::string::npos) << run.output;
+
+    // Maps past the document bounds: a clear error and status 1, never a crash. The deep one is a
+    // million levels of children (it used to overflow the stack); the huge one is a sparse file.
+    std::string deep;
+    for (int i = 0; i < 1'000'000; ++i) deep += R"({"name":"n","children":[)";
+    for (int i = 0; i < 1'000'000; ++i) deep += "]}";
+    const fs::path deep_map = project_ / "deep.map.json";
+    std::ofstream(deep_map) << deep;
+    const fs::path huge_map = project_ / "huge.map.json";
+    std::ofstream(huge_map) << "{";
+    fs::resize_file(huge_map, std::uintmax_t{1} << 32);
+    const std::pair<fs::path, std::string> unbounded[] = {
+        {deep_map, "deep.map.json: nested deeper than the limit of 128 levels"},
+        {huge_map, "cannot read map '" + huge_map.string() +
+                       "': larger than the limit of 33554432 bytes (4294967296 bytes)"},
+    };
+    for (const auto& [map, says] : unbounded) {
+        for (const char* sub : {"check", "export", "new"}) {
+            Outcome refused =
+                Mapedit(std::string(sub) + " " + Quote(map.string()) + (sub[0] == 'n' ? " 1 1" : ""));
+            EXPECT_EQ(refused.status, 1) << sub << " " << map << ": " << refused.output;
+            EXPECT_NE(refused.output.find(says), std::string::npos) << refused.output;
+        }
+    }
 
     for (const char* sub : {"check", "new", "remove", "adjust", "export", "lines"}) {
         Outcome help = Mapedit(std::string(sub) + " --help");

@@ -1,6 +1,7 @@
 // Registration, removal, neighbours and new rooms.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/editor.h"
 #include "engine/scene_document.h"

@@ -349,6 +349,30 @@ TEST_F(PackTest, CommandLine) {
     EXPECT_NE(inspect.output.find("name:     prefabs/common.unity3d"), std::string::npos) << inspect.output;
     EXPECT_NE(inspect.output.find("Prefabs/common/Button.prefab"), std::string::npos) << inspect.output;
 
+    // Bad arguments exit with 2 and say what is wrong; nothing is written.
+    const std::string src = "'" + kDemo.string() + "'";
+    const std::string to = " --out '" + (dir_ / "refused").string() + "'";
+    const std::pair<std::string, const char*> bad_arguments[] = {
+        {"", "SRC is required"},
+        {src + to + " --bogus", "--bogus"},
+        {src + to + " --platform mars", "--platform"},
+        {src + to + " --version -1", "the version is negative: \"-1\""},
+        {src + to + " --version 9223372036854775808", "the version does not fit 64 bits"},
+        {src + to + " --version 1.5", "the version is not a number: \"1.5\""},
+        {src + to + " --version 0x10", "the version is not a number"},
+        {"inspect", "FILE is required"},
+    };
+    for (const auto& [args, says] : bad_arguments) {
+        const RunResult r = RunShell("'" + exe + "' " + args + " 2>&1");
+        EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find(says), std::string::npos) << args << ": " << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "refused"));
+    const RunResult largest = RunShell("'" + exe + "' " + src + " --out '" + (dir_ / "largest").string() +
+                                       "' --version 9223372036854775807 2>&1");
+    EXPECT_EQ(largest.status, 0) << largest.output;
+    EXPECT_NE(Slurp(dir_ / "largest" / "files.txt").find("|9223372036854775807\n"), std::string::npos);
+
     Spit(dir_ / "junk.unity3d", "junk");
     const RunResult bad = RunShell("'" + exe + "' inspect '" + (dir_ / "junk.unity3d").string() + "' 2>&1");
     EXPECT_EQ(bad.status, 1);

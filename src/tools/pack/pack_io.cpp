@@ -1,8 +1,4 @@
-#include "tools/pack/resource_list.h"
-
-#include <array>
-#include <fstream>
-#include <memory>
+#include "tools/pack/pack_io.h"
 
 #include "engine/file_io.h"
 #include "engine/md5.h"
@@ -18,17 +14,6 @@ std::string Md5OfFile(const fs::path& path) {
     } catch (const std::runtime_error& e) {
         throw PackError(path.string() + ": cannot be read for its MD5 (" + e.what() + ")");
     }
-}
-
-std::string FormatResourceList(const std::vector<ResourceEntry>& entries, std::int64_t version) {
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& e = entries[i];
-        text += e.path + "|" + e.md5 + "|" + std::to_string(e.size);
-        if (i == 0) text += "|" + std::to_string(version);
-        text += "\n";
-    }
-    return text;
 }
 
 void WriteFileAtomically(const fs::path& path, std::string_view content) {
