@@ -1,6 +1,7 @@
 #include "ui/motion_aids.h"
 
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -54,7 +55,13 @@ void DestroySelfAfterAudio::Start() {
 }
 
 void DestroySelfAfterAudio::Update() {
-    if (!source || !IsPlaying(*source)) engine::Destroy(engine::Ref<engine::Object>(gameObject()));
+    if (source && IsPlaying(*source)) return;
+    if (source && !source->clip.name().empty())
+        engine::Log::Warning(
+            fmt::format("DestroySelfAfterAudio on '{}': audio sources do not play in this build, "
+                        "so its clip counts as ended at once",
+                        gameObject()->Name()));
+    engine::Destroy(engine::Ref<engine::Object>(gameObject()));
 }
 
 void DontDestroy::Start() {
