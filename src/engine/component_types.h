@@ -156,7 +156,8 @@ struct FieldCodec {
             FromFieldJson(v, j);
         } else if constexpr (FieldRecord<V>) {
             if (!j.is_object()) throw FieldError("expected an object, not " + j.dump());
-            for (const auto& [key, value] : j.items()) {
+            for (const auto& item : j.items()) {
+                const std::string& key = item.key();  // a plain name: clang 14 cannot capture a binding
                 const bool known =
                     std::apply([&](const auto&... f) { return ((key == f.first) || ...); }, V::kFieldRecord);
                 if (!known) throw FieldError("the record has no field '" + key + "'");
