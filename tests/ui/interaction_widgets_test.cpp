@@ -177,6 +177,25 @@ TEST_F(ClickEffectTest, WithoutAnOriginalAndAnEmptyPoolNothingIsPlaced) {
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(ClickEffectTest, ACameraOrCanvasDestroyedIsLookedUpAgain) {
+    Tap(100, 200);
+    Frame();
+    ASSERT_EQ(Shown().size(), 1u);
+    engine::DestroyImmediate(Ref<engine::Object>(camera_->gameObject()));
+    auto cam = SceneObject::Create("UICamera2");
+    cam->SetTag("GuiCamera");
+    auto second_camera = cam->AddComponent<engine::Camera>();
+    second_camera->orthographic = true;
+    second_camera->orthographicSize = 2;
+    engine::DestroyImmediate(Ref<engine::Object>(canvas_));
+    canvas_ = MakeUiRoot();
+    Tap(100, 200);
+    Frame();
+    ASSERT_EQ(Shown().size(), 1u) << "placed under the new canvas";
+    const engine::Vector3 world = second_camera->ScreenToWorldPoint({100, 200, 0});
+    EXPECT_NEAR(Shown()[0]->transform()->position().x, world.x, 1e-4) << "through the new camera";
+}
+
 TEST_F(ClickEffectTest, AHeldPressPlacesOneEffect) {
     Down(400, 300);
     Frame();
