@@ -5,8 +5,11 @@
 namespace hollin::ui {
 
 void AniEventHandler::AniEventCallBack(std::int32_t event_type) {
-    if (!call_back) return;
-    ReportingScriptErrors([&] { call_back.Call(event_type); });
+    ReportingScriptErrors([&] { CallBackRaising(event_type); });
+}
+
+void AniEventHandler::CallBackRaising(std::int32_t event_type) const {
+    if (call_back) call_back.Invoke(event_type);
 }
 
 }  // namespace hollin::ui

@@ -84,7 +84,7 @@ void RegisterAniEventHandlerBindings(binding::ClassRegistry& registry) {
         .Method("RegCallback",
                 [](AniEventHandler& h, binding::FunctionRef func) { h.RegCallback(std::move(func)); })
         .Method("AniEventCallBack",
-                [](AniEventHandler& h, std::int32_t event_type) { h.AniEventCallBack(event_type); });
+                [](AniEventHandler& h, std::int32_t event_type) { h.CallBackRaising(event_type); });
 }
 
 void RegisterClosePopupOnBgBindings(binding::ClassRegistry& registry) {

@@ -67,6 +67,9 @@ local function on_open(obj)
   relay:RegCallback(function(n) events[#events + 1] = "second " .. n end)
   relay:AniEventCallBack(7)
   check(#events == 1 and events[1] == "second 7", "the animation event reaches the last function")
+  relay:RegCallback(function(n) error("bad event " .. n) end)
+  fails_with("bad event 8", relay.AniEventCallBack, relay, 8)
+  relay:RegCallback(function(n) events[#events + 1] = "third " .. n end)
 
 end
 
@@ -120,7 +123,7 @@ end
 
 local function finish()
   check(#closed == 1 and closed[1] == "WidgetsView,1", "one background click closed WidgetsView: " .. table.concat(closed, ";"))
-  check(#events == 1, "no other animation events")
+  check(#events == 1, "no other animation events: " .. table.concat(events, ";"))
   if #failures > 0 then
     for _, f in ipairs(failures) do print("CHECK FAILED: " .. f) end
     error(#failures .. " checks failed")
