@@ -54,6 +54,8 @@
 #include "ui/rich_page_bindings.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
+#include "ui/widget_bindings.h"
+#include "ui/widget_types.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
@@ -93,6 +95,12 @@ void RegisterScriptFaces() {
     // Rich text and paged views.
     script::BindingCatalog::Set("VantorRichText", ui::RegisterVantorRichTextBindings);
     script::BindingCatalog::Set("PageView", ui::RegisterPageViewBindings);
+    // The widgets that scripts reach.
+    script::BindingCatalog::Set("GameChooseRotation", ui::RegisterGameChooseRotationBindings);
+    script::BindingCatalog::Set("AniEventHandler", ui::RegisterAniEventHandlerBindings);
+    script::BindingCatalog::Set("ClosePopupOnBg", ui::RegisterClosePopupOnBgBindings);
+    script::BindingCatalog::Set("PerspectiveUI", ui::RegisterPerspectiveUIBindings);
+    script::BindingCatalog::Set("ColorGroup", ui::RegisterColorGroupBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -234,6 +242,7 @@ int RunPlayer(const PlayerOptions& options) {
     engine::skeleton::RegisterSkeletonTypes();
     ui::RegisterUiHostTypes();
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
+    ui::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);

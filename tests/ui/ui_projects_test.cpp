@@ -54,5 +54,11 @@ TEST_F(UiProjectTest, ChatScriptsDriveTheRichTextAndTheTabsOfTheDemoPanel) {
     EXPECT_THAT(r.output, HasSubstr("rect上的RectTransform 为空"));
 }
 
+TEST_F(UiProjectTest, TemplatesCarryTheWidgetsAndScriptsReachTheirFaces) {
+    const RunResult r = Run("ui_widgets");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 }  // namespace
 }  // namespace hollin::ui::testing
