@@ -52,8 +52,11 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/rich_page_bindings.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
+#include "ui/widget_bindings.h"
+#include "ui/widget_types.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
@@ -90,6 +93,15 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
     script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
+    // Rich text and paged views.
+    script::BindingCatalog::Set("VantorRichText", ui::RegisterVantorRichTextBindings);
+    script::BindingCatalog::Set("PageView", ui::RegisterPageViewBindings);
+    // The widgets that scripts reach.
+    script::BindingCatalog::Set("GameChooseRotation", ui::RegisterGameChooseRotationBindings);
+    script::BindingCatalog::Set("AniEventHandler", ui::RegisterAniEventHandlerBindings);
+    script::BindingCatalog::Set("ClosePopupOnBg", ui::RegisterClosePopupOnBgBindings);
+    script::BindingCatalog::Set("PerspectiveUI", ui::RegisterPerspectiveUIBindings);
+    script::BindingCatalog::Set("ColorGroup", ui::RegisterColorGroupBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -231,6 +243,7 @@ int RunPlayer(const PlayerOptions& options) {
     engine::skeleton::RegisterSkeletonTypes();
     ui::RegisterUiHostTypes();
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
+    ui::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -80,6 +81,15 @@ concept CustomFieldJson = requires(V& v, const V& cv, const Json& j) {
     FromFieldJson(v, j);
 };
 
+/// A record: a plain struct that a field holds (alone or in a list), with its fields declared once by
+/// name: `static constexpr auto kFieldRecord = std::make_tuple(std::pair{"btn", &S::btn}, ...)`.
+/// Its JSON form is an object; a field the object leaves out keeps its default, and a name the record
+/// does not have is a field error.
+template <class V>
+concept FieldRecord = requires {
+    V::kFieldRecord;
+};
+
 /// Reads, writes and copies one field value.
 /// An integer from JSON: a whole number that fits, never a wrapped or truncated one.
 template <class I>
@@ -106,9 +116,21 @@ I LoadInteger(const Json& j) {
 
 template <class V>
 struct FieldCodec {
+    /// The type of the member that a record's (name, member pointer) entry names.
+    template <class Entry>
+    using MemberOf = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<Entry>().second)>;
+
     static Json Save(const V& v, const RefContext& ctx) {
         if constexpr (CustomFieldJson<V>) {
             return ToFieldJson(v);
+        } else if constexpr (FieldRecord<V>) {
+            Json o = Json::object();
+            std::apply(
+                [&](const auto&... f) {
+                    ((o[f.first] = FieldCodec<MemberOf<decltype(f)>>::Save(v.*f.second, ctx)), ...);
+                },
+                V::kFieldRecord);
+            return o;
         } else if constexpr (IsRef<V>::value) {
             return ctx.Write(v.get());
         } else if constexpr (IsVector<V>::value) {
@@ -132,6 +154,22 @@ struct FieldCodec {
     static void Load(V& v, const Json& j, const RefContext& ctx) {
         if constexpr (CustomFieldJson<V>) {
             FromFieldJson(v, j);
+        } else if constexpr (FieldRecord<V>) {
+            if (!j.is_object()) throw FieldError("expected an object, not " + j.dump());
+            for (const auto& item : j.items()) {
+                const std::string& key = item.key();  // a plain name: clang 14 cannot capture a binding
+                const bool known =
+                    std::apply([&](const auto&... f) { return ((key == f.first) || ...); }, V::kFieldRecord);
+                if (!known) throw FieldError("the record has no field '" + key + "'");
+            }
+            std::apply(
+                [&](const auto&... f) {
+                    ((j.contains(f.first)
+                          ? FieldCodec<MemberOf<decltype(f)>>::Load(v.*f.second, j.at(f.first), ctx)
+                          : void()),
+                     ...);
+                },
+                V::kFieldRecord);
         } else if constexpr (IsRef<V>::value) {
             using T = std::remove_reference_t<decltype(*v.raw())>;
             v = RefCast<T>(ctx.Resolve(j));
@@ -160,7 +198,13 @@ struct FieldCodec {
         }
     }
     static void Copy(V& dst, const V& src, const RefContext& ctx) {
-        if constexpr (IsRef<V>::value) {
+        if constexpr (FieldRecord<V>) {
+            std::apply(
+                [&](const auto&... f) {
+                    (FieldCodec<MemberOf<decltype(f)>>::Copy(dst.*f.second, src.*f.second, ctx), ...);
+                },
+                V::kFieldRecord);
+        } else if constexpr (IsRef<V>::value) {
             using T = std::remove_reference_t<decltype(*src.raw())>;
             dst = Ref<T>(dynamic_cast<T*>(ctx.Remap(src.raw())));
         } else if constexpr (IsVector<V>::value) {

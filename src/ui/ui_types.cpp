@@ -4,6 +4,7 @@
 #include "ui/button_handler.h"
 #include "ui/button_sound.h"
 #include "ui/lua_behaviour.h"
+#include "ui/rich_page_types.h"
 #include "ui/ui_depth.h"
 
 namespace hollin::ui {
@@ -16,6 +17,8 @@ void RegisterUiHostTypes() {
         .Register();
     engine::DefineComponent<UIDepth>("UIDepth").Field("order", &UIDepth::order).Register();
     engine::DefineComponent<PanelOrder>("PanelOrder").Field("order", &PanelOrder::order).Register();
+    // Rich text and paged views.
+    RegisterRichTextAndPageTypes();
 }
 
 }  // namespace hollin::ui

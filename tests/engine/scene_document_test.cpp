@@ -19,7 +19,8 @@ const char* kTemplate = R"({
       "count": 3, "label": "hi", "mode": 3, "offset": [1, 2, 3], "tags": ["a", "b"],
       "target": {"$ref": "Panel/Body"},
       "peer": {"$ref": "Panel/Body@1", "type": "Linker"},
-      "list": [{"$ref": "Panel"}, null]}}],
+      "list": [{"$ref": "Panel"}, null],
+      "links": [{"to": {"$ref": "Panel/Body"}, "weight": [0.5, 2]}, {}]}}],
   "children": [
     {"name": "Body", "transform": {"position": [5, 0, 0]}},
     {"name": "Body", "components": [{"type": "Linker", "enabled": false}]}
@@ -66,6 +67,11 @@ TEST_F(SceneDocumentTest, TemplateFieldsAndInternalReferencesLoad) {
     ASSERT_EQ(link->list.size(), 2u);
     EXPECT_EQ(link->list[0].raw(), tmpl.raw());
     EXPECT_FALSE(link->list[1]);
+    ASSERT_EQ(link->links.size(), 2u);
+    EXPECT_EQ(link->links[0].to.raw(), first->gameObject());
+    EXPECT_EQ(link->links[0].weight, (Vector2{0.5f, 2}));
+    EXPECT_FALSE(link->links[1].to) << "a record's fields left out keep their defaults";
+    EXPECT_EQ(link->links[1].weight, (Vector2{1, 1}));
 }
 
 TEST_F(SceneDocumentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
@@ -83,6 +89,8 @@ TEST_F(SceneDocumentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOne
     EXPECT_EQ(link->awakes, 1) << "the copy comes alive";
     EXPECT_EQ(link->target.raw(), copy->transform()->GetChild(0)->gameObject()) << "points into the copy";
     EXPECT_EQ(link->list[0].raw(), copy.raw());
+    EXPECT_EQ(link->links[0].to.raw(), copy->transform()->GetChild(0)->gameObject()) << "and so do records";
+    EXPECT_EQ(link->links[0].weight, (Vector2{0.5f, 2}));
     auto copied_body = copy->transform()->GetChild(1)->gameObject()->GetComponent<Linker>();
     EXPECT_EQ(link->peer.raw(), copied_body.raw());
     EXPECT_EQ(copied_body->target.raw(), outside.raw()) << "references outside the tree are kept";
@@ -116,6 +124,10 @@ TEST_F(SceneDocumentTest, BadDocumentsFailWithAClearError) {
          "Linker.count"},
         {R"({"name": "X", "components": [{"type": "Linker", "fields": {"target": {"$ref": "X/Gone"}}}]})",
          "missing object 'X/Gone'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"links": [{"wieght": [1, 1]}]}}]})",
+         "the record has no field 'wieght'"},
+        {R"({"name": "X", "components": [{"type": "Linker", "fields": {"links": [[1, 2]]}}]})",
+         "expected an object"},
         // Values of the wrong shape outside the fields, found by fuzzing: they used to escape as
         // the JSON library's own exceptions.
         {R"({"name": "LoadingPanel", "children": [{"name": "Message", "rect": {"sizeDelta": [600]}}]})",

@@ -1,10 +1,12 @@
 #pragma once
 // A component with a field of every kind the type registry reads: a number, a text, an enumeration,
-// a vector, a list of texts, and references to an object, a component and a list of objects of the
-// same document. The scene document tests and the document fuzzer build templates with it. It counts
-// its Awake calls.
+// a vector, a list of texts, references to an object, a component and a list of objects of the same
+// document, and a list of records. The scene document tests and the document fuzzer build templates with it.
+// It counts its Awake calls.
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -13,6 +15,14 @@
 #include "engine/scene_object.h"
 
 namespace hollin::testing {
+
+/// A record in a list field: plain data and a reference, declared once by field name.
+struct Link {
+    engine::Ref<engine::SceneObject> to;
+    engine::Vector2 weight{1, 1};
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"to", &Link::to}, std::pair{"weight", &Link::weight});
+};
 
 class Linker : public engine::Component {
   public:
@@ -26,6 +36,7 @@ class Linker : public engine::Component {
     engine::Ref<engine::SceneObject> target;
     engine::Ref<Linker> peer;
     std::vector<engine::Ref<engine::SceneObject>> list;
+    std::vector<Link> links;
     int awakes = 0;
 
   protected:
@@ -43,6 +54,7 @@ inline void RegisterLinker() {
         .Field("target", &Linker::target)
         .Field("peer", &Linker::peer)
         .Field("list", &Linker::list)
+        .Field("links", &Linker::links)
         .Register();
 }
 

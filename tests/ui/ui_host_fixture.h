@@ -25,6 +25,7 @@
 #include "script/lua_manager.h"
 #include "script/script_errors.h"
 #include "ui/panel_manager.h"
+#include "ui/rich_page_bindings.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_types.h"
 
@@ -48,6 +49,8 @@ class UiHostTest : public engine::ui::testing::UiTest {
             [this](const binding::ScriptError& e) { reported.push_back(e.what()); });
         script::BindingCatalog::Set("LuaBehaviour", RegisterLuaBehaviourBindings);
         script::BindingCatalog::Set("PanelManager", RegisterPanelManagerBindings);
+        script::BindingCatalog::Set("VantorRichText", RegisterVantorRichTextBindings);
+        script::BindingCatalog::Set("PageView", RegisterPageViewBindings);
         auto& facade = core::AppFacade::Instance();
         facade.AddManager<script::LuaManager>(core::ManagerName::Lua);
         lua_ = facade.GetManager<script::LuaManager>(core::ManagerName::Lua);

@@ -34,5 +34,31 @@ TEST_F(UiProjectTest, ScriptsDriveTheToolkitsWidgetsEventsAndInput) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(UiProjectTest, ChatScriptsDriveTheRichTextAndTheTabsOfTheDemoPanel) {
+    // The project brings its script and input; the templates are the demo's own.
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(HOLLIN_SOURCE_DIR);
+    const fs::path project = dir_ / "work" / "rich_page";
+    fs::create_directories(project.parent_path());
+    fs::copy(source / "tests/ui/projects/rich_page", project, fs::copy_options::recursive);
+    for (const char* tmpl : {"chat/ChatPanel.prefab", "common/text_for_rich.prefab"}) {
+        fs::create_directories((project / "Prefabs" / tmpl).parent_path());
+        fs::copy_file(source / "examples/demo/Prefabs" / tmpl, project / "Prefabs" / tmpl);
+    }
+    fs::create_directories(project / "Prefabs/ui");
+    fs::copy_file(source / "tests/ui/projects/ui_view/Prefabs/ui/GuiCanvas.prefab",
+                  project / "Prefabs/ui/GuiCanvas.prefab");
+    const RunResult r = RunAt(project, 600, "--input " + (project / "input.jsonl").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    EXPECT_THAT(r.output, HasSubstr("rect上的RectTransform 为空"));
+}
+
+TEST_F(UiProjectTest, TemplatesCarryTheWidgetsAndScriptsReachTheirFaces) {
+    const RunResult r = Run("ui_widgets");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 }  // namespace
 }  // namespace hollin::ui::testing

@@ -1,0 +1,27 @@
+#include "ui/show_rect_val.h"
+
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+
+namespace hollin::ui {
+
+void ShowRectVal::Start() {
+    rect_trans = engine::Ref<engine::RectTransform>(gameObject()->rectTransform());
+}
+
+void ShowRectVal::Update() {
+    if (!rect_trans) return;
+    const engine::RectTransform& r = *rect_trans;
+    offsetMin = r.offsetMin();
+    offsetMax = r.offsetMax();
+    anchorMin = r.anchorMin();
+    anchorMax = r.anchorMax();
+    localPosition = r.localPosition();
+    position = r.position();
+    pivot = r.pivot();
+    sizeDelta = r.sizeDelta();
+    rect = r.rect();
+    screen_size = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+}  // namespace hollin::ui
