@@ -47,8 +47,16 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     EXPECT_THAT(r.output, HasSubstr("the story is complete"));
     EXPECT_THAT(r.output, Not(HasSubstr("SKIPPED")));
     EXPECT_THAT(r.output, Not(HasSubstr("WRONG"))) << "the game server found every frame's checksum right";
-    for (const char* shot : {"01_loading_view.png", "02_login_panel.png", "05_room_map.png"})
+    for (const char* shot : {"01_loading_view.png", "02_login_panel.png", "03_chat_line.png",
+                             "04_paged_view.png", "05_room_map.png"})
         EXPECT_TRUE(fs::exists(out / "snapshots" / shot)) << shot;
+    // The music and the click sounded: the mix holds more than silence after its 44-byte header.
+    std::ifstream mix(out / "demo-mix.wav", std::ios::binary);
+    std::stringstream mix_bytes;
+    mix_bytes << mix.rdbuf();
+    const std::string wav = mix_bytes.str();
+    ASSERT_GT(wav.size(), 44u) << "no audio mix";
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the audio mix is silent";
     fs::remove_all(out);
 }
 
