@@ -63,6 +63,10 @@ ResourceManager::ResourceManager() : m_AssetCache(core::AppConst::AssetCacheSize
 
 ResourceManager::~ResourceManager() = default;
 
+void ResourceManager::OnDestroy() {
+    m_LoadRequests.clear();
+}
+
 void ResourceManager::SetRoots(std::string base_url, std::string res_url) {
     m_BaseDownloadingURL = std::move(base_url);
     m_ResDownloadingURL = std::move(res_url);

@@ -172,6 +172,11 @@ class ResourceManager : public core::Manager {
     /// The dependencies recorded by the asynchronous load of `abName`, or null.
     const std::vector<std::string>* RecordedDependencies(const std::string& abName) const;
 
+  protected:
+    /// Drops the loads still waiting: a destroyed manager answers none of them, and their callbacks
+    /// may hold references back to it that would otherwise keep both alive.
+    void OnDestroy() override;
+
   private:
     using RequestEntry = std::shared_ptr<LoadRequestInfo>;
 

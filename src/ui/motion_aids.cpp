@@ -1,23 +1,11 @@
 #include "ui/motion_aids.h"
 
 #include "engine/input.h"
-#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
 namespace hollin::ui {
-
-namespace {
-
-/// Whether a source sounds. The engine's audio sources in this build keep their settings only and
-/// never play (see engine/audio_source.h), so none is ever playing here; once sources play, this asks
-/// the source itself.
-bool IsPlaying(const engine::AudioSource& /*source*/) {
-    return false;
-}
-
-}  // namespace
 
 void CameraMove::Update() {
     using engine::Input;
@@ -55,12 +43,7 @@ void DestroySelfAfterAudio::Start() {
 }
 
 void DestroySelfAfterAudio::Update() {
-    if (source && IsPlaying(*source)) return;
-    if (source && !source->clip.name().empty())
-        engine::Log::Warning(
-            fmt::format("DestroySelfAfterAudio on '{}': audio sources do not play in this build, "
-                        "so its clip counts as ended at once",
-                        gameObject()->Name()));
+    if (source && source->isPlaying()) return;
     engine::Destroy(engine::Ref<engine::Object>(gameObject()));
 }
 

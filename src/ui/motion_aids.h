@@ -9,9 +9,8 @@
 //                          time, from its world Euler angles at start.
 //   DestroySelfAfterAudio  destroys its object once its audio source has stopped playing; an object
 //                          with no source, or whose audio has not started by its first frame, goes at
-//                          once. Audio sources do not play in this build (engine/audio_source.h), so
-//                          every object with this component goes on its first frame; one whose source
-//                          names a clip says so in a warning.
+//                          once. Sources play in game time (engine/audio_source.h), so the object goes
+//                          in the first frame after its clip's length has passed.
 //   DontDestroy            keeps its object alive across scene loads.
 //   debugcanvas            a layout inspection aid: mirrors its object's world position every frame and,
 //                          while `is_set`, pins the object to `target_position`. Its list of texts is

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/asset_decoders.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/scroll_rect.h"
+#include "support/wav_files.h"
 #include "ui/ani_event_handler.h"
 #include "ui/game_choose_rotation.h"
 #include "ui/motion_aids.h"
@@ -279,6 +281,21 @@ TEST_F(MotionWidgetsTest, AnObjectWhoseAudioIsNotPlayingByItsFirstFrameGoesAtOnc
     Frame();
     EXPECT_FALSE(silent);
     EXPECT_FALSE(idle);
+}
+
+TEST_F(MotionWidgetsTest, AnObjectWhoseAudioPlaysGoesOnceItsClipHasEnded) {
+    auto noisy = SceneObject::Create("Noise");
+    auto source = noisy->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip.Set(engine::RefCast<engine::AudioClip>(engine::AssetDecoders::Decode(
+        "beep.wav", hollin::testing::WavBytes(1, 8000, 16, hollin::testing::Constant(4000, 1000)))));
+    ASSERT_TRUE(source->clip.get());
+    source->Play();
+    noisy->AddComponent<DestroySelfAfterAudio>();
+    for (int i = 0; i < 3; ++i) Frame(0.125f);
+    EXPECT_TRUE(noisy) << "0.375 s into a 0.5 s clip";
+    for (int i = 0; i < 3; ++i) Frame(0.125f);
+    EXPECT_FALSE(noisy) << "the clip has ended";
 }
 
 TEST_F(MotionWidgetsTest, AKeptObjectSurvivesASceneLoad) {

@@ -419,3 +419,24 @@ TEST_F(HotUpdateTest, TheQuickComparisonLooksAtVersionDigestsAndPresence) {
 
 }  // namespace
 }  // namespace hollin::update::testing
+
+namespace hollin::update::testing {
+namespace {
+
+TEST_F(HotUpdateTest, AGameEndedAsItRebootsLeavesNoManagerAlive) {
+    // The reboot's new resource manager is still waiting for its manifest when the process state goes.
+    // Its load callback holds the manager; the manager held the callback until it was destroyed, so
+    // each manager kept the other alive (the sanitizer build's leak check judges this test at exit).
+    BootGame();
+    Install({{"a.bin", "installed a"}}, 1);
+    Publish({{"a.bin", "new a"}}, 2);
+    Recorder recorder;
+    ASSERT_TRUE(Update(recorder, [&] { return Rebooted(); }));
+    engine::Ref<assets::ResourceManager> resources =
+        core::AppFacade::Instance().GetManager<assets::ResourceManager>(core::ManagerName::Resource);
+    ASSERT_TRUE(resources);
+    EXPECT_TRUE(resources->IsPending(core::AppConst::AssetDir));
+}
+
+}  // namespace
+}  // namespace hollin::update::testing

@@ -1,7 +1,5 @@
 -- Walks the script registry: every module and class of the documented layout is found, in the documented
--- order, and each lazily registered class is built by its first require. Classes whose subsystems this
--- player does not carry are listed under `elsewhere`: they are not required, but where present they must
--- still stand at their place. Every failure is printed; the run ends with a script error then, else with
+-- order, and each lazily registered class is built by its first require. Every failure is printed; the run ends with a script error then, else with
 -- "ALL CHECKS PASSED" and Quit(0).
 
 local failures = {}
@@ -55,12 +53,6 @@ local lazy = {
 
 -- Filled by subsystems (rich text, paged views and the other widgets, the sound manager, the tween and
 -- skeletal animation packages) that this player does not carry yet; see the note printed below.
-local elsewhere = {
-  VantorRichText = true, GameChooseRotation = true, AniEventHandler = true, PageView = true,
-  ClosePopupOnBg = true, PerspectiveUI = true, ColorGroup = true, ["Tween.*"] = true, ["Skeleton.*"] = true,
-  ["Hollin.SoundManager"] = true,
-}
-
 local function lookup(dotted)
   local t = _G
   for part in string.gmatch(dotted, "[^.]+") do
@@ -89,12 +81,10 @@ end
 
 -- Every entry is placed, and in the documented order; each placed class is a table at its dotted name.
 local last, last_entry = 0, "(start)"
-local missing_elsewhere = {}
 for _, entry in ipairs(layout) do
   local at = place_of(entry)
   if at == nil then
-    if elsewhere[entry] then missing_elsewhere[#missing_elsewhere + 1] = entry
-    else check(false, "not registered: " .. entry) end
+    check(false, "not registered: " .. entry)
   else
     check(at > last, entry .. " stands before " .. last_entry)
     last, last_entry = at, entry
@@ -144,9 +134,6 @@ check(account ~= nil and account.accountId == "player-7", "AnalyticsAccount.New"
 local ok, err = pcall(Manager.New)
 check(not ok, "Manager is not constructible")
 
-if #missing_elsewhere > 0 then
-  print("NOT IN THIS PLAYER (filled by other subsystems): " .. table.concat(missing_elsewhere, ", "))
-end
 if #failures > 0 then
   error(#failures .. " checks failed:\n" .. table.concat(failures, "\n"))
 end
