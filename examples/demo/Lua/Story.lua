@@ -1,5 +1,5 @@
--- The demo's story: named steps run one after another in one script coroutine, each printing what it
--- did as "demo: [n/N] name: ...". A step that cannot finish calls Story.Fail: the reason goes to
+-- The demo's story: named steps run one after another in one script coroutine, each under a heading
+-- "demo: [n/N] name" followed by indented lines of what it did. A step that cannot finish calls Story.Fail: the reason goes to
 -- standard error and the game quits with 1. A step whose host piece is missing says so and is
 -- skipped; the game then quits with 3, so a story with holes never looks complete. Every wait is
 -- bounded by wall-clock time, never by a frame count, so the outcome is the same on a fast and a slow
