@@ -32,7 +32,8 @@ Commands:
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
   bench --compare  the paired comparisons only, as one table (README: reading it)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
-  demo             pack the demo game, boot it in the player, and check the example room map
+  demo             build, pack the demo game and its patch, start the patch and game servers and play
+                   the demo's story headless: boot, hot update, login, encrypted session, quit
 USAGE
 }
 
@@ -53,6 +54,120 @@ build() {
   local preset="${1:-dev}"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+# The demo's story end to end with the programs in BIN, in the folder OUT (made afresh): the room map
+# exported, release 1 packed as the player's resources and release 2 (examples/demo-patch laid over
+# it) as a patch, the patch and game servers started on free ports of 127.0.0.1, the player run
+# headless through the story with its transcript on standard output, every server stopped again.
+# The status is the player's: 0 only when every step of the story succeeded.
+demo_story() {
+  local bin="$1" out="$2"
+  # Global, not local: the exit trap runs after the function's variables are gone.
+  DEMO_PIDS=()
+  # Stops what this function started, on every way out (the end, a failure, Ctrl-C).
+  stop_servers() {
+    local p
+    for p in ${DEMO_PIDS[@]+"${DEMO_PIDS[@]}"}; do
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    done
+    DEMO_PIDS=()
+  }
+  trap stop_servers EXIT
+  trap 'exit 130' INT TERM
+  # The port a server prints on its first line ("... 127.0.0.1:PORT ..."), waited for up to 20 s.
+  first_port() {
+    local log="$1" pid="$2" line
+    for _ in $(seq 200); do
+      line="$(head -n 1 "$log" 2>/dev/null || true)"
+      if [[ "$line" =~ 127\.0\.0\.1:([0-9]+) ]]; then
+        echo "${BASH_REMATCH[1]}"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "hollin: the server did not start; its log ($log):" >&2
+    cat "$log" >&2
+    return 1
+  }
+
+  rm -rf "$out"
+  mkdir -p "$out/patch" "$out/snapshots" "$out/mapedit"
+  echo "== the game server: hollin-devserver game --handshake, with the demo's reply rules"
+  "$bin/hollin-devserver" game --handshake --rules examples/demo-server/game_rules.txt >"$out/game-server.log" 2>&1 &
+  DEMO_PIDS+=($!)
+  local game_port
+  game_port="$(first_port "$out/game-server.log" "${DEMO_PIDS[-1]}")"
+  echo "   listening on 127.0.0.1:$game_port"
+  local patch_url=""
+  if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -q -- "--port"; then
+    echo "== the patch server: hollin-devserver patch $out/patch"
+    "$bin/hollin-devserver" patch "$out/patch" --port 0 >"$out/patch-server.log" 2>&1 &
+    DEMO_PIDS+=($!)
+    local patch_port
+    patch_port="$(first_port "$out/patch-server.log" "${DEMO_PIDS[-1]}")"
+    patch_url="http://127.0.0.1:$patch_port/"
+    echo "   serving at $patch_url"
+  else
+    echo "== NOT BUILT: hollin-devserver has no patch server; the story's hot update will be skipped"
+  fi
+
+  echo "== the room map: hollin-mapedit export examples/demo/maps/demo.map.json"
+  "$bin/hollin-mapedit" export examples/demo/maps/demo.map.json --project "$out/mapedit" | sed 's/^/   /'
+  echo "== release 1 (examples/demo) packed as the player's resources in $out/StreamingAssets"
+  cp -r examples/demo "$out/release1"
+  mkdir -p "$out/release1/Lua/share/config"
+  cp "$out/mapedit/Assets/Hollin/lua/share/config/roomdemo.lua" "$out/release1/Lua/share/config/"
+  cat >"$out/release1/Lua/ServerList.lua" <<LUA
+-- Where the demo's servers listen (written by ./hollin.sh demo before packing).
+return {patch = "$patch_url", game = {host = "127.0.0.1", port = $game_port}}
+LUA
+  "$bin/hollin-pack" "$out/release1" --out "$out/StreamingAssets" --version 1 >/dev/null
+  # The built-in resources ship inside the application, beside the packed ones.
+  cp -r examples/demo-app/Resources "$out/StreamingAssets/"
+  if [ -n "$patch_url" ]; then
+    echo "== release 2 (examples/demo-patch over release 1) packed as the patch in $out/patch"
+    cp -r "$out/release1" "$out/release2"
+    cp -r examples/demo-patch/. "$out/release2/"
+    rm "$out/release2/README.md"
+    "$bin/hollin-pack" "$out/release2" --out "$out/release2-packed" --patch-out "$out/patch" --version 2 >/dev/null
+    echo "   changed: $(cd examples/demo-patch && find . -type f ! -name README.md | sed 's|^\./||' | sort | tr '\n' ' ')"
+  fi
+
+  local audio=()
+  if "$bin/hollin" run --help 2>/dev/null | grep -q -- '--audio-out'; then
+    audio=(--audio-out "$out/demo-mix.wav")
+  else
+    echo "== NOT BUILT: the player has no --audio-out; no audio mix is written"
+  fi
+  echo "== the player, headless and unthrottled, through the story (full log: $out/player.log)"
+  local status=0
+  set +e
+  timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" --fps 0 --log \
+    --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} 2>&1 |
+    tee "$out/player.log" | grep --line-buffered -E '^(demo|hollin):'
+  status=${PIPESTATUS[0]}
+  set -e
+  stop_servers
+  if [ -f "$out/patch-server.log" ]; then
+    echo "== the patch server's log ($out/patch-server.log):"
+    grep -E '^(GET|HEAD) ' "$out/patch-server.log" | sed 's/^/   /' || true
+  fi
+  echo "== the game server's log ($out/game-server.log):"
+  grep -E 'handshake|decrypted|WRONG|closed' "$out/game-server.log" | sed 's/^/   /' || true
+  echo "== snapshots:"
+  ls "$out/snapshots" | sed "s|^|   $out/snapshots/|"
+  [ -f "$out/demo-mix.wav" ] && echo "== audio mix: $out/demo-mix.wav"
+  case "$status" in
+    0) echo "== the demo's story completed" ;;
+    3) echo "== the demo's story is INCOMPLETE: some steps were skipped because their piece is not built" >&2 ;;
+    124) echo "== the demo did not finish within 600 s" >&2 ;;
+    *) echo "== the demo FAILED with status $status (the reason is above)" >&2 ;;
+  esac
+  trap - EXIT INT TERM
+  return "$status"
 }
 
 cmd="${1:-}"
@@ -139,16 +254,13 @@ case "$cmd" in
     ;;
   demo)
     setup
-    build dev
-    bin=build/dev/bin
-    demo=build/demo
-    rm -rf "$demo"
-    echo "== packing examples/demo into $demo/StreamingAssets"
-    "$bin/hollin-pack" examples/demo --out "$demo/StreamingAssets"
-    echo "== booting it: first scene, manifest, extraction into $demo/data, then the game's scripts"
-    "$bin/hollin" run --streaming-assets "$demo/StreamingAssets" --data-dir "$demo/data" --fps 0 --seconds 30 --log
-    echo "== the room map tool on the example map"
-    "$bin/hollin-mapedit" check examples/demo/maps/demo.map.json
+    build release
+    demo_story build/release/bin build/demo
+    ;;
+  demo-story)
+    # For the tests: the story alone, with programs already built (BIN_DIR OUT_DIR).
+    [ $# -eq 2 ] || { echo "usage: ./hollin.sh demo-story BIN_DIR OUT_DIR" >&2; exit 2; }
+    demo_story "$1" "$2"
     ;;
   -h|--help|help|"") usage ;;
   *) echo "hollin: unknown command '$cmd'" >&2; usage >&2; exit 2 ;;

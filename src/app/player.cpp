@@ -29,6 +29,7 @@
 #include "engine/screen.h"
 #include "engine/skeleton/skeleton_types.h"
 #include "engine/time.h"
+#include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
 #include "engine/watchdog.h"
@@ -246,6 +247,13 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
+    try {
+        engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
+                                             options.screen_height);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hollin: --snapshot-dir %s: %s\n", options.snapshot_dir.c_str(), e.what());
+        return 1;
+    }
     engine::ui::UiSystem::Install();
     RegisterManagers();
     RegisterScriptFaces();
@@ -286,6 +294,10 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
+    for (const std::string& failure : engine::ui::ScreenCapture::Finish()) {
+        std::fprintf(stderr, "hollin: screenshot %s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
     // A result that never reached the game is a failed run, not a quiet one.
     for (const std::string& problem : store_results.Problems()) {
         std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());

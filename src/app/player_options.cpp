@@ -104,6 +104,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     run->add_option("--snapshot-frame", o.snapshot_frame,
                     "With --snapshot: draw at the end of frame N instead")
         ->check(CLI::PositiveNumber);
+    run->add_option("--snapshot-dir", o.snapshot_dir,
+                    "The folder for the screenshots the game's scripts take by name "
+                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused");
     run->add_option(
            "--input", o.input,
            "Replay the input events of this JSON-lines file, each at the start of the frame it names")

@@ -31,6 +31,8 @@ struct PlayerOptions {
     /// A PNG file to draw the UI into: at the end of frame `snapshot_frame`, or at the end of the run.
     std::string snapshot;
     std::optional<long long> snapshot_frame;
+    /// The folder that the pictures scripts ask for (Engine.ScreenCapture.CaptureScreenshot) go to.
+    std::string snapshot_dir;
     /// A JSON-lines file of input events to replay.
     std::string input;
     /// Purchase results the store side delivers, each at the start of its frame.

@@ -28,6 +28,7 @@
 #include "engine/settings_store.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/screen_capture.h"
 #include "engine/web_request.h"
 #include "script/engine_convert.h"
 #include "script/engine_more_bindings.h"
@@ -443,6 +444,10 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
         .StaticProperty("width", [] { return Screen::width(); })
         .StaticProperty("height", [] { return Screen::height(); })
         .Static("SetResolution", [](int width, int height) { Screen::SetResolution(width, height); });
+    // CaptureScreenshot("name.png") -> true once queued, false when the player keeps no pictures.
+    r.StaticClass("ScreenCapture").Static("CaptureScreenshot", [](const std::string& file_name) {
+        return engine::ui::ScreenCapture::Request(file_name);
+    });
 
     // Masks cross as numbers; a mask argument is taken modulo 2^32, so -1 is every layer.
     r.StaticClass("LayerMask")

@@ -1,7 +1,7 @@
--- Entry script of the demo game: the host runs this file and calls Main().
+-- Entry script of the demo game: the host runs this file and calls Main(), again after every reboot.
 require "Game"
+require "Story"
 
 function Main()
-    print("demo: the host booted, extracted the packed resources and started the scripts")
-    Game.Start()
+    Story.Start()
 end

@@ -1,0 +1,89 @@
+// The demo's whole story, as ./hollin.sh demo plays it, with the programs of this build: the servers on
+// free ports, both releases packed, the player headless and unthrottled. Every step must report in
+// order and the run must end with status 0; the key screens must have been drawn.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
+    const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
+    const auto r =
+        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
+                                    HOLLIN_BIN_DIR + " " + out.string() + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const char* steps[] = {"[1/11] boot and extraction",
+                           "[2/11] hot update, shown by the loading view",
+                           "[3/11] reboot into the new release",
+                           "[4/11] login panel",
+                           "[5/11] key exchange with the game server",
+                           "[6/11] DES-encrypted messages both ways",
+                           "[7/11] rich-text chat line",
+                           "[8/11] paged view",
+                           "[9/11] sound switch",
+                           "[10/11] room map exported by hollin-mapedit",
+                           "[11/11] clean quit"};
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        const std::size_t found = r.output.find(step, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << step;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_THAT(r.output, HasSubstr("release 2 (2.0, installed by hot update) is running"));
+    EXPECT_THAT(r.output, HasSubstr("the story is complete"));
+    EXPECT_THAT(r.output, Not(HasSubstr("SKIPPED")));
+    EXPECT_THAT(r.output, Not(HasSubstr("WRONG"))) << "the game server found every frame's checksum right";
+    for (const char* shot : {"01_loading_view.png", "02_login_panel.png", "03_chat_line.png",
+                             "04_paged_view.png", "05_room_map.png"})
+        EXPECT_TRUE(fs::exists(out / "snapshots" / shot)) << shot;
+    // The music and the click sounded: the mix holds more than silence after its 44-byte header.
+    std::ifstream mix(out / "demo-mix.wav", std::ios::binary);
+    std::stringstream mix_bytes;
+    mix_bytes << mix.rdbuf();
+    const std::string wav = mix_bytes.str();
+    ASSERT_GT(wav.size(), 44u) << "no audio mix";
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the audio mix is silent";
+    fs::remove_all(out);
+}
+
+TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {
+    // Release 1 packed with a server list whose patch server does not listen.
+    const fs::path dir = fs::temp_directory_path() / ("hollin-demo-failing-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo", dir / "src", fs::copy_options::recursive);
+    std::ofstream(dir / "src/Lua/ServerList.lua")
+        << "return {patch = \"http://127.0.0.1:9/\", game = {host = \"127.0.0.1\", port = 9}}\n";
+    const std::string bin = HOLLIN_BIN_DIR;
+    const auto pack = hollin::testing::RunCommand(bin + "/hollin-pack " + (dir / "src").string() + " --out " +
+                                                  (dir / "sa").string() + " 2>&1");
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    const auto r = hollin::testing::RunCommand(
+        bin + "/hollin run --fps 0 --log --streaming-assets " + (dir / "sa").string() + " --data-dir " +
+        (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    std::ifstream err_in(dir / "stderr.txt");
+    std::stringstream err;
+    err << err_in.rdbuf();
+    EXPECT_THAT(err.str(), HasSubstr("demo: step 2 (hot update, shown by the loading view) failed: the patch "
+                                     "server's list could not be fetched: download_error:"));
+    EXPECT_THAT(r.output + err.str(), HasSubstr("[1/11] boot and extraction"));
+    EXPECT_THAT(r.output + err.str(), Not(HasSubstr("[3/11]"))) << "the story stops at the failed step";
+    fs::remove_all(dir);
+}
+
+}  // namespace
