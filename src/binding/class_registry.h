@@ -55,10 +55,10 @@ struct ClassInfo {
     const std::type_info* base_type = nullptr;  // the declared base, linked or pending
     const ClassInfo* base = nullptr;
     // Registry references of the class's tables.
-    int class_table = LUA_NOREF;  // what scripts see
-    int meta = LUA_NOREF;         // metatable of instances
+    int class_table = LUA_NOREF;          // what scripts see
+    int meta = LUA_NOREF;                 // metatable of instances
     const void* meta_identity = nullptr;  // its address (lua_topointer), stable while it is referenced
-    int methods = LUA_NOREF;      // instance operations (chained to the base's)
+    int methods = LUA_NOREF;              // instance operations (chained to the base's)
     int getters = LUA_NOREF, setters = LUA_NOREF;
     int static_getters = LUA_NOREF, static_setters = LUA_NOREF;
     int super = LUA_NOREF;              // {base class table}, read by the class table's __index

@@ -128,7 +128,8 @@ struct Conv<bool> {
 template <class I>
 struct Conv<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Test(lua_State* L, int i) {
-        return lua_type(L, i) == LUA_TNUMBER && detail::TruncatesInto<I>(static_cast<double>(lua_tonumber(L, i)));
+        return lua_type(L, i) == LUA_TNUMBER &&
+               detail::TruncatesInto<I>(static_cast<double>(lua_tonumber(L, i)));
     }
     static I Get(lua_State* L, int i) {
         // The conversion truncates, and Test made sure the result fits.

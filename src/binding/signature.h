@@ -230,7 +230,8 @@ struct TypeIdentity {
     using type = T;
 };
 template <class T, class Fn, class R, class First, class... P>
-TypeIdentity<BoundSignature<Fn, SelfMode::FirstParameter, T, R, First, P...>> SelfFirstType(TypeList<First, P...>);
+TypeIdentity<BoundSignature<Fn, SelfMode::FirstParameter, T, R, First, P...>> SelfFirstType(
+    TypeList<First, P...>);
 template <class T, class Fn, class R, class... P>
 TypeIdentity<BoundSignature<Fn, SelfMode::MemberPointer, T, R, void, P...>> MemberType(TypeList<P...>);
 

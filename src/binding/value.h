@@ -124,7 +124,8 @@ CallArgument ArgumentFor(const A& a) {
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         c.kind = Kind::String;
         c.string = {a.data(), a.size()};
-    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
+    } else if constexpr (std::is_array_v<T> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
         c.kind = Kind::String;
         c.string = {a, std::char_traits<char>::length(a)};
     } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
@@ -138,7 +139,8 @@ CallArgument ArgumentFor(const A& a) {
     } else if constexpr (IsObjectRef<T>::value) {
         c.kind = Kind::Object;
         c.object = a.raw();
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<engine::Object, std::remove_pointer_t<T>> &&
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_base_of_v<engine::Object, std::remove_pointer_t<T>> &&
                          !std::is_const_v<std::remove_pointer_t<T>>) {
         c.kind = Kind::Object;
         c.object = a;

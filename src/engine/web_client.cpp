@@ -564,17 +564,10 @@ void RunHandlers() {
 
 void WebClient::Start(Ref<WebRequest> request) {
     WebRequest* r = request.raw();
-    TransferOrder order{std::move(request),
-                        r->url_,
-                        r->headers_,
-                        r->timeout_seconds_ * 1000L,
-                        r->stall_seconds_,
-                        r->ca_file_,
-                        r->max_body_bytes_,
-                        r->download_file_,
-                        PendingIo::Open(r->url_),
-                        r->post_,
-                        r->upload_};
+    TransferOrder order{
+        std::move(request),       r->url_,     r->headers_,        r->timeout_seconds_ * 1000L,
+        r->stall_seconds_,        r->ca_file_, r->max_body_bytes_, r->download_file_,
+        PendingIo::Open(r->url_), r->post_,    r->upload_};
     Worker& worker = EnsureWorker();
     ++State().outstanding;
     worker.Submit(std::move(order));

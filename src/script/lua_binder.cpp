@@ -13,8 +13,8 @@
 #include "script/engine_bindings.h"
 #include "script/engine_more_bindings.h"
 #include "script/script_bindings.h"
-#include "script/system_bindings.h"
 #include "script/skeleton_bindings.h"
+#include "script/system_bindings.h"
 #include "script/tween_bindings.h"
 
 namespace hollin::script {
