@@ -86,4 +86,21 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
     fs::remove_all(dir);
 }
 
+TEST(DemoStoryTest, PackedOnItsOwnTheGameBootsAndQuitsCleanlyWithoutServers) {
+    const fs::path dir = fs::temp_directory_path() / ("hollin-demo-offline-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string bin = HOLLIN_BIN_DIR;
+    const auto pack = hollin::testing::RunCommand(bin + "/hollin-pack " + HOLLIN_SOURCE_DIR +
+                                                  "/examples/demo --out " + (dir / "sa").string() + " 2>&1");
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    const auto r = hollin::testing::RunCommand(
+        bin + "/hollin run --fps 0 --frames 600 --log --streaming-assets " + (dir / "sa").string() +
+        " --data-dir " + (dir / "data").string() + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("[1/11] boot and extraction"));
+    EXPECT_THAT(r.output, HasSubstr("the steps after the boot need them and are not played"));
+    EXPECT_THAT(r.output, Not(HasSubstr("[2/11]")));
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -142,11 +142,23 @@ local function finish()
     end
 end
 
+--- Without servers (the game packed on its own) only the boot is played; every later step needs
+--- the patch or the game server.
+local function play_offline()
+    run_step(1)
+    if failed then return end
+    current = nil
+    out("no servers were given (ServerList.lua lists none; ./hollin.sh demo starts them and writes it):")
+    out("the steps after the boot need them and are not played; goodbye")
+    Engine.Application.Quit(0)
+end
+
 --- Runs the steps that belong to this release. Release 1 runs from the start; a run after the
 --- update's reboot starts at the reboot step.
 function Story.Start()
     out(string.format("release %d (%s) is running", release.version, release.name))
     StartCoroutine(function()
+        if servers.patch == nil then return play_offline() end
         local first = release.version >= 2 and 3 or 1
         for index = first, #Story.STEPS do
             if failed then return end
