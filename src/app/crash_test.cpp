@@ -46,10 +46,10 @@ const char* CrashTestKinds() {
     return "throw, segv, abort, bus, fpe, ill, terminate";
 }
 
-bool ParseCrashTest(const std::string& spec, std::string& kind, long long& frame) {
-    const size_t at = spec.rfind('@');
+bool ParseCrashTest(const std::string& argument, std::string& kind, long long& frame) {
+    const size_t at = argument.rfind('@');
     if (at == std::string::npos) return false;
-    const std::string k = spec.substr(0, at), digits = spec.substr(at + 1);
+    const std::string k = argument.substr(0, at), digits = argument.substr(at + 1);
     bool known = false;
     for (std::string_view name : kKinds) known = known || name == k;
     if (!known || digits.empty() || digits.size() > 12 ||

@@ -17,7 +17,7 @@ namespace hollin::app {
 /// The kinds, for messages: "throw, segv, abort, bus, fpe, ill, terminate".
 const char* CrashTestKinds();
 /// Parses KIND@FRAME; false for an unknown kind or a frame that is not a number from 1 up.
-bool ParseCrashTest(const std::string& spec, std::string& kind, long long& frame);
+bool ParseCrashTest(const std::string& argument, std::string& kind, long long& frame);
 
 class CrashTest {
   public:

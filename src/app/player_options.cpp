@@ -170,11 +170,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "hollin: --snapshot-frame needs --snapshot FILE.png\n");
         return {std::nullopt, 2};
     }
-    for (const std::string& spec : store_results) {
-        auto result = platform::ParseStoreResult(spec);
+    for (const std::string& argument : store_results) {
+        auto result = platform::ParseStoreResult(argument);
         if (!result) {
             std::fprintf(stderr, "hollin: --store-result: '%s' is not TEXT@FRAME with a frame from 1 up\n",
-                         spec.c_str());
+                         argument.c_str());
             return {std::nullopt, 2};
         }
         o.store_results.push_back(std::move(*result));

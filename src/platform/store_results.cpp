@@ -12,15 +12,15 @@
 
 namespace hollin::platform {
 
-std::optional<StoreResult> ParseStoreResult(std::string_view spec) {
-    const size_t at = spec.rfind('@');
+std::optional<StoreResult> ParseStoreResult(std::string_view argument) {
+    const size_t at = argument.rfind('@');
     if (at == std::string_view::npos) return std::nullopt;
-    const std::string_view digits = spec.substr(at + 1);
+    const std::string_view digits = argument.substr(at + 1);
     std::int64_t frame = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), frame);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || frame < 1)
         return std::nullopt;
-    return StoreResult{std::string(spec.substr(0, at)), frame};
+    return StoreResult{std::string(argument.substr(0, at)), frame};
 }
 
 StoreResultFeed::StoreResultFeed(std::vector<StoreResult> results, ScriptErrorHandler on_script_error)

@@ -24,7 +24,7 @@ struct StoreResult {
 
 /// Parses "TEXT@FRAME": the text (which may itself hold '@', or be empty) and a frame number from 1 up,
 /// after the last '@'. Empty when there is no '@' or the frame is not such a number.
-std::optional<StoreResult> ParseStoreResult(std::string_view spec);
+std::optional<StoreResult> ParseStoreResult(std::string_view argument);
 
 class StoreResultFeed {
   public:
