@@ -59,6 +59,10 @@ class ListSigning {
     /// file is missing.
     static std::optional<std::string> Check(std::span<const std::uint8_t> list,
                                             const std::optional<std::span<const std::uint8_t>>& signature);
+    static std::optional<std::string> Check(std::string_view list,
+                                            const std::optional<std::span<const std::uint8_t>>& signature) {
+        return Check(std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()), signature);
+    }
 };
 
 /// Makes a key pair: the private key as a PKCS#8 PEM file at `private_key_file` (created with mode
@@ -68,6 +72,10 @@ PublicKey GenerateSigningKey(const std::filesystem::path& private_key_file);
 PublicKey PublicKeyOf(const std::filesystem::path& private_key_file);
 /// Signs `bytes` with the private key in `private_key_file`. Throws SigningError.
 Signature SignList(const std::filesystem::path& private_key_file, std::span<const std::uint8_t> bytes);
+inline Signature SignList(const std::filesystem::path& private_key_file, std::string_view text) {
+    return SignList(private_key_file,
+                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
 /// Whether `signature` is a good signature of `bytes` under `key`.
 bool VerifyList(const PublicKey& key, std::span<const std::uint8_t> bytes,
                 std::span<const std::uint8_t> signature);

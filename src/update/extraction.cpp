@@ -55,10 +55,6 @@ void LogMismatch(const std::string& path) {
                        "; the extraction stops");
 }
 
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
@@ -195,7 +191,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
 
     // The list goes last: its presence marks a complete set.
     if (signed_list) {
-        WriteFileAtomically(data + kResourceList, BytesOf(text));
+        WriteFileAtomically(data + kResourceList, text);
         co_await engine::EndOfFrame{};
     } else if (android) {
         engine::Ref<engine::WebRequest> again = SendGet(packaged + kResourceList);
@@ -228,7 +224,7 @@ engine::Task GameManager::PackagedListRefusal(std::string list, std::optional<st
     co_await request_done;
     std::optional<std::span<const std::uint8_t>> signature;
     if (Succeeded(*request)) signature = std::span<const std::uint8_t>(request->bytes());
-    refusal = engine::ListSigning::Check(BytesOf(list), signature);
+    refusal = engine::ListSigning::Check(list, signature);
 }
 
 engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile, std::string md5) {

@@ -246,9 +246,7 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         }
         std::optional<std::span<const std::uint8_t>> signature_bytes;
         if (!missing) signature_bytes = std::span<const std::uint8_t>(signature->bytes());
-        if (const auto refusal = engine::ListSigning::Check(
-                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                signature_bytes)) {
+        if (const auto refusal = engine::ListSigning::Check(text, signature_bytes)) {
             const std::string why = std::string(kRemoteList) + " is refused: " + *refusal;
             engine::Log::Error(why + "; nothing is downloaded");
             refuse(why, *signature);

@@ -263,8 +263,7 @@ TEST_F(ExtractionTest, AMissingOrBadSignatureStopsTheBootWithItsReason) {
     const std::string bundle = ReadFile(packaged_ / "textures/icons.unity3d");
     const auto sign_with_other_key = [&] {
         const std::string changed = ReadFile(packaged_ / "files.txt");
-        const engine::Signature s = engine::SignList(
-            other_key, std::span(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size()));
+        const engine::Signature s = engine::SignList(other_key, changed);
         WriteFile(packaged_ / engine::kListSignatureFile, std::string(s.begin(), s.end()));
     };
 

@@ -21,8 +21,7 @@ class SignedUpdateTest : public HotUpdateTest {
     }
 
     static std::string SignatureOf(const fs::path& key, const std::string& bytes) {
-        const engine::Signature s = engine::SignList(
-            key, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const engine::Signature s = engine::SignList(key, bytes);
         return std::string(s.begin(), s.end());
     }
 

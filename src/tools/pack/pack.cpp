@@ -92,10 +92,6 @@ void WriteResourceList(const OutputFolder& folder, const std::string& list,
     WriteFileAtomically(folder.root() / kResourceList, list);
 }
 
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 std::string PatchPlatformFolder(const std::string& platform) {
@@ -186,7 +182,7 @@ PackReport Pack(const PackOptions& options) {
     std::optional<engine::Signature> signature;
     if (options.sign_key) {
         try {
-            signature = engine::SignList(*options.sign_key, BytesOf(list));
+            signature = engine::SignList(*options.sign_key, list);
         } catch (const engine::SigningError& e) {
             throw PackError(e.what());
         }
