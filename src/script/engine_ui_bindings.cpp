@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/enumeration.h"
 #include "engine/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "script/engine_convert.h"
+#include "script/engine_ui_extension_bindings.h"
+#include "script/member_properties.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -76,6 +79,7 @@ namespace hollin::script {
 namespace {
 
 using binding::ClassRegistry;
+using binding::Enumeration;
 using binding::FunctionRef;
 using engine::Ref;
 using namespace engine::ui;
@@ -153,25 +157,6 @@ void RegisterEvents(ClassRegistry& r) {
         .Method("RemoveAllListeners", [](UiEventProxy& e) { e.RemoveAllListeners(); })
         .Method("GetListenerCount", [](UiEventProxy& e) { return e.GetListenerCount(); });
     r.EndModule();
-}
-
-// ---- Plain fields as properties ----
-
-template <class T, class V>
-auto Get(V T::*member) {
-    return [member](const T& o) { return o.*member; };
-}
-template <class T, class V>
-auto Set(V T::*member) {
-    return [member](T& o, V v) { o.*member = std::move(v); };
-}
-
-/// Constants of an enumeration, in a class table of their own.
-template <class E>
-void Enumeration(ClassRegistry& r, const char* name,
-                 std::initializer_list<std::pair<const char*, E>> values) {
-    auto c = r.StaticClass(name);
-    for (const auto& [n, v] : values) c.Constant(n, binding::Value(v));
 }
 
 // ---- Canvases ----
@@ -640,6 +625,7 @@ void RegisterEngineUiBindings(ClassRegistry& registry) {
     RegisterGraphics(registry);
     RegisterSelectables(registry);
     RegisterLayout(registry);
+    RegisterEngineUiExtensionBindings(registry);
     registry.EndModule();
     RegisterEventSystems(registry);
 }

@@ -6,6 +6,8 @@
 //                   Button, Toggle, ToggleGroup, Slider, Scrollbar, ScrollRect, Dropdown, InputField,
 //                   LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
 //                   ContentSizeFitter, AspectRatioFitter and their enumerations
+//   Engine.UI.Extensions  GradientDirection, GradientMode, Gradient, UIPrimitive, UICircle, UILine
+//                   (engine_ui_extension_bindings.h)
 //   Engine.EventSystems  EventSystem (the pointer and selection state)
 //   Engine.Events   UIEvent: a widget's click or value-changed event (`button.onClick`,
 //                   `toggle.onValueChanged`, `input.onEndEdit`, ...) with AddListener(function),

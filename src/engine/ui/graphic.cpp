@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gradient.h"
 #include "engine/ui/png_codec.h"
 
 namespace hollin::engine::ui {
@@ -77,14 +78,24 @@ Canvas* Graphic::canvas() const {
 }
 
 Color Graphic::DrawnColor(float group_alpha) const {
-    Color c = Times(color, render_tint_);
+    return Drawn(color, group_alpha);
+}
+
+Color Graphic::Drawn(Color base, float group_alpha) const {
+    Color c = Times(base, render_tint_);
     c.a *= render_alpha_ * group_alpha;
     return c;
 }
 
 void Graphic::Paint(Painter& painter, const PaintContext& ctx) const {
     const Color drawn = DrawnColor(ctx.alpha);
+    const Gradient* gradient = nullptr;
     if (const SceneObject* o = gameObject()) {
+        for (const auto& g : o->GetComponents<Gradient>())
+            if (g->enabled()) {
+                gradient = g.get();
+                break;
+            }
         for (const auto& effect : o->GetComponents<Shadow>()) {
             if (!effect->enabled()) continue;
             Color c = effect->effectColor;
@@ -99,7 +110,14 @@ void Graphic::Paint(Painter& painter, const PaintContext& ctx) const {
             }
         }
     }
-    PaintShape(painter, ctx, {}, drawn);
+    if (!gradient) {
+        PaintShape(painter, ctx, {}, drawn);
+        return;
+    }
+    // Overwriting takes the colour's red, green and blue away and lets the ramp's stand in for them.
+    const Color base = gradient->overwriteAllColor ? Color{1, 1, 1, color.a} : color;
+    Painter::RampScope ramp(painter, gradient->RampFor(ctx.rect, painter.Bounds()));
+    PaintShape(painter, ctx, {}, Drawn(base, ctx.alpha));
 }
 
 // ---- Image ----

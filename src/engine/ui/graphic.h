@@ -1,5 +1,6 @@
 #pragma once
-// Graphics: the visible parts of a UI (images, raw images, text) and the shadow and outline effects.
+// Graphics: the visible parts of a UI (images, raw images, text) and the shadow and outline effects
+// (gradient.h has the gradient effect, ui_primitive.h the shapes).
 //
 // A graphic fills its rectangle: an image with its sprite (a whole texture) or plain colour, a raw
 // image with a part of a texture, a text with glyphs. Its colour multiplies what it draws; a
@@ -50,10 +51,14 @@ class Graphic : public Component, public ILayoutElement {
     /// Draws the graphic's shape in `color`, moved by `offset` pixels (shadows and outlines pass
     /// their own colour and offset).
     virtual void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const = 0;
-    /// Draws the effects on the object (shadows, outlines) and then the graphic.
+    /// Draws the effects on the object (shadows, outlines) and then the graphic, coloured by the
+    /// object's gradient (gradient.h) if it has one.
     void Paint(Painter& painter, const PaintContext& ctx) const;
 
   private:
+    /// `base` x tint, alpha x renderAlpha x group alpha.
+    Color Drawn(Color base, float group_alpha) const;
+
     Color render_tint_{1, 1, 1, 1};
     float render_alpha_ = 1;
 };

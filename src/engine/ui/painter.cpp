@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace hollin::engine::ui {
 
@@ -9,7 +11,51 @@ namespace {
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+/// The pixels [i0, i1) of 0..limit whose centres (i + 0.5) lie in [lo, hi); false when there are
+/// none. Bounds far outside the image (or not numbers) never reach an integer conversion.
+bool PixelRange(float lo, float hi, int limit, int& i0, int& i1) {
+    i0 = i1 = 0;
+    if (!(lo < hi)) return false;
+    const float bound = static_cast<float>(limit) + 1;
+    i0 = std::max(0, static_cast<int>(std::ceil(std::clamp(lo, -1.0f, bound) - 0.5f)));
+    i1 = std::min(limit, static_cast<int>(std::ceil(std::clamp(hi, -1.0f, bound) - 0.5f)));
+    return i0 < i1;
+}
+
+bool Finite(const Polygon& polygon) {
+    return std::all_of(polygon.begin(), polygon.end(),
+                       [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+/// Where the row of pixel centres at height `y` crosses the polygon: [left, right), or false when it
+/// does not. Each edge holds its lower end and not its upper one, so a row through a corner counts
+/// that corner once, and an edge shared by two polygons splits the row at the same x for both.
+bool RowSpan(const Polygon& polygon, float y, float& left, float& right) {
+    left = std::numeric_limits<float>::infinity();
+    right = -left;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        Vector2 lo = polygon[i], hi = polygon[(i + 1) % polygon.size()];
+        if (hi.y < lo.y) std::swap(lo, hi);
+        if (!(lo.y <= y && y < hi.y)) continue;
+        const float x = lo.x + (y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return left < right;
+}
 }  // namespace
+
+Color ColorRamp::At(Vector2 screen) const {
+    const float u = area.width > 0 ? (screen.x - area.x) / area.width : 0;
+    const float v = area.height > 0 ? (screen.y - area.y) / area.height : 0;
+    const Vector2 d = to - from;
+    const float length2 = d.x * d.x + d.y * d.y;
+    float t = length2 > 0 ? ((u - from.x) * d.x + (v - from.y) * d.y) / length2 : 0;
+    t = t > 0 ? std::min(t, 1.0f) : 0.0f;  // a NaN holds at the start
+    auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return {mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b), mix(start.a, end.a)};
+}
 
 RgbaImage::RgbaImage(int w, int h, Color fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4) {
     const std::uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
@@ -19,15 +65,19 @@ RgbaImage::RgbaImage(int w, int h, Color fill) : width(w), height(h), pixels(sta
 bool Painter::Span(Rect rect, Rect clip, int& x0, int& x1, int& y0, int& y1) const {
     const float left = std::max(rect.xMin(), clip.xMin()), right = std::min(rect.xMax(), clip.xMax());
     const float bottom = std::max(rect.yMin(), clip.yMin()), top = std::min(rect.yMax(), clip.yMax());
-    // Pixel centres at i + 0.5 inside [left, right).
-    x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-    x1 = std::min(target_.width, static_cast<int>(std::ceil(right - 0.5f)));
-    y0 = std::max(0, static_cast<int>(std::ceil(bottom - 0.5f)));
-    y1 = std::min(target_.height, static_cast<int>(std::ceil(top - 0.5f)));
-    return x0 < x1 && y0 < y1;
+    const bool columns = PixelRange(left, right, target_.width, x0, x1);
+    const bool rows = PixelRange(bottom, top, target_.height, y0, y1);
+    return columns && rows;
 }
 
 void Painter::Blend(int x, int y, float r, float g, float b, float a) {
+    if (ramp_) {
+        const Color m = ramp_->At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+        r *= m.r;
+        g *= m.g;
+        b *= m.b;
+        a = std::min(a * m.a, 1.0f);
+    }
     if (a <= 0) return;
     std::uint8_t* p = target_.At(x, target_.height - 1 - y);
     if (p[3] == 255) {
@@ -100,6 +150,61 @@ void Painter::DrawMask(int left, int top, const CoverageMask& m, Color c, Rect c
             const float cover = m.data[static_cast<size_t>(row) * m.pitch + (x - left)] / 255.0f;
             Blend(x, y, c.r, c.g, c.b, std::min(c.a, 1.0f) * cover);
         }
+    }
+}
+
+void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect clip) {
+    if (!(c.a > 0)) return;
+    // The pixels that the clip and every drawable polygon's bounds share.
+    int x0, x1, y0, y1;
+    if (!Span(clip, clip, x0, x1, y0, y1)) return;
+    int bx0 = x1, bx1 = x0, by0 = y1, by1 = y0;
+    struct Rows {
+        const Polygon* polygon;
+        int y0, y1;
+    };
+    std::vector<Rows> drawable;
+    for (const Polygon& polygon : polygons) {
+        if (polygon.size() < 3 || !Finite(polygon)) continue;
+        float left = polygon[0].x, right = left, bottom = polygon[0].y, top = bottom;
+        for (Vector2 p : polygon) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        int px0, px1, py0, py1;
+        if (!PixelRange(left, right, target_.width, px0, px1) ||
+            !PixelRange(bottom, top, target_.height, py0, py1))
+            continue;
+        px0 = std::max(px0, x0), px1 = std::min(px1, x1), py0 = std::max(py0, y0), py1 = std::min(py1, y1);
+        if (px0 >= px1 || py0 >= py1) continue;
+        bx0 = std::min(bx0, px0), bx1 = std::max(bx1, px1), by0 = std::min(by0, py0),
+        by1 = std::max(by1, py1);
+        drawable.push_back({&polygon, py0, py1});
+    }
+    if (drawable.empty()) return;
+
+    // Mark first, blend after: a pixel under several polygons is blended once.
+    const int w = bx1 - bx0;
+    std::vector<std::uint8_t> covered(static_cast<size_t>(w) * static_cast<size_t>(by1 - by0), 0);
+    for (const Rows& part : drawable) {
+        for (int y = part.y0; y < part.y1; ++y) {
+            float left, right;
+            int cx0, cx1;
+            if (!RowSpan(*part.polygon, static_cast<float>(y) + 0.5f, left, right) ||
+                !PixelRange(left, right, target_.width, cx0, cx1))
+                continue;
+            cx0 = std::max(cx0, bx0), cx1 = std::min(cx1, bx1);
+            std::uint8_t* row = covered.data() + static_cast<size_t>(y - by0) * w;
+            for (int x = cx0; x < cx1; ++x) row[x - bx0] = 1;
+        }
+    }
+    const float alpha = std::min(c.a, 1.0f);
+    for (int y = by0; y < by1; ++y) {
+        const std::uint8_t* row = covered.data() + static_cast<size_t>(y - by0) * w;
+        for (int x = bx0; x < bx1; ++x)
+            if (row[x - bx0]) Blend(x, y, c.r, c.g, c.b, alpha);
     }
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // An RGBA image and the few drawing operations the snapshot renderer needs: filled rectangles,
-// scaled textures and coverage masks (glyphs), blended over the image with straight alpha, each
-// clipped to a rectangle. Coordinates are screen pixels with y up; row 0 of the image is the top.
-// Pixel (x, y) covers [x, x+1) x [y, y+1); a shape covers the pixels whose centres it contains.
+// scaled textures, coverage masks (glyphs) and convex polygons, blended over the image with straight
+// alpha, each clipped to a rectangle. Coordinates are screen pixels with y up; row 0 of the image is
+// the top. Pixel (x, y) covers [x, x+1) x [y, y+1); a shape covers the pixels whose centres it
+// contains, edges half-open like a rectangle's: a centre on a left or bottom edge is inside, on a
+// right or top edge outside.
+//
+// A colour ramp, while set, multiplies everything drawn by a two-colour blend that runs across an
+// area; with none set, drawing is exactly as without the feature.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -26,6 +32,23 @@ struct RgbaImage {
     std::uint8_t* At(int x, int row) { return &pixels[(static_cast<size_t>(row) * width + x) * 4]; }
 };
 
+/// A polygon's corners in order (either winding), screen pixels.
+using Polygon = std::vector<Vector2>;
+
+/// A linear blend from `start` to `end` across `area`: `from` and `to` are points in fractions of the
+/// area (0,0 its bottom-left corner, 1,1 its top-right); a pixel takes the colour of its centre's
+/// projection onto the line from `from` to `to`, held at the ends beyond them.
+struct ColorRamp {
+    Rect area;
+    Vector2 from{0, 0};
+    Vector2 to{1, 0};
+    Color start{1, 1, 1, 1};
+    Color end{1, 1, 1, 1};
+
+    /// The colour at a screen point.
+    Color At(Vector2 screen) const;
+};
+
 /// A coverage mask: one byte (0..255) a pixel, top row first.
 struct CoverageMask {
     int width = 0;
@@ -45,6 +68,32 @@ class Painter {
     void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip);
     /// Blends `color` through the mask, whose top-left pixel lands at screen pixel (left, top - 1).
     void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip);
+    /// Fills the union of convex polygons with `color`: a pixel that several of them cover is blended
+    /// once. A polygon with fewer than three corners or a corner that is not finite draws nothing; a
+    /// polygon that is not convex fills, on each row, from its leftmost to its rightmost edge.
+    void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip);
+
+    /// The image's area on the screen.
+    Rect Bounds() const {
+        return {0, 0, static_cast<float>(target_.width), static_cast<float>(target_.height)};
+    }
+
+    /// Sets or clears the ramp that multiplies what is drawn.
+    void SetRamp(std::optional<ColorRamp> ramp) { ramp_ = std::move(ramp); }
+
+    /// Sets a ramp for a scope and clears it at the end.
+    class RampScope {
+      public:
+        RampScope(Painter& painter, std::optional<ColorRamp> ramp) : painter_(painter) {
+            painter_.SetRamp(std::move(ramp));
+        }
+        ~RampScope() { painter_.SetRamp(std::nullopt); }
+        RampScope(const RampScope&) = delete;
+        RampScope& operator=(const RampScope&) = delete;
+
+      private:
+        Painter& painter_;
+    };
 
   private:
     /// The pixel columns [x0, x1) and screen rows [y0, y1) covered by `rect` within `clip` and the image.
@@ -52,6 +101,7 @@ class Painter {
     void Blend(int x, int y, float r, float g, float b, float a);
 
     RgbaImage& target_;
+    std::optional<ColorRamp> ramp_;
 };
 
 }  // namespace hollin::engine::ui

@@ -2,6 +2,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/gradient.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_circle.h"
+#include "engine/ui/ui_line.h"
 #include "engine/ui/ui_system.h"
 
 namespace hollin::engine::ui {
@@ -109,6 +112,31 @@ void RegisterUiTypes() {
         EffectFields(d).Register();
         DefineComponent<Outline> o("Outline");
         EffectFields(o).Register();
+    }
+    DefineComponent<Gradient>("Gradient")
+        .Field("vertex1", &Gradient::vertex1)
+        .Field("vertex2", &Gradient::vertex2)
+        .Field("direction", &Gradient::direction)
+        .Field("mode", &Gradient::mode)
+        .Field("overwriteAllColor", &Gradient::overwriteAllColor)
+        .Register();
+    {
+        DefineComponent<UICircle> d("UICircle");
+        GraphicFields(d)
+            .Field("fillPercent", &UICircle::fillPercent)
+            .Field("fill", &UICircle::fill)
+            .Field("thickness", &UICircle::thickness)
+            .Field("segments", &UICircle::segments)
+            .Register();
+    }
+    {
+        DefineComponent<UILine> d("UILine");
+        GraphicFields(d)
+            .Field("points", &UILine::points)
+            .Field("lineThickness", &UILine::lineThickness)
+            .Field("relativeSize", &UILine::relativeSize)
+            .Field("lineList", &UILine::lineList)
+            .Register();
     }
     DefineComponent<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Register();
     DefineComponent<RectMask2D>("RectMask2D").Register();

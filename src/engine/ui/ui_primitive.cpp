@@ -1,0 +1,11 @@
+#include "engine/ui/ui_primitive.h"
+
+namespace hollin::engine::ui {
+
+void UIPrimitive::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const {
+    if (!(color.a > 0)) return;
+    const Rect moved{ctx.rect.x + offset.x, ctx.rect.y + offset.y, ctx.rect.width, ctx.rect.height};
+    painter.FillPolygons(Polygons(moved), color, ctx.clip);
+}
+
+}  // namespace hollin::engine::ui

@@ -1,0 +1,24 @@
+#pragma once
+// Shapes drawn as convex polygons inside a graphic's rectangle: the base of UICircle (ui_circle.h)
+// and UILine (ui_line.h).
+//
+// A primitive is a graphic like an image: its colour (with tint, alpha and gradient) fills its
+// polygons, shadows and outlines draw the same polygons moved and in their colour, and pointer input
+// hits its whole rectangle. Where polygons overlap a pixel is blended once, so a translucent shape
+// shows no seams. Primitives are plain colour: they draw no texture. Main thread only.
+
+#include <vector>
+
+#include "engine/ui/graphic.h"
+
+namespace hollin::engine::ui {
+
+class UIPrimitive : public Graphic {
+  public:
+    /// The shape's convex polygons for the graphic drawn in `rect` (screen pixels, y up).
+    virtual std::vector<Polygon> Polygons(Rect rect) const = 0;
+
+    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+};
+
+}  // namespace hollin::engine::ui
