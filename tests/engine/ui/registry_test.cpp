@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_line.h"
 #include "ui_fixture.h"
 
 namespace hollin::engine::ui {
@@ -62,6 +63,16 @@ const char* kEveryType = R"({
      "components": [{"type": "Text", "fields": {"color": [0.0, 0.0, 0.0, 1.0], "raycastTarget": false, "text": "名字",
        "font": "Fonts/x.ttf", "fontSize": 22, "lineSpacing": 1.5, "alignment": 8, "horizontalOverflow": 1, "verticalOverflow": 1}}]},
     {"name": "Caption", "rect": {}, "components": [{"type": "Text", "fields": {"text": "two"}}]},
+    {"name": "Ring", "rect": {},
+     "components": [
+       {"type": "UICircle", "fields": {"color": [0.5, 0.5, 1.0, 1.0], "raycastTarget": false, "fillPercent": 75.0,
+         "fill": false, "thickness": 8.0, "segments": 24}},
+       {"type": "Gradient", "fields": {"vertex1": [1.0, 0.0, 0.0, 1.0], "vertex2": [0.0, 0.0, 1.0, 0.5], "direction": 2,
+         "mode": 1, "overwriteAllColor": true}}
+     ]},
+    {"name": "Path", "rect": {},
+     "components": [{"type": "UILine", "fields": {"color": [1.0, 1.0, 0.0, 1.0], "raycastTarget": false,
+       "points": [[1.0, 2.0], [3.5, -4.0], [0.25, 0.75]], "lineThickness": 3.0, "relativeSize": true, "lineList": true}}]},
     {"name": "Widgets", "rect": {},
      "components": [
        {"type": "VerticalLayoutGroup", "fields": {"padding": [5, 6, 7, 8], "childAlignment": 2, "spacing": 1.0,
@@ -150,6 +161,9 @@ TEST_F(UiTest, EveryComponentTypeRoundTripsThroughLoadInstantiateAndSave) {
                              "Text",
                              "Shadow",
                              "Outline",
+                             "Gradient",
+                             "UICircle",
+                             "UILine",
                              "Mask",
                              "RectMask2D",
                              "Selectable",
@@ -187,10 +201,25 @@ TEST_F(UiTest, BadUiFieldValuesAreDocumentErrorsNamingTheField) {
         R"({"name": "R", "rect": {}, "components": [{"type": "GridLayoutGroup", "fields": {"padding": [1, 2]}}]})",
         R"({"name": "R", "rect": {}, "components": [{"type": "Button", "fields": {"colors": [1, 2]}}]})",
         R"({"name": "R", "rect": {}, "components": [{"type": "Text", "fields": {"fontSize": 1.5}}]})",
+        R"({"name": "R", "rect": {}, "components": [{"type": "UILine", "fields": {"points": [[1, 2], [3]]}}]})",
+        R"({"name": "R", "rect": {}, "components": [{"type": "UILine", "fields": {"points": [[1, 1e39]]}}]})",
+        R"({"name": "R", "rect": {}, "components": [{"type": "UILine", "fields": {"points": [["1", 2]]}}]})",
+        R"({"name": "R", "rect": {}, "components": [{"type": "UICircle", "fields": {"segments": 2.5}}]})",
     };
     for (const char* doc : bad) {
         SCOPED_TRACE(doc);
         EXPECT_THROW(BuildTemplate(ParseDocument(doc, "bad")), SceneDocumentError);
+    }
+    // A line longer than a line may be is refused while loading, with the field named.
+    std::string many =
+        R"({"name": "R", "rect": {}, "components": [{"type": "UILine", "fields": {"points": [)";
+    for (size_t i = 0; i <= UILine::kMaxPoints; ++i) many += i ? ",[0,0]" : "[0,0]";
+    many += "]}}]}";
+    try {
+        BuildTemplate(ParseDocument(many, "long line"));
+        ADD_FAILURE() << "a line of " << UILine::kMaxPoints + 1 << " points loaded";
+    } catch (const SceneDocumentError& e) {
+        EXPECT_NE(std::string(e.what()).find("UILine.points"), std::string::npos) << e.what();
     }
     try {
         BuildTemplate(ParseDocument(bad[0], "bad"));

@@ -1,6 +1,6 @@
 // A small panel drawn headless and compared with a kept reference picture (support/snapshot_compare.h):
 // an image with a texture, a button, Latin and Chinese text, a mask, an outline, a shadow and a faded
-// canvas group, in sorting order.
+// canvas group, in sorting order; and a second one with gradients, a ring and a line.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +9,14 @@
 
 #include "engine/asset_formats.h"
 #include "engine/asset_ref.h"
+#include "engine/ui/gradient.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/png_codec.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_circle.h"
+#include "engine/ui/ui_line.h"
 #include "support/snapshot_compare.h"
 #include "ui_fixture.h"
 
@@ -94,6 +97,44 @@ class SnapshotTest : public UiTest {
         badge_canvas->transform()->SetAsFirstSibling();
     }
 
+    /// Gradients on a plain image and on a textured one, a ring three quarters full with a shadow, a
+    /// half-transparent polyline over them all and a graded title.
+    void BuildShapes() {
+        auto canvas = MakeCanvas("Canvas");
+        MakeImage("Backdrop", canvas->transform(), {0, 0, 240, 120}, {0.1f, 0.1f, 0.14f, 1});
+        auto panel = MakeImage("Panel", canvas->transform(), {8, 8, 70, 104});
+        auto g = panel->gameObject()->AddComponent<Gradient>();
+        g->vertex1 = {0.2f, 0.8f, 0.8f, 1};
+        g->vertex2 = {0.4f, 0.1f, 0.6f, 1};
+
+        auto icon = MakeImage("Icon", canvas->transform(), {20, 36, 48, 48});
+        icon->sprite.SetName("Textures/icon/item_101.png");
+        auto tinted = icon->gameObject()->AddComponent<Gradient>();
+        tinted->vertex1 = {1, 0.3f, 0.3f, 1};
+        tinted->vertex2 = {0.3f, 0.3f, 1, 1};
+        tinted->direction = GradientDirection::DiagonalDown;
+
+        auto ring = MakeRect("Ring", canvas->transform(), {96, 14, 92, 92})->AddComponent<UICircle>();
+        ring->color = {1, 0.6f, 0.1f, 1};
+        ring->fill = false;
+        ring->thickness = 12;
+        ring->fillPercent = 75;
+        ring->gameObject()->AddComponent<Shadow>()->effectDistance = {3, -3};
+
+        auto line = MakeRect("Line", canvas->transform(), {0, 0, 240, 120})->AddComponent<UILine>();
+        line->color = {1, 1, 0.2f, 0.6f};
+        line->lineThickness = 5;
+        line->points = {{14, 20}, {60, 100}, {110, 40}, {150, 90}, {200, 20}, {228, 60}};
+
+        auto title = MakeRect("Title", canvas->transform(), {190, 80, 48, 36})->AddComponent<Text>();
+        title->text = "Hi";
+        title->fontSize = 28;
+        title->alignment = TextAnchor::MiddleCenter;
+        auto graded = title->gameObject()->AddComponent<Gradient>();
+        graded->vertex1 = {1, 1, 1, 1};
+        graded->vertex2 = {0.2f, 0.9f, 0.3f, 1};
+    }
+
     Ref<Texture2D> icon_;
     int resolver_ = 0;
 };
@@ -105,6 +146,15 @@ TEST_F(SnapshotTest, APanelDrawsAsTheKeptReference) {
     const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_panel.png";
     if (hollin::testing::RewriteReferenceIfAsked(actual, reference)) GTEST_SKIP() << "reference rewritten";
     hollin::testing::ExpectLooksLikeReference(actual, reference, "snapshot_panel.actual.png");
+}
+
+TEST_F(SnapshotTest, GradientsAndShapesDrawAsTheKeptReference) {
+    BuildShapes();
+    Frame();
+    const RgbaImage actual = Snapshot::Render(240, 120);
+    const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_shapes.png";
+    if (hollin::testing::RewriteReferenceIfAsked(actual, reference)) GTEST_SKIP() << "reference rewritten";
+    hollin::testing::ExpectLooksLikeReference(actual, reference, "snapshot_shapes.actual.png");
 }
 
 TEST_F(SnapshotTest, DrawingOrderMasksAndGroupAlphaShowInPixels) {
