@@ -59,7 +59,11 @@ void RegisterGradient(ClassRegistry& r) {
 }
 
 void RegisterShapes(ClassRegistry& r) {
-    r.Class<UIPrimitive>("UIPrimitive").Base<Graphic>();
+    r.Class<UIPrimitive>("UIPrimitive")
+        .Base<Graphic>()
+        .Property(
+            "sprite", [](const UIPrimitive& p) { return p.sprite.get(); },
+            [](UIPrimitive& p, const engine::Ref<engine::Texture2D>& t) { p.sprite.Set(t); });
     r.Class<UICircle>("UICircle")
         .Base<UIPrimitive>()
         .Property("fillPercent", Get(&UICircle::fillPercent),

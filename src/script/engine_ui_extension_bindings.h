@@ -4,7 +4,7 @@
 //   GradientDirection  Vertical, Horizontal, DiagonalDown, DiagonalUp
 //   GradientMode       Local, Global
 //   Gradient           vertex1, vertex2, direction, mode, overwriteAllColor
-//   UIPrimitive        the base of the shapes (a Graphic)
+//   UIPrimitive        the base of the shapes (a Graphic): sprite
 //   UICircle           fillPercent, fill, thickness, segments
 //   UILine             points (a list of Vector2), lineThickness, relativeSize, lineList
 // They are added to objects by type name like any component (`obj:AddComponent("UICircle")`).

@@ -23,6 +23,26 @@ bool PixelRange(float lo, float hi, int limit, int& i0, int& i1) {
     return i0 < i1;
 }
 
+/// The texture at (u, v) (fractions, v up), bilinear between the nearest texels, edges held.
+void Sample(const RgbaImage& tex, float u, float v, float s[4]) {
+    auto texel = [&](int tx, int ty, int ch) {
+        tx = std::clamp(tx, 0, tex.width - 1);
+        ty = std::clamp(ty, 0, tex.height - 1);
+        return tex.At(tx, tex.height - 1 - ty)[ch] / 255.0f;  // ty counts from the bottom
+    };
+    const float fy = v * tex.height - 0.5f;
+    const int ty = static_cast<int>(std::floor(fy));
+    const float wy = fy - ty;
+    const float fx = u * tex.width - 0.5f;
+    const int tx = static_cast<int>(std::floor(fx));
+    const float wx = fx - tx;
+    for (int ch = 0; ch < 4; ++ch) {
+        const float top = texel(tx, ty, ch) * (1 - wx) + texel(tx + 1, ty, ch) * wx;
+        const float bottom = texel(tx, ty + 1, ch) * (1 - wx) + texel(tx + 1, ty + 1, ch) * wx;
+        s[ch] = top * (1 - wy) + bottom * wy;
+    }
+}
+
 bool Finite(const Polygon& polygon) {
     return std::all_of(polygon.begin(), polygon.end(),
                        [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
@@ -112,27 +132,12 @@ void Painter::DrawTexture(Rect rect, const RgbaImage& tex, Rect uv, Color tint, 
     if (tex.width <= 0 || tex.height <= 0 || rect.width <= 0 || rect.height <= 0 || tint.a <= 0 ||
         !Span(rect, clip, x0, x1, y0, y1))
         return;
-    auto texel = [&](int tx, int ty, int ch) {
-        tx = std::clamp(tx, 0, tex.width - 1);
-        ty = std::clamp(ty, 0, tex.height - 1);
-        return tex.At(tx, tex.height - 1 - ty)[ch] / 255.0f;  // ty counts from the bottom
-    };
     for (int y = y0; y < y1; ++y) {
         const float v = uv.y + uv.height * ((y + 0.5f - rect.y) / rect.height);
-        const float fy = v * tex.height - 0.5f;
-        const int ty = static_cast<int>(std::floor(fy));
-        const float wy = fy - ty;
         for (int x = x0; x < x1; ++x) {
             const float u = uv.x + uv.width * ((x + 0.5f - rect.x) / rect.width);
-            const float fx = u * tex.width - 0.5f;
-            const int tx = static_cast<int>(std::floor(fx));
-            const float wx = fx - tx;
             float s[4];
-            for (int ch = 0; ch < 4; ++ch) {
-                const float top = texel(tx, ty, ch) * (1 - wx) + texel(tx + 1, ty, ch) * wx;
-                const float bottom = texel(tx, ty + 1, ch) * (1 - wx) + texel(tx + 1, ty + 1, ch) * wx;
-                s[ch] = top * (1 - wy) + bottom * wy;
-            }
+            Sample(tex, u, v, s);
             Blend(x, y, s[0] * tint.r, s[1] * tint.g, s[2] * tint.b, std::min(s[3] * tint.a, 1.0f));
         }
     }
@@ -153,8 +158,12 @@ void Painter::DrawMask(int left, int top, const CoverageMask& m, Color c, Rect c
     }
 }
 
-void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect clip) {
+void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect clip, const RgbaImage* texture,
+                           Rect texture_area) {
     if (!(c.a > 0)) return;
+    if (texture && (texture->width <= 0 || texture->height <= 0 || !(texture_area.width > 0) ||
+                    !(texture_area.height > 0)))
+        return;
     // The pixels that the clip and every drawable polygon's bounds share.
     int x0, x1, y0, y1;
     if (!Span(clip, clip, x0, x1, y0, y1)) return;
@@ -203,8 +212,17 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
     const float alpha = std::min(c.a, 1.0f);
     for (int y = by0; y < by1; ++y) {
         const std::uint8_t* row = covered.data() + static_cast<size_t>(y - by0) * w;
-        for (int x = bx0; x < bx1; ++x)
-            if (row[x - bx0]) Blend(x, y, c.r, c.g, c.b, alpha);
+        const float v = texture ? (y + 0.5f - texture_area.y) / texture_area.height : 0;
+        for (int x = bx0; x < bx1; ++x) {
+            if (!row[x - bx0]) continue;
+            if (!texture) {
+                Blend(x, y, c.r, c.g, c.b, alpha);
+                continue;
+            }
+            float s[4];
+            Sample(*texture, (x + 0.5f - texture_area.x) / texture_area.width, v, s);
+            Blend(x, y, s[0] * c.r, s[1] * c.g, s[2] * c.b, std::min(s[3] * c.a, 1.0f));
+        }
     }
 }
 

@@ -68,10 +68,13 @@ class Painter {
     void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip);
     /// Blends `color` through the mask, whose top-left pixel lands at screen pixel (left, top - 1).
     void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip);
-    /// Fills the union of convex polygons with `color`: a pixel that several of them cover is blended
-    /// once. A polygon with fewer than three corners or a corner that is not finite draws nothing; a
-    /// polygon that is not convex fills, on each row, from its leftmost to its rightmost edge.
-    void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip);
+    /// Fills the union of convex polygons with `color`, or with a texture stretched over
+    /// `texture_area` (bilinear, edges held) multiplied by `color`: a pixel that several of them cover
+    /// is blended once. A polygon with fewer than three corners or a corner that is not finite draws
+    /// nothing; a polygon that is not convex fills, on each row, from its leftmost to its rightmost
+    /// edge. An empty texture or texture area draws nothing.
+    void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip,
+                      const RgbaImage* texture = nullptr, Rect texture_area = {});
 
     /// The image's area on the screen.
     Rect Bounds() const {

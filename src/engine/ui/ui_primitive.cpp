@@ -5,7 +5,9 @@ namespace hollin::engine::ui {
 void UIPrimitive::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const {
     if (!(color.a > 0)) return;
     const Rect moved{ctx.rect.x + offset.x, ctx.rect.y + offset.y, ctx.rect.width, ctx.rect.height};
-    painter.FillPolygons(Polygons(moved), color, ctx.clip);
+    Ref<Texture2D> tex = sprite.get();
+    const RgbaImage* pixels = tex ? DecodedTexture(*tex) : nullptr;
+    painter.FillPolygons(Polygons(moved), color, ctx.clip, pixels, moved);
 }
 
 }  // namespace hollin::engine::ui

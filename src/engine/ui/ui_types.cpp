@@ -27,6 +27,11 @@ DefineComponent<T>& GraphicFields(DefineComponent<T>& d) {
 }
 
 template <class T>
+DefineComponent<T>& PrimitiveFields(DefineComponent<T>& d) {
+    return GraphicFields(d).template Field<AssetRef<Texture2D>>("sprite", &UIPrimitive::sprite);
+}
+
+template <class T>
 DefineComponent<T>& SelectableFields(DefineComponent<T>& d) {
     return d.template Field<bool>("interactable", &Selectable::interactable)
         .template Field<Ref<Graphic>>("targetGraphic", &Selectable::targetGraphic)
@@ -122,7 +127,7 @@ void RegisterUiTypes() {
         .Register();
     {
         DefineComponent<UICircle> d("UICircle");
-        GraphicFields(d)
+        PrimitiveFields(d)
             .Field("fillPercent", &UICircle::fillPercent)
             .Field("fill", &UICircle::fill)
             .Field("thickness", &UICircle::thickness)
@@ -131,7 +136,7 @@ void RegisterUiTypes() {
     }
     {
         DefineComponent<UILine> d("UILine");
-        GraphicFields(d)
+        PrimitiveFields(d)
             .Field("points", &UILine::points)
             .Field("lineThickness", &UILine::lineThickness)
             .Field("relativeSize", &UILine::relativeSize)

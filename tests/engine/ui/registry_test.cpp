@@ -65,13 +65,13 @@ const char* kEveryType = R"({
     {"name": "Caption", "rect": {}, "components": [{"type": "Text", "fields": {"text": "two"}}]},
     {"name": "Ring", "rect": {},
      "components": [
-       {"type": "UICircle", "fields": {"color": [0.5, 0.5, 1.0, 1.0], "raycastTarget": false, "fillPercent": 75.0,
+       {"type": "UICircle", "fields": {"color": [0.5, 0.5, 1.0, 1.0], "raycastTarget": false, "sprite": "Textures/a.png", "fillPercent": 75.0,
          "fill": false, "thickness": 8.0, "segments": 24}},
        {"type": "Gradient", "fields": {"vertex1": [1.0, 0.0, 0.0, 1.0], "vertex2": [0.0, 0.0, 1.0, 0.5], "direction": 2,
          "mode": 1, "overwriteAllColor": true}}
      ]},
     {"name": "Path", "rect": {},
-     "components": [{"type": "UILine", "fields": {"color": [1.0, 1.0, 0.0, 1.0], "raycastTarget": false,
+     "components": [{"type": "UILine", "fields": {"color": [1.0, 1.0, 0.0, 1.0], "raycastTarget": false, "sprite": null,
        "points": [[1.0, 2.0], [3.5, -4.0], [0.25, 0.75]], "lineThickness": 3.0, "relativeSize": true, "lineList": true}}]},
     {"name": "Widgets", "rect": {},
      "components": [

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/png_codec.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_circle.h"
 #include "engine/ui/ui_line.h"
@@ -94,6 +95,23 @@ TEST_F(ShapesTest, CircleSettingsOutOfBoundsDrawWithinThem) {
     Draw();
     EXPECT_FALSE(Lit(50, 50));
     EXPECT_FALSE(Lit(52, 97));
+}
+
+TEST_F(ShapesTest, ASpriteShowsThroughTheShapeStretchedOverTheRectangleAndTimesItsColour) {
+    RgbaImage halves(2, 1, {1, 0, 0, 1});  // red on the left, blue on the right
+    halves.At(1, 0)[0] = 0;
+    halves.At(1, 0)[2] = 255;
+    const auto png = EncodePng(halves);
+    auto circle = Make<UICircle>({0, 0, 100, 100}, {1, 1, 1, 0.5f});
+    circle->sprite.Set(MakeRef<Texture2D>("halves.png", png, 2, 1));
+    Draw();
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = img_.At(x, img_.height - 1 - y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(10, 50), (std::array<int, 3>{128, 0, 0})) << "the left of the texture, at half alpha";
+    EXPECT_EQ(at(90, 50), (std::array<int, 3>{0, 0, 128}));
+    EXPECT_EQ(at(2, 2), (std::array<int, 3>{0, 0, 0})) << "outside the circle the texture does not show";
 }
 
 TEST_F(ShapesTest, LinePointsAreFromThePivotOrFractionsOfTheRectangle) {
