@@ -135,26 +135,28 @@ class SnapshotTest : public UiTest {
         graded->vertex2 = {0.2f, 0.9f, 0.3f, 1};
     }
 
+    /// Draws the UI at width x height and compares it with tests/engine/ui/NAME.png.
+    void ExpectDrawsAsReference(const std::string& name, int width, int height) {
+        Frame();
+        const RgbaImage actual = Snapshot::Render(width, height);
+        const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui" / (name + ".png");
+        if (hollin::testing::RewriteReferenceIfAsked(actual, reference))
+            GTEST_SKIP() << "reference rewritten";
+        hollin::testing::ExpectLooksLikeReference(actual, reference, name + ".actual.png");
+    }
+
     Ref<Texture2D> icon_;
     int resolver_ = 0;
 };
 
 TEST_F(SnapshotTest, APanelDrawsAsTheKeptReference) {
     BuildPanel();
-    Frame();
-    const RgbaImage actual = Snapshot::Render(320, 200);
-    const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_panel.png";
-    if (hollin::testing::RewriteReferenceIfAsked(actual, reference)) GTEST_SKIP() << "reference rewritten";
-    hollin::testing::ExpectLooksLikeReference(actual, reference, "snapshot_panel.actual.png");
+    ExpectDrawsAsReference("snapshot_panel", 320, 200);
 }
 
 TEST_F(SnapshotTest, GradientsAndShapesDrawAsTheKeptReference) {
     BuildShapes();
-    Frame();
-    const RgbaImage actual = Snapshot::Render(240, 120);
-    const fs::path reference = fs::path(HOLLIN_SOURCE_DIR) / "tests/engine/ui/snapshot_shapes.png";
-    if (hollin::testing::RewriteReferenceIfAsked(actual, reference)) GTEST_SKIP() << "reference rewritten";
-    hollin::testing::ExpectLooksLikeReference(actual, reference, "snapshot_shapes.actual.png");
+    ExpectDrawsAsReference("snapshot_shapes", 240, 120);
 }
 
 TEST_F(SnapshotTest, DrawingOrderMasksAndGroupAlphaShowInPixels) {
