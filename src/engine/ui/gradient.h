@@ -9,7 +9,6 @@
 // keep their own colour. The first enabled gradient on the object counts; a disabled one does
 // nothing. Main thread only.
 
-#include <optional>
 #include <string>
 
 #include "engine/component.h"

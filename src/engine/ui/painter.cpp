@@ -186,9 +186,14 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
         if (!PixelRange(left, right, target_.width, px0, px1) ||
             !PixelRange(bottom, top, target_.height, py0, py1))
             continue;
-        px0 = std::max(px0, x0), px1 = std::min(px1, x1), py0 = std::max(py0, y0), py1 = std::min(py1, y1);
+        px0 = std::max(px0, x0);
+        px1 = std::min(px1, x1);
+        py0 = std::max(py0, y0);
+        py1 = std::min(py1, y1);
         if (px0 >= px1 || py0 >= py1) continue;
-        bx0 = std::min(bx0, px0), bx1 = std::max(bx1, px1), by0 = std::min(by0, py0),
+        bx0 = std::min(bx0, px0);
+        bx1 = std::max(bx1, px1);
+        by0 = std::min(by0, py0);
         by1 = std::max(by1, py1);
         drawable.push_back({&polygon, py0, py1});
     }
@@ -204,7 +209,8 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
             if (!RowSpan(*part.polygon, static_cast<float>(y) + 0.5f, left, right) ||
                 !PixelRange(left, right, target_.width, cx0, cx1))
                 continue;
-            cx0 = std::max(cx0, bx0), cx1 = std::min(cx1, bx1);
+            cx0 = std::max(cx0, bx0);
+            cx1 = std::min(cx1, bx1);
             std::uint8_t* row = covered.data() + static_cast<size_t>(y - by0) * w;
             for (int x = cx0; x < cx1; ++x) row[x - bx0] = 1;
         }
