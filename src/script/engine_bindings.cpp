@@ -22,7 +22,6 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
-#include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
@@ -33,6 +32,7 @@
 #include "script/engine_convert.h"
 #include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
+#include "script/scene_management_bindings.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -217,12 +217,6 @@ void RegisterScene(ClassRegistry& r) {
         .Property(
             "allowSceneActivation", [](const AsyncOperation& o) { return o.allowSceneActivation(); },
             [](AsyncOperation& o, bool allow) { o.SetAllowSceneActivation(allow); });
-
-    r.StaticClass("SceneManager")
-        // A scene that is unknown or cannot be built is refused: false, and nil for the async form.
-        .Static("LoadScene", [](const std::string& name) { return SceneManager::LoadScene(name); })
-        .Static("LoadSceneAsync", [](const std::string& name) { return SceneManager::LoadSceneAsync(name); })
-        .Static("GetActiveSceneName", [] { return SceneManager::ActiveSceneName(); });
 }
 
 void RegisterApplication(ClassRegistry& r) {
@@ -506,6 +500,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterCamerasAndPhysics(registry);
     RegisterMoreEngineBindings(registry);
     RegisterEngineUiBindings(registry);
+    RegisterSceneManagementBindings(registry);
 }
 
 }  // namespace hollin::script

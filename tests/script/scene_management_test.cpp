@@ -1,0 +1,124 @@
+// The scripts' faces of scene switching (Engine.SceneManagement) and of a particle system's settings
+// groups (Engine.ParticleSystemModules): what a script is told on a switch, what a scene it holds
+// reports afterwards, and that both kinds of view follow the live engine state rather than a copy.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "binding/binding.h"
+#include "engine/engine_types.h"
+#include "engine/log.h"
+#include "engine/particle_system.h"
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "script/lua_binder.h"
+#include "script_fixture.h"
+
+namespace hollin::script::testing {
+namespace {
+
+class SceneManagementTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        engine::SceneManager::RegisterScene(
+            "town", engine::Json::parse(R"({"name":"town","objects":[{"name":"Gate"},{"name":"Well"}]})"));
+        engine::SceneManager::RegisterScene("field", engine::Json::parse(R"({"name":"field","objects":[]})"));
+        RegisterScriptClasses(state_.Registry());
+    }
+    std::vector<binding::Value> Run(const std::string& code) { return state_.DoString(code); }
+    std::string Text(const std::string& expression) { return Run("return " + expression).front().String(); }
+
+    binding::ScriptState state_;
+};
+
+TEST_F(SceneManagementTest, ListenersHearEachSwitchWithTheSceneAndStopWhenRemoved) {
+    Run(R"(
+        SM = Engine.SceneManagement.SceneManager
+        heard = {}
+        id = SM.AddSceneLoaded(function(scene)
+          heard[#heard + 1] = scene.name .. ":" .. tostring(scene.isLoaded) .. ":" .. scene.rootCount
+        end)
+        failing = SM.AddSceneLoaded(function() error("listener broke") end)
+    )");
+    engine::SceneManager::LoadSceneNow("town");
+    // A failing listener is reported and the others still hear of the switch.
+    EXPECT_EQ(Text("table.concat(heard, ',')"), "town:true:2");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("listener broke"), std::string::npos);
+
+    Run("SM.RemoveSceneLoaded(id); SM.RemoveSceneLoaded(failing)");
+    engine::SceneManager::LoadSceneNow("field");
+    EXPECT_EQ(Text("table.concat(heard, ',')"), "town:true:2");
+    EXPECT_EQ(reported.size(), 1u);
+}
+
+TEST_F(SceneManagementTest, AHeldSceneReportsWhatTheSceneManagerKnowsNow) {
+    engine::SceneManager::LoadSceneNow("town");
+    Run(R"(
+        SM = Engine.SceneManagement.SceneManager
+        town = SM.GetActiveScene()
+        roots = town:GetRootGameObjects()
+    )");
+    EXPECT_EQ(Text("town.name .. tostring(town.isLoaded) .. #roots .. roots[1].name .. roots[2].name"),
+              "towntrue2GateWell");
+    engine::SceneManager::LoadSceneNow("field");
+    // The same view, asked again after the switch: still valid, no longer loaded, no roots.
+    EXPECT_EQ(Text("tostring(town:IsValid()) .. tostring(town.isLoaded) .. town.rootCount .. "
+                   "#town:GetRootGameObjects() .. SM.GetActiveSceneName()"),
+              "truefalse00field");
+    EXPECT_EQ(Text("tostring(SM.GetSceneByName('nowhere'):IsValid()) .. "
+                   "tostring(SM.GetSceneByName('town'):IsValid())"),
+              "falsetrue");
+    const auto nil_listener = Run("return pcall(SM.AddSceneLoaded, nil)");
+    EXPECT_FALSE(nil_listener[0].Truthy());
+}
+
+TEST_F(SceneManagementTest, AListenerOfAClosedScriptStateGoesAwayWithoutAnError) {
+    {
+        binding::ScriptState other;
+        RegisterScriptClasses(other.Registry());
+        other.DoString("Engine.SceneManagement.SceneManager.AddSceneLoaded(function() end)");
+    }
+    engine::LogCapture log;
+    engine::Log::SetEnabled(true);
+    engine::SceneManager::LoadSceneNow("town");
+    engine::SceneManager::LoadSceneNow("field");
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(SceneManagementTest, ParticleModulesReadAndWriteTheirSystemUntilItIsDestroyed) {
+    engine::RegisterEngineTypes();
+    Run(R"(
+        local sparks = Engine.SceneObject.New("Sparks"):AddComponent("ParticleSystem")
+        main, emission = sparks.main, sparks.emission
+        main.duration = 2.5
+        main.simulationSpeed = 0.5
+        main.loop = false
+        emission.enabled = false
+        emission.rateOverTime = 40
+    )");
+    const engine::Ref<engine::SceneObject> object = engine::SceneObject::Find("Sparks");
+    ASSERT_TRUE(object);
+    const engine::Ref<engine::ParticleSystem> system = object->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(system);
+    EXPECT_FLOAT_EQ(system->duration, 2.5f);
+    EXPECT_FLOAT_EQ(system->playbackSpeed, 0.5f);
+    EXPECT_FALSE(system->loop);
+    EXPECT_FALSE(system->emissionEnabled);
+    EXPECT_FLOAT_EQ(system->emissionRate, 40);
+    system->startSize = 3;
+    EXPECT_EQ(Run("return main.startSize").front().Number(), 3);
+
+    engine::World::DestroyNow(*system);
+    const auto after = Run("return pcall(function() return main.duration end)");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_FALSE(after[0].Truthy());
+    EXPECT_NE(after[1].String().find("has been destroyed"), std::string::npos) << after[1].String();
+}
+
+}  // namespace
+}  // namespace hollin::script::testing
