@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/enumeration.h"
 #include "binding/registry_keys.h"
 #include "engine/application.h"
+#include "engine/application_events.h"
 #include "engine/asset.h"
 #include "engine/async_operation.h"
 #include "engine/audio_source.h"
@@ -33,6 +35,7 @@
 #include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
 #include "script/scene_management_bindings.h"
+#include "script/script_callback.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -219,6 +222,11 @@ void RegisterScene(ClassRegistry& r) {
             [](AsyncOperation& o, bool allow) { o.SetAllowSceneActivation(allow); });
 }
 
+/// The script log type of an engine log level (LogType: Error 0, Warning 2, Log 3).
+int ScriptLogType(LogLevel level) {
+    return level == LogLevel::Error ? 0 : level == LogLevel::Warning ? 2 : 3;
+}
+
 void RegisterApplication(ClassRegistry& r) {
     r.StaticClass("RuntimePlatform")
         .Constant("Android", RuntimePlatform::Android)
@@ -245,13 +253,52 @@ void RegisterApplication(ClassRegistry& r) {
             [](int v) { Application::SetSleepTimeout(v); })
         // Ends the run after the current frame; the code becomes the process's exit status, so it
         // must be one that an exit status can hold (256 would wrap to a successful 0).
-        .Static("Quit", [](std::optional<double> code) {
-            const double c = code.value_or(0);
-            if (!(c >= 0 && c <= 255 && c == static_cast<double>(static_cast<int>(c))))
-                throw binding::HostError(fmt::format(
-                    "Application.Quit: the exit code must be a whole number from 0 to 255, not {}", c));
-            Application::Quit(static_cast<int>(c));
+        .Static(
+            "Quit",
+            [](std::optional<double> code) {
+                const double c = code.value_or(0);
+                if (!(c >= 0 && c <= 255 && c == static_cast<double>(static_cast<int>(c))))
+                    throw binding::HostError(fmt::format(
+                        "Application.Quit: the exit code must be a whole number from 0 to 255, not {}", c));
+                Application::Quit(static_cast<int>(c));
+            })
+        // AddLogListener(function(text, stackTrace, logType)) -> id: every engine log line, told at the
+        // start of the next frame; the stack trace is empty (host lines have none).
+        .Static("AddLogListener",
+                [](FunctionRef fn) {
+                    if (!fn) throw binding::HostError("Application.AddLogListener: the listener is nil");
+                    return AddSelfRemovingListener<std::string, std::string, int>(
+                        std::move(fn),
+                        [](std::function<void(std::string, std::string, int)> told) {
+                            return ApplicationEvents::AddLogListener(
+                                [told = std::move(told)](LogLevel level, const std::string& text) {
+                                    told(text, std::string(), ScriptLogType(level));
+                                });
+                        },
+                        [](int id) { ApplicationEvents::RemoveLogListener(id); });
+                })
+        .Static("RemoveLogListener", [](int id) { ApplicationEvents::RemoveLogListener(id); })
+        // AddLowMemoryListener(function()) -> id: told when the system warns of low memory.
+        .Static("AddLowMemoryListener",
+                [](FunctionRef fn) {
+                    if (!fn)
+                        throw binding::HostError("Application.AddLowMemoryListener: the listener is nil");
+                    return AddSelfRemovingListener<>(
+                        std::move(fn),
+                        [](std::function<void()> told) {
+                            return ApplicationEvents::AddLowMemoryListener(std::move(told));
+                        },
+                        [](int id) { ApplicationEvents::RemoveLowMemoryListener(id); });
+                })
+        .Static("RemoveLowMemoryListener", [](int id) { ApplicationEvents::RemoveLowMemoryListener(id); })
+        // RequestAdvertisingIdentifierAsync(function(id, trackingEnabled, error)) -> true; answered
+        // at the start of the next frame.
+        .Static("RequestAdvertisingIdentifierAsync", [](FunctionRef fn) {
+            return ApplicationEvents::RequestAdvertisingIdentifier(
+                ReportingCallback<std::string, bool, std::string>(std::move(fn)));
         });
+    Enumeration<int>(r, "LogType",
+                     {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
 
     r.StaticClass("SystemInfo")
         .StaticProperty("deviceUniqueIdentifier", [] { return SystemInfo::deviceUniqueIdentifier(); })

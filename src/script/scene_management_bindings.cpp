@@ -1,6 +1,6 @@
 #include "script/scene_management_bindings.h"
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
-#include "script/script_errors.h"
+#include "script/script_callback.h"
 
 namespace hollin::script {
 
@@ -43,26 +43,6 @@ Ref<SceneView> ViewOf(std::string name) {
     return engine::MakeRef<SceneView>(std::move(name));
 }
 
-/// Registers `fn` to hear of every switch with the new scene. The listener outlives nothing it
-/// needs: once the script state that gave the function is gone, the listener removes itself at the
-/// next switch instead of staying behind for every later state.
-int AddSceneLoaded(FunctionRef fn) {
-    if (!fn) throw binding::HostError("SceneManager.AddSceneLoaded: the listener is nil");
-    auto id = std::make_shared<int>(0);
-    *id = SceneManager::AddSceneLoadedListener([fn = std::move(fn), id](const std::string& name) mutable {
-        if (!fn) {
-            SceneManager::RemoveSceneLoadedListener(*id);
-            return;
-        }
-        try {
-            fn.Invoke(ViewOf(name));
-        } catch (const binding::ScriptError& e) {
-            ScriptErrors::Report(e);
-        }
-    });
-    return *id;
-}
-
 }  // namespace
 
 void RegisterSceneManagementBindings(ClassRegistry& r) {
@@ -83,7 +63,18 @@ void RegisterSceneManagementBindings(ClassRegistry& r) {
         .Static("GetActiveScene", [] { return ViewOf(SceneManager::ActiveSceneName()); })
         .Static("GetActiveSceneName", [] { return SceneManager::ActiveSceneName(); })
         .Static("GetSceneByName", [](const std::string& name) { return ViewOf(name); })
-        .Static("AddSceneLoaded", [](FunctionRef fn) { return AddSceneLoaded(std::move(fn)); })
+        // AddSceneLoaded(function(scene)) -> id: told after each switch with the new scene.
+        .Static("AddSceneLoaded",
+                [](FunctionRef fn) {
+                    if (!fn) throw binding::HostError("SceneManager.AddSceneLoaded: the listener is nil");
+                    return AddSelfRemovingListener<Ref<SceneView>>(
+                        std::move(fn),
+                        [](std::function<void(Ref<SceneView>)> told) {
+                            return SceneManager::AddSceneLoadedListener(
+                                [told = std::move(told)](const std::string& name) { told(ViewOf(name)); });
+                        },
+                        [](int id) { SceneManager::RemoveSceneLoadedListener(id); });
+                })
         .Static("RemoveSceneLoaded", [](int id) { SceneManager::RemoveSceneLoadedListener(id); });
     r.EndModule();
 }

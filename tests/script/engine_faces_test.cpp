@@ -19,7 +19,7 @@
 namespace hollin::script::testing {
 namespace {
 
-class SceneManagementTest : public ScriptTest {
+class EngineFacesTest : public ScriptTest {
   protected:
     void SetUp() override {
         ScriptTest::SetUp();
@@ -34,7 +34,7 @@ class SceneManagementTest : public ScriptTest {
     binding::ScriptState state_;
 };
 
-TEST_F(SceneManagementTest, ListenersHearEachSwitchWithTheSceneAndStopWhenRemoved) {
+TEST_F(EngineFacesTest, ListenersHearEachSwitchWithTheSceneAndStopWhenRemoved) {
     Run(R"(
         SM = Engine.SceneManagement.SceneManager
         heard = {}
@@ -55,7 +55,7 @@ TEST_F(SceneManagementTest, ListenersHearEachSwitchWithTheSceneAndStopWhenRemove
     EXPECT_EQ(reported.size(), 1u);
 }
 
-TEST_F(SceneManagementTest, AHeldSceneReportsWhatTheSceneManagerKnowsNow) {
+TEST_F(EngineFacesTest, AHeldSceneReportsWhatTheSceneManagerKnowsNow) {
     engine::SceneManager::LoadSceneNow("town");
     Run(R"(
         SM = Engine.SceneManagement.SceneManager
@@ -76,7 +76,7 @@ TEST_F(SceneManagementTest, AHeldSceneReportsWhatTheSceneManagerKnowsNow) {
     EXPECT_FALSE(nil_listener[0].Truthy());
 }
 
-TEST_F(SceneManagementTest, AListenerOfAClosedScriptStateGoesAwayWithoutAnError) {
+TEST_F(EngineFacesTest, AListenerOfAClosedScriptStateGoesAwayWithoutAnError) {
     {
         binding::ScriptState other;
         RegisterScriptClasses(other.Registry());
@@ -90,7 +90,7 @@ TEST_F(SceneManagementTest, AListenerOfAClosedScriptStateGoesAwayWithoutAnError)
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(SceneManagementTest, ParticleModulesReadAndWriteTheirSystemUntilItIsDestroyed) {
+TEST_F(EngineFacesTest, ParticleModulesReadAndWriteTheirSystemUntilItIsDestroyed) {
     engine::RegisterEngineTypes();
     Run(R"(
         local sparks = Engine.SceneObject.New("Sparks"):AddComponent("ParticleSystem")
