@@ -1,12 +1,12 @@
 #include "engine/application_events.h"
 
 #include <deque>
-#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/isolated_call.h"
+#include "engine/listener_list.h"
 #include "engine/process_state.h"
 
 namespace hollin::engine {
@@ -26,10 +26,9 @@ struct LogQueue {
 };
 
 struct EventState {
-    std::map<int, ApplicationEvents::LogListener> log_listeners;
-    std::map<int, std::function<void()>> low_memory_listeners;
+    ListenerList<LogLevel, const std::string&> log_listeners;
+    ListenerList<> low_memory_listeners;
     std::vector<ApplicationEvents::AdvertisingIdCallback> advertising_requests;
-    int next_id = 1;
     int engine_listener = 0;  // the engine log listener feeding the queue, while any log listener exists
     int low_memory_raised = 0;
 };
@@ -80,20 +79,6 @@ void StopFeeding() {
     TakeQueued();
 }
 
-/// Calls every listener of a snapshot of `listeners` that is still registered when its turn comes (one
-/// may remove another).
-template <class Map, class Call>
-void TellEach(const Map& listeners, const char* what, Call call) {
-    std::vector<int> ids;
-    for (const auto& entry : listeners) ids.push_back(entry.first);
-    for (int id : ids) {
-        auto it = listeners.find(id);
-        if (it == listeners.end()) continue;
-        auto listener = it->second;  // a copy: it may remove itself while running
-        RunIsolated([&] { return std::string(what); }, [&] { call(listener); });
-    }
-}
-
 void DeliverLog() {
     auto& s = S();
     if (s.log_listeners.empty()) return;
@@ -103,8 +88,7 @@ void DeliverLog() {
         ~Delivering() { delivering_log = false; }
     } scope;
     for (const QueuedLine& line : lines) {
-        TellEach(s.log_listeners, "a log listener",
-                 [&](const auto& listener) { listener(line.level, line.text); });
+        s.log_listeners.Tell([] { return std::string("a log listener"); }, line.level, line.text);
         if (s.log_listeners.empty()) break;
     }
 }
@@ -116,25 +100,21 @@ int ApplicationEvents::AddLogListener(LogListener listener) {
     if (s.engine_listener == 0)
         s.engine_listener =
             Log::AddListener([](LogLevel level, std::string_view text) { Enqueue(level, text); });
-    const int id = s.next_id++;
-    s.log_listeners.emplace(id, std::move(listener));
-    return id;
+    return s.log_listeners.Add(std::move(listener));
 }
 
 void ApplicationEvents::RemoveLogListener(int id) {
     auto& s = S();
-    s.log_listeners.erase(id);
+    s.log_listeners.Remove(id);
     if (s.log_listeners.empty()) StopFeeding();
 }
 
 int ApplicationEvents::AddLowMemoryListener(std::function<void()> listener) {
-    const int id = S().next_id++;
-    S().low_memory_listeners.emplace(id, std::move(listener));
-    return id;
+    return S().low_memory_listeners.Add(std::move(listener));
 }
 
 void ApplicationEvents::RemoveLowMemoryListener(int id) {
-    S().low_memory_listeners.erase(id);
+    S().low_memory_listeners.Remove(id);
 }
 
 void ApplicationEvents::RaiseLowMemory() {
@@ -150,7 +130,7 @@ void ApplicationEvents::Deliver() {
     auto& s = S();
     DeliverLog();
     for (; s.low_memory_raised > 0; --s.low_memory_raised)
-        TellEach(s.low_memory_listeners, "a low-memory listener", [](const auto& listener) { listener(); });
+        s.low_memory_listeners.Tell([] { return std::string("a low-memory listener"); });
     std::vector<AdvertisingIdCallback> requests = std::move(s.advertising_requests);
     s.advertising_requests.clear();
     for (const auto& answer : requests)
@@ -161,8 +141,8 @@ void ApplicationEvents::Deliver() {
 void ApplicationEvents::Reset() {
     StopFeeding();
     auto& s = S();
-    s.log_listeners.clear();
-    s.low_memory_listeners.clear();
+    s.log_listeners.Clear();
+    s.low_memory_listeners.Clear();
     s.advertising_requests.clear();
     s.low_memory_raised = 0;
 }

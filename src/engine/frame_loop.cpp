@@ -7,6 +7,7 @@
 
 #include "engine/application.h"
 #include "engine/application_events.h"
+#include "engine/camera.h"
 #include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/main_io.h"
@@ -91,6 +92,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     World::RunUpdates();
     TaskScheduler::RunFrameWaits();
     World::RunLateUpdates();
+    Camera::RenderAll();
     TaskScheduler::RunEndOfFrameWaits();
     World::FlushDestroys();
     SceneManager::ApplyPendingSwitch();

@@ -498,8 +498,28 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
             "GetMask", [](const std::string& name) { return LayerMask::GetMask({std::string_view(name)}); },
             [](const std::vector<std::string>& names) { return LayerMask::GetMask(names); });
 
+    // Render listeners: function(camera), told for each enabled camera once a frame after the late
+    // updates, pre-render then post-render.
+    const auto render_listener = [](const char* name, auto add, auto remove) {
+        return [name, add, remove](FunctionRef fn) {
+            if (!fn) throw binding::HostError(std::string("Camera.") + name + ": the listener is nil");
+            return AddSelfRemovingListener<Ref<Camera>>(
+                std::move(fn),
+                [add](std::function<void(Ref<Camera>)> told) {
+                    return add([told = std::move(told)](Camera& c) { told(Ref<Camera>(&c)); });
+                },
+                remove);
+        };
+    };
     r.Class<Camera>("Camera")
         .Base<Component>()
+        .StaticProperty("allCameras", [] { return Camera::allCameras(); })
+        .Static("AddPreRender", render_listener("AddPreRender", &Camera::AddPreRenderListener,
+                                                &Camera::RemovePreRenderListener))
+        .Static("RemovePreRender", [](int id) { Camera::RemovePreRenderListener(id); })
+        .Static("AddPostRender", render_listener("AddPostRender", &Camera::AddPostRenderListener,
+                                                 &Camera::RemovePostRenderListener))
+        .Static("RemovePostRender", [](int id) { Camera::RemovePostRenderListener(id); })
         .Property(
             "orthographic", [](const Camera& c) { return c.orthographic; },
             [](Camera& c, bool on) { c.orthographic = on; })

@@ -8,10 +8,12 @@
 
 #include "binding/binding.h"
 #include "engine/engine_types.h"
+#include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "script/lua_binder.h"
 #include "script_fixture.h"
@@ -118,6 +120,35 @@ TEST_F(EngineFacesTest, ParticleModulesReadAndWriteTheirSystemUntilItIsDestroyed
     ASSERT_EQ(after.size(), 2u);
     EXPECT_FALSE(after[0].Truthy());
     EXPECT_NE(after[1].String().find("has been destroyed"), std::string::npos) << after[1].String();
+}
+
+TEST_F(EngineFacesTest, CamerasRenderOnceAFrameByDepthAndCanvasesAreToldBeforeTheirLayout) {
+    engine::RegisterEngineTypes();
+    engine::ui::UiSystem::Install();
+    Run(R"(
+        local function camera(name, depth)
+          local c = Engine.SceneObject.New(name):AddComponent("Camera")
+          c.depth = depth
+          return c
+        end
+        front, back, off = camera("Front", 5), camera("Back", -1), camera("Off", 0)
+        off.enabled = false
+        told = {}
+        Engine.Camera.AddPreRender(function(c)
+          told[#told + 1] = "pre " .. c.gameObject.name
+          if c == back and Engine.Time.frameCount == 2 then front.enabled = false end
+        end)
+        Engine.Camera.AddPostRender(function(c) told[#told + 1] = "post " .. c.gameObject.name end)
+        canvas_id = Engine.Canvas.AddWillRenderCanvases(function() told[#told + 1] = "canvases" end)
+    )");
+    engine::FrameLoop::RunFrame(0.016f);
+    EXPECT_EQ(Text("table.concat(told, ', ')"), "canvases, pre Back, post Back, pre Front, post Front");
+    // A listener that disables a camera keeps it from rendering that frame, and from then on.
+    Run("told = {}; Engine.Canvas.RemoveWillRenderCanvases(canvas_id)");
+    engine::FrameLoop::RunFrame(0.016f);
+    EXPECT_EQ(Text("table.concat(told, ', ')"), "pre Back, post Back");
+    EXPECT_EQ(Text("#Engine.Camera.allCameras .. Engine.Camera.allCameras[1].gameObject.name"), "1Back");
+    EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace
