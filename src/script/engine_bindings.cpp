@@ -20,6 +20,7 @@
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/component_types.h"
+#include "engine/generated_audio_clip.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -403,7 +404,32 @@ void RegisterBundles(ClassRegistry& r) {
         .Property("length", [](const AudioClip& c) { return c.length(); })
         .Property("channels", [](const AudioClip& c) { return c.channels(); })
         .Property("frequency", [](const AudioClip& c) { return c.frequency(); })
-        .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); });
+        .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); })
+        // Create(name, lengthSamples, channels, frequency, stream [, pcmreader [, pcmsetposition]]): a
+        // clip whose samples a script makes. pcmreader(data) fills the array `data` (interleaved, -1..1)
+        // chunk after chunk; pcmsetposition(frame) is told where reading starts. Both run during the call.
+        .Static("Create", [](const std::string& name, std::int64_t frames, int channels, int frequency, bool,
+                             std::optional<FunctionRef> reader, std::optional<FunctionRef> set_position) {
+            PcmReadFunction read;
+            if (reader && *reader)
+                read = [&fn = *reader](std::span<float> samples) {
+                    const binding::TableRef data =
+                        binding::TableRef::NewNumberArray(fn, static_cast<int>(samples.size()));
+                    fn.Invoke(data);
+                    if (const int bad = data.ReadNumbers(samples))
+                        throw binding::HostError(fmt::format(
+                            "AudioClip.Create: the PCM reader left element {} of its data not a number",
+                            bad));
+                };
+            PcmSetPositionFunction position;
+            if (set_position && *set_position)
+                position = [&fn = *set_position](int frame) { fn.Invoke(frame); };
+            try {
+                return CreateAudioClip(name, frames, channels, frequency, read, position);
+            } catch (const GeneratedClipError& e) {
+                throw binding::HostError(std::string("AudioClip.Create: ") + e.what());
+            }
+        });
 
     // Load(path): the built-in resource at `path` (no extension), or nil.
     r.StaticClass("Resources").Static("Load", [](const std::string& path) {

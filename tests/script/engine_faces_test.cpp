@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "binding/binding.h"
+#include "engine/asset.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/ui/ui_system.h"
+#include "engine/wav_pcm.h"
 #include "engine/world.h"
 #include "script/lua_binder.h"
 #include "script_fixture.h"
@@ -149,6 +151,63 @@ TEST_F(EngineFacesTest, CamerasRenderOnceAFrameByDepthAndCanvasesAreToldBeforeTh
     EXPECT_EQ(Text("table.concat(told, ', ')"), "pre Back, post Back");
     EXPECT_EQ(Text("#Engine.Camera.allCameras .. Engine.Camera.allCameras[1].gameObject.name"), "1Back");
     EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(EngineFacesTest, AScriptMakesAClipThroughAPcmReaderAndBadShapesOrDataAreRefused) {
+    const auto made = Run(R"(
+        told = {}
+        local n = 0
+        return Engine.AudioClip.Create("tone", 5000, 2, 8000, false,
+          function(data)
+            told[#told + 1] = #data
+            for i = 1, #data, 2 do
+              data[i] = (n % 100) / 100      -- left: a ramp over 100 frames
+              data[i + 1] = i == 1 and 7 or 0 -- right: one clipped sample a chunk
+              n = n + 1
+            end
+          end,
+          function(frame) told[#told + 1] = "from " .. frame end)
+    )");
+    ASSERT_EQ(made.size(), 1u);
+    const auto* object = made[0].Get<binding::ObjectRef>();
+    ASSERT_TRUE(object && *object);
+    const engine::Ref<engine::AudioClip> clip(dynamic_cast<engine::AudioClip*>(object->get()));
+    ASSERT_TRUE(clip);
+    // Told where reading starts, then asked for the clip in chunks of 4096 frames at most.
+    EXPECT_EQ(Text("table.concat(told, ',')"), "from 0,8192,1808");
+    EXPECT_EQ(clip->samples(), 5000u);
+    EXPECT_EQ(clip->channels(), 2);
+    const engine::PcmReader pcm(*clip);
+    ASSERT_TRUE(pcm.ok()) << pcm.reason();
+    EXPECT_EQ(pcm.frequency(), 8000);
+    EXPECT_NEAR(pcm.Sample(150, 0), 0.5f, 1e-4);
+    EXPECT_NEAR(pcm.Sample(0, 1), 1.0f, 1e-4) << "louder samples are clipped";
+    EXPECT_NEAR(pcm.Sample(4096, 1), 1.0f, 1e-4) << "the second chunk starts its own array";
+    EXPECT_EQ(pcm.Sample(1, 1), 0.0f);
+
+    struct Refused {
+        const char* call;
+        const char* error;
+    };
+    const Refused refused[] = {
+        {"Engine.AudioClip.Create('x', 0, 1, 8000, false)", "at least one sample frame"},
+        {"Engine.AudioClip.Create('x', 10, 9, 8000, false)", "1 to 8 channels"},
+        {"Engine.AudioClip.Create('x', 10, 1, 0, false)", "frequency"},
+        {"Engine.AudioClip.Create('x', 2^40, 2, 8000, false)", "MiB a made clip may hold"},
+        {"Engine.AudioClip.Create('x', 10, 1, 8000, false, function(d) d[3] = 'loud' end)",
+         "element 3 of its data not a number"},
+        {"Engine.AudioClip.Create('x', 10, 1, 8000, false, function(d) error('synth broke') end)",
+         "synth broke"},
+    };
+    for (const auto& c : refused) {
+        const auto result = Run(std::string("return pcall(function() return ") + c.call + " end)");
+        ASSERT_EQ(result.size(), 2u) << c.call;
+        EXPECT_FALSE(result[0].Truthy()) << c.call;
+        EXPECT_NE(result[1].String().find(c.error), std::string::npos)
+            << c.call << ": " << result[1].String();
+    }
+    // Without a reader the clip is silence.
+    EXPECT_EQ(Run("return Engine.AudioClip.Create('quiet', 10, 1, 8000, true).samples").front().Number(), 10);
 }
 
 }  // namespace
