@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/frame_argument.h"
 #include "engine/time.h"
 
 namespace hollin::app {
@@ -47,18 +48,13 @@ const char* CrashTestKinds() {
 }
 
 bool ParseCrashTest(const std::string& argument, std::string& kind, long long& frame) {
-    const size_t at = argument.rfind('@');
-    if (at == std::string::npos) return false;
-    const std::string k = argument.substr(0, at), digits = argument.substr(at + 1);
+    const auto parsed = engine::ParseFrameArgument(argument);
+    if (!parsed) return false;
     bool known = false;
-    for (std::string_view name : kKinds) known = known || name == k;
-    if (!known || digits.empty() || digits.size() > 12 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long long f = std::stoll(digits);
-    if (f < 1) return false;
-    kind = k;
-    frame = f;
+    for (std::string_view name : kKinds) known = known || name == parsed->text;
+    if (!known) return false;
+    kind = std::string(parsed->text);
+    frame = parsed->frame;
     return true;
 }
 

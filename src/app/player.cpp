@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/crash_test.h"
+#include "app/low_memory_feed.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
@@ -271,6 +272,7 @@ int RunPlayer(const PlayerOptions& options) {
         std::chrono::milliseconds(static_cast<long long>(std::llround(options.io_wait_seconds * 1000))));
     // Purchase results from the store side; a script error in their callback is one that no caller receives.
     const platform::StoreResultFeed store_results(options.store_results, &script::ScriptErrors::Report);
+    const LowMemoryFeed low_memory(options.low_memory_frames);
     const CrashTest crash_test(options.crash_kind, options.crash_frame);
 
     engine::LoopOptions loop;

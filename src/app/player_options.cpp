@@ -125,6 +125,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "Deliver a purchase result as the store side would, at the start of frame FRAME (repeat "
                     "for more; results of one frame arrive in the given order)")
         ->option_text("TEXT@FRAME");
+    run->add_option("--low-memory-at", o.low_memory_frames,
+                    "Raise the system's low-memory warning at the start of frame FRAME (repeat for more)")
+        ->option_text("FRAME")
+        ->check(CLI::PositiveNumber);
     std::string crash_test;
     run->add_option("--crash-test", crash_test, "Fail on purpose in a frame (tests of the crash reporter)")
         ->option_text("KIND@FRAME")

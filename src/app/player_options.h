@@ -1,6 +1,7 @@
 #pragma once
 // The player's command line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct PlayerOptions {
     std::string input;
     /// Purchase results the store side delivers, each at the start of its frame.
     std::vector<platform::StoreResult> store_results;
+    /// Frames at whose start the low-memory warning is raised (low_memory_feed.h).
+    std::vector<std::int64_t> low_memory_frames;
     /// For the crash reporter's tests (a hidden option): fail on purpose in frame `crash_frame` with a
     /// host error of this kind (crash_test.h).
     std::string crash_kind;

@@ -1,5 +1,7 @@
 #include "binding/script_ref.h"
 
+#include <algorithm>
+
 #include "binding/convert.h"
 #include "binding/lua_api.h"
 #include "binding/ref_slot.h"
@@ -107,6 +109,35 @@ int TableRef::Length() const {
     detail::StackRestore restore(L);
     Push(L);
     return static_cast<int>(lua_objlen(L, -1));
+}
+
+TableRef TableRef::NewNumberArray(const ScriptRef& same_state, int size) {
+    lua_State* L = same_state.MainThread();
+    if (!L) return {};
+    detail::StackRestore restore(L);
+    lua_createtable(L, size, 0);
+    for (int i = 1; i <= size; ++i) {
+        lua_pushnumber(L, 0);
+        lua_rawseti(L, -2, i);
+    }
+    return TableRef(MakeSlot(L, -1));
+}
+
+int TableRef::ReadNumbers(std::span<float> out) const {
+    lua_State* L = MainThread();
+    if (!L) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return 0;
+    }
+    detail::StackRestore restore(L);
+    Push(L);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        lua_rawgeti(L, -1, static_cast<int>(i + 1));
+        if (lua_type(L, -1) != LUA_TNUMBER) return static_cast<int>(i + 1);
+        out[i] = static_cast<float>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+    }
+    return 0;
 }
 
 }  // namespace hollin::binding

@@ -10,6 +10,7 @@
 // This header does not include Lua; host classes may hold handles without seeing the VM.
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 struct lua_State;
@@ -69,6 +70,13 @@ class TableRef : public ScriptRef {
     void Set(int index, const Value& value) const;
     /// The raw length (the border of the array part), 0 when empty.
     int Length() const;
+
+    /// A new array of `size` zeros in the state that `same_state` belongs to; empty when that handle
+    /// is empty (its state is gone).
+    static TableRef NewNumberArray(const ScriptRef& same_state, int size);
+    /// Copies elements 1..out.size() into `out`. Returns 0, or the index of the first element that
+    /// is not a number (`out` is then written up to it). An empty handle reads as zeros.
+    int ReadNumbers(std::span<float> out) const;
 
   private:
     explicit TableRef(std::shared_ptr<Slot> slot) : ScriptRef(std::move(slot)) {}

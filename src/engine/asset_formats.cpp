@@ -85,4 +85,29 @@ PngInfo ReadPngInfo(std::span<const std::uint8_t> b) {
     return PngInfo{static_cast<int>(w), static_cast<int>(h)};
 }
 
+std::vector<std::uint8_t> Pcm16WavHeader(std::uint64_t frames, int channels, int frequency) {
+    const auto block = static_cast<std::uint32_t>(channels * 2);
+    const auto data = static_cast<std::uint32_t>(frames * block);
+    std::vector<std::uint8_t> h;
+    h.reserve(kWavHeaderBytes);
+    const auto tag = [&h](const char* t) { h.insert(h.end(), t, t + 4); };
+    const auto le = [&h](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+    };
+    tag("RIFF");
+    le(36 + data, 4);
+    tag("WAVE");
+    tag("fmt ");
+    le(16, 4);
+    le(kWavPcm, 2);
+    le(static_cast<std::uint32_t>(channels), 2);
+    le(static_cast<std::uint32_t>(frequency), 4);
+    le(static_cast<std::uint32_t>(frequency) * block, 4);
+    le(block, 2);
+    le(16, 2);
+    tag("data");
+    le(data, 4);
+    return h;
+}
+
 }  // namespace hollin::engine

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace hollin::engine {
 
@@ -38,6 +39,11 @@ inline constexpr int kWavPcm = 1;
 /// Throws AssetFormatError when there is no RIFF/WAVE signature, no usable "fmt " or "data" chunk,
 /// or the format has zero channels, rate or block size.
 WavInfo ReadWavInfo(std::span<const std::uint8_t> bytes);
+
+/// The 44-byte header of a 16-bit integer PCM WAV file of `frames` sample frames. The caller keeps
+/// frames * channels * 2 + 36 within 32 bits (a RIFF size field).
+std::vector<std::uint8_t> Pcm16WavHeader(std::uint64_t frames, int channels, int frequency);
+inline constexpr std::uint64_t kWavHeaderBytes = 44;
 
 struct PngInfo {
     int width = 0;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/asset_formats.h"
 #include "engine/process_state.h"
 #include "engine/wav_pcm.h"
 
@@ -32,35 +33,9 @@ const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { AudioM
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
-constexpr std::uint64_t kWavHeaderBytes = 44;
 // A RIFF file's sizes are 32-bit: the data chunk and the 36 header bytes after the size field must fit.
 constexpr std::uint64_t kMaxFrames = (0xFFFFFFFFull - (kWavHeaderBytes - 8)) / kBytesPerFrame;
 constexpr std::uint64_t kBlockFrames = 16384;
-
-void PutLe(std::vector<char>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::vector<char> WavHeader(std::uint64_t frames, int rate) {
-    const auto data = static_cast<std::uint32_t>(frames * kBytesPerFrame);
-    std::vector<char> h;
-    h.reserve(kWavHeaderBytes);
-    const auto tag = [&h](const char* t) { h.insert(h.end(), t, t + 4); };
-    tag("RIFF");
-    PutLe(h, 36 + data, 4);
-    tag("WAVE");
-    tag("fmt ");
-    PutLe(h, 16, 4);
-    PutLe(h, 1, 2);  // integer PCM
-    PutLe(h, kChannels, 2);
-    PutLe(h, static_cast<std::uint32_t>(rate), 4);
-    PutLe(h, static_cast<std::uint32_t>(rate) * kBytesPerFrame, 4);
-    PutLe(h, kBytesPerFrame, 2);
-    PutLe(h, 16, 2);
-    tag("data");
-    PutLe(h, data, 4);
-    return h;
-}
 
 /// The first output frame at or after game time `t`.
 std::uint64_t FrameAt(double t, int rate) {
@@ -167,8 +142,8 @@ AudioMix::Result AudioMix::Write(const std::filesystem::path& path, double until
         throw std::filesystem::filesystem_error(what, path, ec);
     };
     if (!out) fail("cannot write the audio mix");
-    const std::vector<char> header = WavHeader(result.frames, sample_rate);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const std::vector<std::uint8_t> header = Pcm16WavHeader(result.frames, kChannels, sample_rate);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
 
     std::vector<float> block(kBlockFrames * kChannels);
     std::vector<char> bytes(kBlockFrames * kBytesPerFrame);

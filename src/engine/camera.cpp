@@ -1,8 +1,11 @@
 #include "engine/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "engine/listener_list.h"
+#include "engine/process_state.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 
@@ -20,7 +23,71 @@ Vector2 ToView(Vector3 screen, Rect r) {
     return {r.width == 0 ? 0.0f : (screen.x - r.x) / r.width * 2.0f - 1.0f,
             r.height == 0 ? 0.0f : (screen.y - r.y) / r.height * 2.0f - 1.0f};
 }
+struct CameraState {
+    std::vector<Ref<Camera>> enabled;  // in the order enabled
+    ListenerList<Camera&> pre_render;
+    ListenerList<Camera&> post_render;
+};
+
+CameraState& Cameras() {
+    static CameraState s;
+    return s;
+}
+
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Camera::Reset(); }};
 }  // namespace
+
+void Camera::OnEnable() {
+    Cameras().enabled.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = Cameras().enabled;
+    list.erase(std::remove(list.begin(), list.end(), Ref<Camera>(this)), list.end());
+}
+
+std::vector<Ref<Camera>> Camera::allCameras() {
+    std::vector<Ref<Camera>> cameras;
+    for (const Ref<Camera>& c : Cameras().enabled)
+        if (c && c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+int Camera::AddPreRenderListener(RenderListener listener) {
+    return Cameras().pre_render.Add(std::move(listener));
+}
+void Camera::RemovePreRenderListener(int id) {
+    Cameras().pre_render.Remove(id);
+}
+int Camera::AddPostRenderListener(RenderListener listener) {
+    return Cameras().post_render.Add(std::move(listener));
+}
+void Camera::RemovePostRenderListener(int id) {
+    Cameras().post_render.Remove(id);
+}
+
+void Camera::RenderAll() {
+    auto& s = Cameras();
+    if (s.pre_render.empty() && s.post_render.empty()) return;
+    for (const Ref<Camera>& camera : allCameras()) {
+        // A listener may disable or destroy a camera: the ones after it still render, it does not.
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        const auto subject = [&] { return "a pre-render listener of " + DescribeComponent(*camera); };
+        s.pre_render.Tell(subject, *camera);
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        s.post_render.Tell([&] { return "a post-render listener of " + DescribeComponent(*camera); },
+                           *camera);
+    }
+}
+
+void Camera::Reset() {
+    auto& s = Cameras();
+    s.enabled.clear();
+    s.pre_render.Clear();
+    s.post_render.Clear();
+}
 
 Rect Camera::pixelRect() const {
     const auto w = static_cast<float>(Screen::width());

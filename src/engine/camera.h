@@ -12,7 +12,9 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -67,6 +69,25 @@ class Camera : public Component {
     Vector3 WorldToScreenPoint(Vector3 world) const;
     /// The world point at the screen point's pixel, screen.z in front of the camera.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+
+    /// Enabled cameras on active objects, by increasing depth (equal depths in the order enabled).
+    static std::vector<Ref<Camera>> allCameras();
+
+    /// Listeners told of each camera's rendering: once a frame, after the late updates, for each camera
+    /// of allCameras in order, pre-render then post-render (headless, nothing is drawn between them).
+    using RenderListener = std::function<void(Camera&)>;
+    static int AddPreRenderListener(RenderListener listener);
+    static void RemovePreRenderListener(int id);
+    static int AddPostRenderListener(RenderListener listener);
+    static void RemovePostRenderListener(int id);
+    /// The frame loop's render step.
+    static void RenderAll();
+    /// Forgets the listeners and the cameras (tests; a fresh player).
+    static void Reset();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     /// The camera's position and rotation in the world (the origin and no rotation when detached).

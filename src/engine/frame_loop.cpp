@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/application_events.h"
+#include "engine/camera.h"
 #include "engine/isolated_call.h"
 #include "engine/log.h"
 #include "engine/main_io.h"
@@ -72,6 +74,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     for (const auto& hook : hooks.running)
         RunIsolated([&] { return "frame hook '" + hook->name + "'"; }, hook->run);
     hooks.running.clear();  // removed hooks end now, not a frame later
+    // After the hooks, so that what one raises (a low-memory warning from the player) is told this frame.
+    ApplicationEvents::Deliver();
 
     World::RunStarts();
 
@@ -88,6 +92,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     World::RunUpdates();
     TaskScheduler::RunFrameWaits();
     World::RunLateUpdates();
+    Camera::RenderAll();
     TaskScheduler::RunEndOfFrameWaits();
     World::FlushDestroys();
     SceneManager::ApplyPendingSwitch();

@@ -79,6 +79,8 @@ void RegisterMoreComponentTypes() {
         .Field("startColor", &ParticleSystem::startColor)
         .Field("playbackSpeed", &ParticleSystem::playbackSpeed)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
         .Register();
     RendererType<SkinnedMeshRenderer>("SkinnedMeshRenderer", layer, order)
         .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)

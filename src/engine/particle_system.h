@@ -25,6 +25,9 @@ class ParticleSystem : public Component {
     Color startColor{1, 1, 1, 1};
     float playbackSpeed = 1;
     int maxParticles = 1000;
+    /// Emission: whether the system would emit, and how many particles a second.
+    bool emissionEnabled = true;
+    float emissionRate = 10;
 
     void Play();
     void Stop();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/isolated_call.h"
+#include "engine/listener_list.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/scene_document.h"
@@ -25,8 +26,7 @@ struct SceneState {
     std::map<std::string, Json> documents;
     std::optional<Pending> pending;
     std::string active;
-    std::map<int, std::function<void(const std::string&)>> listeners;
-    int next_listener = 1;
+    ListenerList<const std::string&> listeners;
 };
 
 SceneState& S() {
@@ -79,13 +79,7 @@ void Switch(const std::string& name, const std::vector<Ref<SceneObject>>& roots)
     World::UnloadSceneRoots();
     S().active = name;
     AddSceneRoots(roots);
-    auto listeners = S().listeners;
-    // Not a structured binding: clang before 16 cannot capture one in a lambda.
-    for (auto& entry : listeners) {
-        auto& listener = entry.second;
-        RunIsolated([&] { return "a scene-loaded listener of scene '" + name + "'"; },
-                    [&] { listener(name); });
-    }
+    S().listeners.Tell([&] { return "a scene-loaded listener of scene '" + name + "'"; }, name);
 }
 }  // namespace
 
@@ -129,12 +123,10 @@ std::string SceneManager::ActiveSceneName() {
 }
 
 int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
-    const int id = S().next_listener++;
-    S().listeners.emplace(id, std::move(listener));
-    return id;
+    return S().listeners.Add(std::move(listener));
 }
 void SceneManager::RemoveSceneLoadedListener(int id) {
-    S().listeners.erase(id);
+    S().listeners.Remove(id);
 }
 
 void SceneManager::ApplyPendingSwitch() {
@@ -164,7 +156,7 @@ void SceneManager::Reset() {
     DiscardPending();
     S().documents.clear();
     S().active.clear();
-    S().listeners.clear();
+    S().listeners.Clear();
 }
 
 }  // namespace hollin::engine

@@ -1,11 +1,11 @@
 #include "platform/store_results.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/format.h>
 
 #include "binding/script_error.h"
+#include "engine/frame_argument.h"
 #include "engine/frame_loop.h"
 #include "engine/time.h"
 #include "platform/platform_manager.h"
@@ -13,14 +13,9 @@
 namespace hollin::platform {
 
 std::optional<StoreResult> ParseStoreResult(std::string_view argument) {
-    const size_t at = argument.rfind('@');
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::string_view digits = argument.substr(at + 1);
-    std::int64_t frame = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), frame);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || frame < 1)
-        return std::nullopt;
-    return StoreResult{std::string(argument.substr(0, at)), frame};
+    const auto parsed = engine::ParseFrameArgument(argument);
+    if (!parsed) return std::nullopt;
+    return StoreResult{std::string(parsed->text), parsed->frame};
 }
 
 StoreResultFeed::StoreResultFeed(std::vector<StoreResult> results, ScriptErrorHandler on_script_error)

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/enumeration.h"
 #include "binding/registry_keys.h"
 #include "engine/application.h"
+#include "engine/application_events.h"
 #include "engine/asset.h"
 #include "engine/async_operation.h"
 #include "engine/audio_source.h"
@@ -18,11 +20,11 @@
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/component_types.h"
+#include "engine/generated_audio_clip.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
-#include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
@@ -33,6 +35,8 @@
 #include "script/engine_convert.h"
 #include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
+#include "script/scene_management_bindings.h"
+#include "script/script_callback.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -217,12 +221,11 @@ void RegisterScene(ClassRegistry& r) {
         .Property(
             "allowSceneActivation", [](const AsyncOperation& o) { return o.allowSceneActivation(); },
             [](AsyncOperation& o, bool allow) { o.SetAllowSceneActivation(allow); });
+}
 
-    r.StaticClass("SceneManager")
-        // A scene that is unknown or cannot be built is refused: false, and nil for the async form.
-        .Static("LoadScene", [](const std::string& name) { return SceneManager::LoadScene(name); })
-        .Static("LoadSceneAsync", [](const std::string& name) { return SceneManager::LoadSceneAsync(name); })
-        .Static("GetActiveSceneName", [] { return SceneManager::ActiveSceneName(); });
+/// The script log type of an engine log level (LogType: Error 0, Warning 2, Log 3).
+int ScriptLogType(LogLevel level) {
+    return level == LogLevel::Error ? 0 : level == LogLevel::Warning ? 2 : 3;
 }
 
 void RegisterApplication(ClassRegistry& r) {
@@ -251,13 +254,52 @@ void RegisterApplication(ClassRegistry& r) {
             [](int v) { Application::SetSleepTimeout(v); })
         // Ends the run after the current frame; the code becomes the process's exit status, so it
         // must be one that an exit status can hold (256 would wrap to a successful 0).
-        .Static("Quit", [](std::optional<double> code) {
-            const double c = code.value_or(0);
-            if (!(c >= 0 && c <= 255 && c == static_cast<double>(static_cast<int>(c))))
-                throw binding::HostError(fmt::format(
-                    "Application.Quit: the exit code must be a whole number from 0 to 255, not {}", c));
-            Application::Quit(static_cast<int>(c));
+        .Static(
+            "Quit",
+            [](std::optional<double> code) {
+                const double c = code.value_or(0);
+                if (!(c >= 0 && c <= 255 && c == static_cast<double>(static_cast<int>(c))))
+                    throw binding::HostError(fmt::format(
+                        "Application.Quit: the exit code must be a whole number from 0 to 255, not {}", c));
+                Application::Quit(static_cast<int>(c));
+            })
+        // AddLogListener(function(text, stackTrace, logType)) -> id: every engine log line, told at the
+        // start of the next frame; the stack trace is empty (host lines have none).
+        .Static("AddLogListener",
+                [](FunctionRef fn) {
+                    if (!fn) throw binding::HostError("Application.AddLogListener: the listener is nil");
+                    return AddSelfRemovingListener<std::string, std::string, int>(
+                        std::move(fn),
+                        [](std::function<void(std::string, std::string, int)> told) {
+                            return ApplicationEvents::AddLogListener(
+                                [told = std::move(told)](LogLevel level, const std::string& text) {
+                                    told(text, std::string(), ScriptLogType(level));
+                                });
+                        },
+                        [](int id) { ApplicationEvents::RemoveLogListener(id); });
+                })
+        .Static("RemoveLogListener", [](int id) { ApplicationEvents::RemoveLogListener(id); })
+        // AddLowMemoryListener(function()) -> id: told when the system warns of low memory.
+        .Static("AddLowMemoryListener",
+                [](FunctionRef fn) {
+                    if (!fn)
+                        throw binding::HostError("Application.AddLowMemoryListener: the listener is nil");
+                    return AddSelfRemovingListener<>(
+                        std::move(fn),
+                        [](std::function<void()> told) {
+                            return ApplicationEvents::AddLowMemoryListener(std::move(told));
+                        },
+                        [](int id) { ApplicationEvents::RemoveLowMemoryListener(id); });
+                })
+        .Static("RemoveLowMemoryListener", [](int id) { ApplicationEvents::RemoveLowMemoryListener(id); })
+        // RequestAdvertisingIdentifierAsync(function(id, trackingEnabled, error)) -> true; answered
+        // at the start of the next frame.
+        .Static("RequestAdvertisingIdentifierAsync", [](FunctionRef fn) {
+            return ApplicationEvents::RequestAdvertisingIdentifier(
+                ReportingCallback<std::string, bool, std::string>(std::move(fn)));
         });
+    Enumeration<int>(r, "LogType",
+                     {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
 
     r.StaticClass("SystemInfo")
         .StaticProperty("deviceUniqueIdentifier", [] { return SystemInfo::deviceUniqueIdentifier(); })
@@ -362,7 +404,32 @@ void RegisterBundles(ClassRegistry& r) {
         .Property("length", [](const AudioClip& c) { return c.length(); })
         .Property("channels", [](const AudioClip& c) { return c.channels(); })
         .Property("frequency", [](const AudioClip& c) { return c.frequency(); })
-        .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); });
+        .Property("samples", [](const AudioClip& c) { return static_cast<double>(c.samples()); })
+        // Create(name, lengthSamples, channels, frequency, stream [, pcmreader [, pcmsetposition]]): a
+        // clip whose samples a script makes. pcmreader(data) fills the array `data` (interleaved, -1..1)
+        // chunk after chunk; pcmsetposition(frame) is told where reading starts. Both run during the call.
+        .Static("Create", [](const std::string& name, std::int64_t frames, int channels, int frequency, bool,
+                             std::optional<FunctionRef> reader, std::optional<FunctionRef> set_position) {
+            PcmReadFunction read;
+            if (reader && *reader)
+                read = [&fn = *reader](std::span<float> samples) {
+                    const binding::TableRef data =
+                        binding::TableRef::NewNumberArray(fn, static_cast<int>(samples.size()));
+                    fn.Invoke(data);
+                    if (const int bad = data.ReadNumbers(samples))
+                        throw binding::HostError(fmt::format(
+                            "AudioClip.Create: the PCM reader left element {} of its data not a number",
+                            bad));
+                };
+            PcmSetPositionFunction position;
+            if (set_position && *set_position)
+                position = [&fn = *set_position](int frame) { fn.Invoke(frame); };
+            try {
+                return CreateAudioClip(name, frames, channels, frequency, read, position);
+            } catch (const GeneratedClipError& e) {
+                throw binding::HostError(std::string("AudioClip.Create: ") + e.what());
+            }
+        });
 
     // Load(path): the built-in resource at `path` (no extension), or nil.
     r.StaticClass("Resources").Static("Load", [](const std::string& path) {
@@ -457,8 +524,28 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
             "GetMask", [](const std::string& name) { return LayerMask::GetMask({std::string_view(name)}); },
             [](const std::vector<std::string>& names) { return LayerMask::GetMask(names); });
 
+    // Render listeners: function(camera), told for each enabled camera once a frame after the late
+    // updates, pre-render then post-render.
+    const auto render_listener = [](const char* name, auto add, auto remove) {
+        return [name, add, remove](FunctionRef fn) {
+            if (!fn) throw binding::HostError(std::string("Camera.") + name + ": the listener is nil");
+            return AddSelfRemovingListener<Ref<Camera>>(
+                std::move(fn),
+                [add](std::function<void(Ref<Camera>)> told) {
+                    return add([told = std::move(told)](Camera& c) { told(Ref<Camera>(&c)); });
+                },
+                remove);
+        };
+    };
     r.Class<Camera>("Camera")
         .Base<Component>()
+        .StaticProperty("allCameras", [] { return Camera::allCameras(); })
+        .Static("AddPreRender", render_listener("AddPreRender", &Camera::AddPreRenderListener,
+                                                &Camera::RemovePreRenderListener))
+        .Static("RemovePreRender", [](int id) { Camera::RemovePreRenderListener(id); })
+        .Static("AddPostRender", render_listener("AddPostRender", &Camera::AddPostRenderListener,
+                                                 &Camera::RemovePostRenderListener))
+        .Static("RemovePostRender", [](int id) { Camera::RemovePostRenderListener(id); })
         .Property(
             "orthographic", [](const Camera& c) { return c.orthographic; },
             [](Camera& c, bool on) { c.orthographic = on; })
@@ -506,6 +593,7 @@ void RegisterEngineBindings(ClassRegistry& registry) {
     RegisterCamerasAndPhysics(registry);
     RegisterMoreEngineBindings(registry);
     RegisterEngineUiBindings(registry);
+    RegisterSceneManagementBindings(registry);
 }
 
 }  // namespace hollin::script

@@ -4,7 +4,8 @@
 //   Object, Component, SceneObject, Transform, RectTransform  scene objects and their transforms
 //   Application, RuntimePlatform, NetworkReachability         identity, paths, reachability, Quit(code)
 //   Time, Log, SettingsStore                                  frame time, the engine log, stored settings
-//   SceneManager, AsyncOperation                              scene switches
+//   AsyncOperation                                            scene switches and loads in progress
+//   (SceneManagement: SceneManager, Scene — scene_management_bindings.h)
 //   WebRequest                                                GET requests (scripts wait with WaitForRequest)
 //   Bundle, BundleRequest, Asset, TextAsset, Texture2D, AudioClip, DocumentAsset   bundles and their assets
 //   Resources                                                 the application's built-in resources

@@ -342,6 +342,52 @@ void RegisterWebForms(ClassRegistry& r) {
     r.EndModule();
 }
 
+/// One settings group of a particle system (its main settings, its emission), as scripts reach it
+/// through `system.main` or `system.emission`. It reads and writes the system itself, so a change
+/// made through it is the system's; once the system is destroyed every access is an error.
+template <int Group>
+class ParticleModuleView final : public Object {
+  public:
+    explicit ParticleModuleView(ParticleSystem& system) : system_(&system) {}
+    ParticleSystem& system() const {
+        ParticleSystem* s = system_.get();
+        if (!s) throw binding::HostError("ParticleSystem module: its particle system has been destroyed");
+        return *s;
+    }
+
+  private:
+    Ref<ParticleSystem> system_;
+};
+using MainModuleView = ParticleModuleView<0>;
+using EmissionModuleView = ParticleModuleView<1>;
+
+/// A read-write property of a particle-system module over a member of its system.
+template <class View, class V, class B>
+void ModuleField(B& builder, std::string_view name, V ParticleSystem::*member) {
+    builder.Property(
+        name, [member](const View& m) { return m.system().*member; },
+        [member](View& m, V v) { m.system().*member = std::move(v); });
+}
+
+void RegisterParticleModules(ClassRegistry& r) {
+    r.BeginModule("ParticleSystemModules");
+    auto main = r.Class<MainModuleView>("MainModule").Base<Object>();
+    ModuleField<MainModuleView>(main, "duration", &ParticleSystem::duration);
+    ModuleField<MainModuleView>(main, "loop", &ParticleSystem::loop);
+    ModuleField<MainModuleView>(main, "playOnAwake", &ParticleSystem::playOnAwake);
+    ModuleField<MainModuleView>(main, "startDelay", &ParticleSystem::startDelay);
+    ModuleField<MainModuleView>(main, "startLifetime", &ParticleSystem::startLifetime);
+    ModuleField<MainModuleView>(main, "startSpeed", &ParticleSystem::startSpeed);
+    ModuleField<MainModuleView>(main, "startSize", &ParticleSystem::startSize);
+    ModuleField<MainModuleView>(main, "startColor", &ParticleSystem::startColor);
+    ModuleField<MainModuleView>(main, "simulationSpeed", &ParticleSystem::playbackSpeed);
+    ModuleField<MainModuleView>(main, "maxParticles", &ParticleSystem::maxParticles);
+    auto emission = r.Class<EmissionModuleView>("EmissionModule").Base<Object>();
+    ModuleField<EmissionModuleView>(emission, "enabled", &ParticleSystem::emissionEnabled);
+    ModuleField<EmissionModuleView>(emission, "rateOverTime", &ParticleSystem::emissionRate);
+    r.EndModule();
+}
+
 // ---- the classes built on their first use ----
 
 void BuildColliders(ClassRegistry& registry) {
@@ -448,7 +494,9 @@ void BuildRendering(ClassRegistry& registry) {
             .Property("isPaused", [](const ParticleSystem& p) { return p.isPaused(); })
             .Property("isStopped", [](const ParticleSystem& p) { return p.isStopped(); })
             .Property("time", [](const ParticleSystem& p) { return p.time(); })
-            .Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); });
+            .Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
+            .Property("main", [](ParticleSystem& p) { return MakeRef<MainModuleView>(p); })
+            .Property("emission", [](ParticleSystem& p) { return MakeRef<EmissionModuleView>(p); });
         Field(c, "duration", &ParticleSystem::duration);
         Field(c, "loop", &ParticleSystem::loop);
         Field(c, "playOnAwake", &ParticleSystem::playOnAwake);
@@ -498,6 +546,7 @@ void RegisterMoreEngineBindings(ClassRegistry& registry) {
     RegisterRenderers(registry);
     RegisterAnimationAndSound(registry);
     RegisterWebForms(registry);
+    RegisterParticleModules(registry);
 }
 
 // In the order the thirteen were listed: mesh renderer, particle system, the colliders, the character

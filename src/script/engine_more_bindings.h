@@ -12,6 +12,8 @@
 //   AudioSource                                      a source's settings (its playback is the sound work's)
 //   WebForm, WebRequest.Post, request.downloadHandler and request.uploadHandler (Engine.Networking:
 //   DownloadHandler, UploadHandler)                  forms and POST requests, real
+//   Engine.ParticleSystemModules: MainModule, EmissionModule   a particle system's settings groups, as
+//                                                    `system.main` and `system.emission` give them
 // and, through package.preload (RegisterLazyEngineBindings, the registration pass's last slot), the thirteen
 // classes built on their first `require` ("Engine.BoxCollider", ...) or when an object of theirs first
 // reaches a script: MeshRenderer, ParticleSystem, BoxCollider, MeshCollider, SphereCollider,

@@ -24,6 +24,7 @@
 #include "script/engine_convert.h"
 #include "script/engine_ui_extension_bindings.h"
 #include "script/member_properties.h"
+#include "script/script_callback.h"
 #include "script/script_errors.h"
 
 namespace hollin::binding {
@@ -178,6 +179,17 @@ void RegisterCanvases(ClassRegistry& r) {
                              {"LowerRight", TextAnchor::LowerRight}});
     r.Class<Canvas>("Canvas")
         .Base<engine::Component>()
+        // AddWillRenderCanvases(function()) -> id: told every frame just before the canvases are laid out.
+        .Static(
+            "AddWillRenderCanvases",
+            [](FunctionRef fn) {
+                if (!fn) throw binding::HostError("Canvas.AddWillRenderCanvases: the listener is nil");
+                return AddSelfRemovingListener<>(
+                    std::move(fn),
+                    [](std::function<void()> told) { return Canvas::AddWillRenderListener(std::move(told)); },
+                    [](int id) { Canvas::RemoveWillRenderListener(id); });
+            })
+        .Static("RemoveWillRenderCanvases", [](int id) { Canvas::RemoveWillRenderListener(id); })
         .Property("renderMode", Get(&Canvas::renderMode), Set(&Canvas::renderMode))
         .Property("overrideSorting", Get(&Canvas::overrideSorting), Set(&Canvas::overrideSorting))
         .Property("sortingLayerName", Get(&Canvas::sortingLayerName), Set(&Canvas::sortingLayerName))

@@ -5,6 +5,7 @@
 // handle, or one whose state is gone, calls nothing. Main thread only.
 
 #include <functional>
+#include <memory>
 
 #include "binding/function_ref.h"
 #include "binding/script_error.h"
@@ -24,6 +25,26 @@ std::function<void(A...)> ReportingCallback(binding::FunctionRef func) {
             ScriptErrors::Report(e);
         }
     };
+}
+
+/// Registers `func` as a listener of an engine event: `add` takes a std::function<void(A...)> and returns
+/// its id, `remove` takes the id back. Returns the id. The listener reports its script errors (as
+/// ReportingCallback does); once the state that gave the function is gone it removes itself the next
+/// time the event fires, so listeners of closed states do not pile up across reboots. The event must
+/// allow a listener to be removed while it runs.
+template <class... A, class Add, class Remove>
+int AddSelfRemovingListener(binding::FunctionRef func, Add add, Remove remove) {
+    auto id = std::make_shared<int>(0);
+    std::function<void(A...)> call = ReportingCallback<A...>(func);
+    *id = add(
+        std::function<void(A...)>([func = std::move(func), call = std::move(call), id, remove](A... args) {
+            if (!func) {
+                remove(*id);
+                return;
+            }
+            call(args...);
+        }));
+    return *id;
 }
 
 }  // namespace hollin::script

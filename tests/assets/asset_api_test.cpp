@@ -267,8 +267,9 @@ TEST_F(SceneSwitchTest, ASceneThatCannotBeBuiltIsLoggedAndNeverReportedAsLoaded)
     }
     // The scripts' own face of the scene manager answers at once: false, or nil for the async form.
     const auto answers = state().DoString(
-        "return Engine.SceneManager.LoadScene('ruin'), Engine.SceneManager.LoadSceneAsync('ruin'), "
-        "Engine.SceneManager.LoadScene('appenter')");
+        "return Engine.SceneManagement.SceneManager.LoadScene('ruin'), "
+        "Engine.SceneManagement.SceneManager.LoadSceneAsync('ruin'), "
+        "Engine.SceneManagement.SceneManager.LoadScene('appenter')");
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_TRUE(answers[0].Is<bool>() && !answers[0].Truthy());
     EXPECT_TRUE(answers[1].IsNil());

@@ -74,6 +74,12 @@ TEST_F(PlayerProjectTest, StoreResultsWaitForACallbackAndArriveInOrder) {
     EXPECT_THAT(r.output, Not(HasSubstr("replayed again first"))) << "a second check replays nothing";
 }
 
+TEST_F(PlayerProjectTest, ScriptsHearTheLogLowMemoryAndTheAdvertisingIdentifier) {
+    const RunResult r = Run("app_events", 3000, "--low-memory-at 300 --low-memory-at 302");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
 // A host error reaches the crash reporter with what finds its cause, and the run fails: an exception out of a
 // frame, and fatal signals raised in the player (a child process of the test).
 TEST_F(PlayerProjectTest, HostErrorsReachTheCrashReporter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/listener_list.h"
 #include "engine/renderer.h"
 #include "engine/sorting_layers.h"
 #include "engine/transform.h"
@@ -76,6 +77,26 @@ int Canvas::renderOrder() const {
 
 void Canvas::ForceUpdateCanvases() {
     LayoutPass::Run();
+}
+
+namespace {
+ListenerList<>& WillRender() {
+    static ListenerList<> listeners;
+    return listeners;
+}
+}  // namespace
+
+int Canvas::AddWillRenderListener(std::function<void()> listener) {
+    return WillRender().Add(std::move(listener));
+}
+void Canvas::RemoveWillRenderListener(int id) {
+    WillRender().Remove(id);
+}
+void Canvas::TellWillRender() {
+    WillRender().Tell([] { return std::string("a will-render-canvases listener"); });
+}
+void Canvas::ClearWillRenderListeners() {
+    WillRender().Clear();
 }
 
 Canvas* FindCanvas(const SceneObject& o) {

@@ -17,6 +17,7 @@
 // interactable off makes the selectables below it non-interactable, and any with blocksRaycasts off
 // makes the graphics below it invisible to pointer input. Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "engine/component.h"
@@ -55,6 +56,14 @@ class Canvas : public Component {
 
     /// Lays out every canvas now (the frame hook does so at the start of every frame).
     static void ForceUpdateCanvases();
+
+    /// Listeners told once a frame just before the canvases are laid out for it, so that what they
+    /// change is laid out and drawn in the same frame.
+    static int AddWillRenderListener(std::function<void()> listener);
+    static void RemoveWillRenderListener(int id);
+    /// Tells them (the UI's frame step).
+    static void TellWillRender();
+    static void ClearWillRenderListeners();
 };
 
 /// Lets pointer input reach the graphics of its canvas.

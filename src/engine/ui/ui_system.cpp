@@ -3,6 +3,7 @@
 #include "engine/frame_loop.h"
 #include "engine/input.h"
 #include "engine/process_state.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_pass.h"
@@ -32,6 +33,7 @@ bool UiSystem::Installed() {
 }
 
 void UiSystem::BeginFrame() {
+    Canvas::TellWillRender();
     LayoutPass::Run();
     Input::BeginFrame();
 }
@@ -46,6 +48,7 @@ const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] {
 void UiSystem::Reset() {
     EventSystem::Reset();
     Input::Reset();
+    Canvas::ClearWillRenderListeners();
     ClearDecodedTextures();
 }
 
