@@ -26,17 +26,12 @@ using ::testing::Not;
 
 class PlayerProjectTest : public hollin::testing::PlayerProjectTest {
   protected:
-    /// Runs a copy of a project of tests/script/projects (see ProjectCopy).
+    /// Runs a copy of a project of tests/script/projects.
     RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
         return RunAt(ProjectCopy(project), frames, options);
     }
-    /// A copy of a project of tests/script/projects, with the shared checks module beside its scripts.
     fs::path ProjectCopy(const std::string& project) {
-        const fs::path copy = CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project);
-        if (const fs::path lua = copy / "Hollin/Lua"; fs::is_directory(lua))
-            fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects/checks.lua",
-                          lua / "checks.lua");
-        return copy;
+        return CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project);
     }
 };
 

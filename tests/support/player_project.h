@@ -34,11 +34,15 @@ class PlayerProjectTest : public ::testing::Test {
             options.replace(at, 9, copy.string());
         return RunAt(copy, frames, options);
     }
-    /// Copies `source` into this test's folder; returns where the copy is.
+    /// Copies `source` into this test's folder, with the shared checks module (support/checks.lua)
+    /// beside its scripts; returns where the copy is.
     std::filesystem::path CopyOf(const std::filesystem::path& source) {
         const std::filesystem::path copy = dir_ / "work" / source.filename();
         std::filesystem::create_directories(copy.parent_path());
         std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+        if (const std::filesystem::path lua = copy / "Hollin/Lua"; std::filesystem::is_directory(lua))
+            std::filesystem::copy_file(std::filesystem::path(HOLLIN_SOURCE_DIR) / "tests/support/checks.lua",
+                                       lua / "checks.lua", std::filesystem::copy_options::overwrite_existing);
         return copy;
     }
     RunResult RunAt(const std::filesystem::path& project, int frames, const std::string& options = "") {

@@ -38,9 +38,7 @@ TEST_F(UiProjectTest, ChatScriptsDriveTheRichTextAndTheTabsOfTheDemoPanel) {
     // The project brings its script and input; the templates are the demo's own.
     namespace fs = std::filesystem;
     const fs::path source = fs::path(HOLLIN_SOURCE_DIR);
-    const fs::path project = dir_ / "work" / "rich_page";
-    fs::create_directories(project.parent_path());
-    fs::copy(source / "tests/ui/projects/rich_page", project, fs::copy_options::recursive);
+    const fs::path project = CopyOf(source / "tests/ui/projects/rich_page");
     for (const char* tmpl : {"chat/ChatPanel.prefab", "common/text_for_rich.prefab"}) {
         fs::create_directories((project / "Prefabs" / tmpl).parent_path());
         fs::copy_file(source / "examples/demo/Prefabs" / tmpl, project / "Prefabs" / tmpl);

@@ -2,10 +2,8 @@
 -- order, and each lazily registered class is built by its first require. Every failure is printed; the run ends with a script error then, else with
 -- "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
+local checks = require("checks")
+local check = checks.check
 
 -- The documented layout, top to bottom. A name ending in "*" stands for a run of classes sharing that prefix
 -- (a package's several classes in one slot).
@@ -135,10 +133,7 @@ check(account ~= nil and account.accountId == "player-7", "AnalyticsAccount.New"
 local ok, err = pcall(Manager.New)
 check(not ok, "Manager is not constructible")
 
-if #failures > 0 then
-  error(#failures .. " checks failed:\n" .. table.concat(failures, "\n"))
-end
-print("ALL CHECKS PASSED")
+checks.Finish()
 
 function Main()
   Engine.Application.Quit(0)

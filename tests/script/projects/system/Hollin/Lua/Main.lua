@@ -2,16 +2,8 @@
 -- over script functions, dates and time spans. Every failure is printed; the run ends with a script error
 -- then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "line " .. debug.getinfo(2, "l").currentline .. ": expected an error containing '" .. text ..
-        "', got " .. tostring(err))
-end
+local checks = require("checks")
+local check, fails_with = checks.check, checks.fails_with
 
 local S = System
 
@@ -90,10 +82,7 @@ check(S.DateTime.DaysInMonth(2023, 2) == 28, "DaysInMonth")
 check(S.DateTime.New(2027, 1, 1).DayOfWeek == S.DayOfWeek.Friday, "DayOfWeek")
 fails_with("", S.DateTime.New, 2027, 13, 1)
 
-if #failures > 0 then
-  error(#failures .. " checks failed:\n" .. table.concat(failures, "\n"))
-end
-print("ALL CHECKS PASSED")
+checks.Finish()
 
 function Main()
   Engine.Application.Quit(0)

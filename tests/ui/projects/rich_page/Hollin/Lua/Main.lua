@@ -4,15 +4,8 @@
 -- the element cap, and the errors scripts see. Every check that fails is printed; the run ends with a
 -- script error then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require("checks")
+local check, fails_with = checks.check, checks.fails_with
 
 local white = {r = 1, g = 1, b = 1, a = 1}
 local gold = {r = 1, g = 0.8, b = 0.25, a = 1}
@@ -65,12 +58,7 @@ local function at(frame)
     chat:DrawOrRefresh()
   elseif frame == 132 then
     check(chat.Rect.childCount == 3, "the cap left three elements, got " .. chat.Rect.childCount)
-    if #failures > 0 then
-      for _, f in ipairs(failures) do print("CHECK FAILED: " .. f) end
-      error(#failures .. " checks failed")
-    end
-    print("ALL CHECKS PASSED")
-    Engine.Application.Quit(0)
+    checks.Finish()
   end
 end
 

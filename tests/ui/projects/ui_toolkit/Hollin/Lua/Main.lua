@@ -4,15 +4,8 @@
 -- event system. Every check that fails is printed; the run ends with a script error then, else with
 -- "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require("checks")
+local check, fails_with = checks.check, checks.fails_with
 local function near(a, b) return math.abs(a - b) < 1e-5 end
 
 local UI, Input, KeyCode, EventSystem = Engine.UI, Engine.Input, Engine.KeyCode, Engine.EventSystems.EventSystem
@@ -119,12 +112,7 @@ local function at(frame)
     for i = 1, math.max(#got, #expected) do
       check(got[i] == expected[i], "event " .. i .. ": expected " .. tostring(expected[i]) .. ", got " .. tostring(got[i]))
     end
-    if #failures > 0 then
-      for _, f in ipairs(failures) do print("CHECK FAILED: " .. f) end
-      error(#failures .. " checks failed")
-    end
-    print("ALL CHECKS PASSED")
-    Engine.Application.Quit(0)
+    checks.Finish()
   end
 end
 

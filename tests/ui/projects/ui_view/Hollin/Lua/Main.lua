@@ -4,15 +4,8 @@
 -- the sound requests by name, the interaction switch, and the view's destruction. Every check that
 -- fails is printed; the run ends with a script error then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require("checks")
+local check, fails_with = checks.check, checks.fails_with
 
 local LuaBehaviour = Hollin.LuaBehaviour
 local frame_of = {}            -- the frame of each call, by tag
@@ -162,12 +155,7 @@ local function at(frame)
     check(#destroyed == 1 and rawequal(destroyed[1], view_table), "UIView.OnDestroy got the view's table once")
     check(handles_at_destroy and handles_at_destroy > 0, "OnDestroy comes before the handles are released")
     check(live_handles() == 0, "every handle went with the panel, " .. live_handles() .. " still held")
-    if #failures > 0 then
-      for _, f in ipairs(failures) do print("CHECK FAILED: " .. f) end
-      error(#failures .. " checks failed")
-    end
-    print("ALL CHECKS PASSED")
-    Engine.Application.Quit(0)
+    checks.Finish()
   end
 end
 

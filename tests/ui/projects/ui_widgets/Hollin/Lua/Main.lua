@@ -4,15 +4,8 @@
 -- CtrlManager.Close) and its content (which does not). Every check that fails is printed; the run
 -- ends with a script error then, else with "ALL CHECKS PASSED" and Quit(0).
 
-local failures = {}
-local function check(ok, what)
-  if not ok then failures[#failures + 1] = what end
-end
-local function fails_with(text, f, ...)
-  local ok, err = pcall(f, ...)
-  check(not ok and string.find(tostring(err), text, 1, true) ~= nil,
-        "expected an error containing '" .. text .. "', got " .. tostring(err))
-end
+local checks = require("checks")
+local check, fails_with = checks.check, checks.fails_with
 local function near(a, b) return math.abs(a - b) < 1e-4 end
 
 local closed = {}
@@ -124,12 +117,7 @@ end
 local function finish()
   check(#closed == 1 and closed[1] == "WidgetsView,1", "one background click closed WidgetsView: " .. table.concat(closed, ";"))
   check(#events == 1, "no other animation events: " .. table.concat(events, ";"))
-  if #failures > 0 then
-    for _, f in ipairs(failures) do print("CHECK FAILED: " .. f) end
-    error(#failures .. " checks failed")
-  end
-  print("ALL CHECKS PASSED")
-  Engine.Application.Quit(0)
+  checks.Finish()
 end
 
 function Main()
