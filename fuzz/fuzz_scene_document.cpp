@@ -3,12 +3,14 @@
 // documents agrees with the parser on every text within the document bounds. A parsed document is
 // built as a template and as a scene: either it builds, or it is refused with SceneDocumentError
 // (nothing else escapes). A template that builds is copied (Instantiate) and saved, and what is
-// saved builds again. Documents may use the engine's component types and the test component Linker,
-// whose fields are of every kind the type registry reads.
+// saved builds again. A scene that builds is drawn into a small picture, so that whatever its fields
+// hold reaches layout and the painter. Documents may use the engine's and the UI toolkit's component
+// types and the test component Linker, whose fields are of every kind the type registry reads.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/asset_json.h"
 #include "engine/engine_types.h"
@@ -16,6 +18,8 @@
 #include "engine/log.h"
 #include "engine/scene_document.h"
 #include "engine/scene_object.h"
+#include "engine/ui/snapshot.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "support/document_linker.h"
 
@@ -48,16 +52,21 @@ void AsTemplate(const Json& document) {
 }
 
 void AsScene(const Json& document) {
+    std::vector<Ref<SceneObject>> roots;
     try {
-        for (const Ref<SceneObject>& root : BuildSceneRoots(document)) DestroyImmediate(root);
+        roots = BuildSceneRoots(document);
     } catch (const SceneDocumentError&) {
+        return;
     }
+    ui::Snapshot::Render(48, 32);
+    for (const Ref<SceneObject>& root : roots) DestroyImmediate(root);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (Log::SetEnabled(false), RegisterEngineTypes(), RegisterLinker(), true);
+    static const bool ready =
+        (Log::SetEnabled(false), RegisterEngineTypes(), ui::RegisterUiTypes(), RegisterLinker(), true);
     (void)ready;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Json document;
