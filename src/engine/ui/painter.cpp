@@ -8,8 +8,10 @@
 namespace hollin::engine::ui {
 
 namespace {
+/// A channel as a byte; a value that is not a number (infinite colours multiplied by zero) is 0.
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const float within = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(within * 255.0f + 0.5f);
 }
 
 /// The pixels [i0, i1) of 0..limit whose centres (i + 0.5) lie in [lo, hi); false when there are
@@ -96,9 +98,10 @@ void Painter::Blend(int x, int y, float r, float g, float b, float a) {
         r *= m.r;
         g *= m.g;
         b *= m.b;
-        a = std::min(a * m.a, 1.0f);
+        a *= m.a;
     }
-    if (a <= 0) return;
+    if (!(a > 0)) return;  // nothing, or not a number
+    a = std::min(a, 1.0f);
     std::uint8_t* p = target_.At(x, target_.height - 1 - y);
     if (p[3] == 255) {
         // Over an opaque pixel (the usual case: snapshots start opaque) the result stays opaque.

@@ -155,5 +155,23 @@ TEST(PainterPolygonTest, ARampColoursEveryKindOfDrawingAndNoneLeavesItAsItWas) {
     }
 }
 
+TEST(PainterPolygonTest, ColoursThatAreNotNumbersDrawNothingOrZeroRatherThanGarbage) {
+    // Infinite colours from a document times a zero texel or ramp end are not numbers.
+    RgbaImage img(4, 1, {0.2f, 0.2f, 0.2f, 1});
+    Painter painter(img);
+    painter.FillRect({0, 0, 1, 1}, {1, 1, 1, kNaN}, kNoClip);
+    {
+        Painter::RampScope scope(painter,
+                                 ColorRamp{{0, 0, 4, 1}, {0, 0}, {1, 0}, {1, 1, 1, kInf}, {1, 1, 1, 1}});
+        painter.FillPolygons({{{1, 0}, {2, 0}, {2, 1}, {1, 1}}}, {1, 1, 1, 1}, kNoClip);
+    }
+    RgbaImage black(1, 1, {0, 0, 0, 1});
+    painter.DrawTexture({2, 0, 1, 1}, black, {0, 0, 1, 1}, {kInf, 1, 1, 1}, kNoClip);
+    EXPECT_EQ(img.At(0, 0)[0], 51) << "an alpha that is not a number draws nothing";
+    EXPECT_EQ(img.At(1, 0)[0], 51) << "nor does a ramp that makes one";
+    EXPECT_EQ(img.At(2, 0)[0], 0) << "a channel that is not a number is 0";
+    EXPECT_EQ(img.At(2, 0)[3], 255);
+}
+
 }  // namespace
 }  // namespace hollin::engine::ui
