@@ -39,7 +39,9 @@ local engine_classes = {
   "UI.Text", "UI.Image", "UI.RawImage", "UI.Button", "UI.Toggle", "UI.ToggleGroup", "UI.Slider", "UI.Scrollbar",
   "UI.ScrollRect", "UI.Dropdown", "UI.InputField", "UI.Mask", "UI.Outline", "UI.Shadow", "UI.LayoutElement",
   "UI.HorizontalLayoutGroup", "UI.VerticalLayoutGroup", "UI.GridLayoutGroup", "UI.AspectRatioFitter",
-  "UI.ContentSizeFitter", "EventSystems.EventSystem",
+  "UI.ContentSizeFitter", "UI.Extensions.Gradient", "UI.Extensions.GradientDirection",
+  "UI.Extensions.GradientMode", "UI.Extensions.UIPrimitive", "UI.Extensions.UICircle", "UI.Extensions.UILine",
+  "EventSystems.EventSystem", "LogType",
 }
 
 -- The thirteen rarely used engine classes: entered in package.preload, built on the first require.
