@@ -18,6 +18,7 @@ namespace {
 
 // Exit codes the entry scripts quit with.
 constexpr int kUpdatedAndCurrent = 7;  // the new scripts found nothing to do
+constexpr int kInstalledAsStaged = 8;  // what a killed run had staged was installed without a reboot
 constexpr int kListRefused = 9;        // the list could not be fetched
 
 class HotUpdatePlayerTest : public HotUpdateTest {
@@ -38,6 +39,8 @@ function Main()
                std::to_string(version == 2 ? kUpdatedAndCurrent : 3) + R"() end
     if message:find("^download_error") then Engine.Application.Quit()" +
                std::to_string(kListRefused) + R"() end
+    if done and message == "更新文件中..." then Engine.Application.Quit()" +
+               std::to_string(kInstalledAsStaged) + R"() end
   end)
 end
 )";
@@ -173,8 +176,20 @@ TEST_F(HotUpdatePlayerTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart)
             EXPECT_FALSE(fs::exists(journal, ec));
             EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{});
         }
-        PlayerProcess next(RunArgs(), root_ / "next.log");
-        ASSERT_EQ(next.Wait(), kUpdatedAndCurrent) << ReadFile(root_ / "next.log");
+        {
+            // A kill after every download was staged leaves nothing to fetch: the next start installs
+            // the staged files without a reboot, and the one after it runs the new scripts.
+            PlayerProcess next(RunArgs(), root_ / "next.log");
+            const int status = next.Wait();
+            ASSERT_TRUE(status == kUpdatedAndCurrent || status == kInstalledAsStaged)
+                << "exit status " << status << "\n"
+                << ReadFile(root_ / "next.log");
+            if (status == kInstalledAsStaged) {
+                EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{});
+                PlayerProcess after(RunArgs(), root_ / "after.log");
+                ASSERT_EQ(after.Wait(), kUpdatedAndCurrent) << ReadFile(root_ / "after.log");
+            }
+        }
         EXPECT_EQ(ReadFile(data_ + "files.txt"), v2_list);
         EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(journal, ec));
