@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crypto/error_sink.h"
+#include "engine/text_bytes.h"
 #include "net/byte_buffer.h"
 #include "net/utf8.h"
 
@@ -193,7 +194,7 @@ void RoundTrip(Input& in) {
                 again.WriteString(first);
                 same = ByteBuffer(again.ToBytes()).ReadString() == first;
                 const auto& original = std::get<std::string>(value);
-                if (hollin::net::utf8::IsValid(hollin::net::utf8::AsBytes(original)))
+                if (hollin::net::utf8::IsValid(hollin::engine::TextBytes(original)))
                     same = same && first == original;
                 break;
             }

@@ -9,6 +9,7 @@
 
 #include "engine/asset_decoders.h"
 #include "engine/bundle_limits.h"
+#include "engine/text_bytes.h"
 #include "engine/zip_archive.h"
 
 namespace hollin::engine {
@@ -58,8 +59,7 @@ void BundleWriter::Write(const std::filesystem::path& path) const {
     const std::string json = SerializeBundleHeader(header);
     try {
         ZipWriter zip(path);
-        zip.Add(std::string(kBundleHeaderEntry),
-                std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), true);
+        zip.Add(std::string(kBundleHeaderEntry), TextBytes(json), true);
         for (const auto& a : assets_) zip.Add(a.name, a.bytes, ShouldDeflate(a.name, a.bytes));
         zip.Close();
     } catch (const ZipError& e) {

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text_bytes.h"
+
 namespace hollin::engine {
 
 /// The file beside "files.txt" that holds its signature.
@@ -61,7 +63,7 @@ class ListSigning {
                                             const std::optional<std::span<const std::uint8_t>>& signature);
     static std::optional<std::string> Check(std::string_view list,
                                             const std::optional<std::span<const std::uint8_t>>& signature) {
-        return Check(std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()), signature);
+        return Check(TextBytes(list), signature);
     }
 };
 
@@ -73,8 +75,7 @@ PublicKey PublicKeyOf(const std::filesystem::path& private_key_file);
 /// Signs `bytes` with the private key in `private_key_file`. Throws SigningError.
 Signature SignList(const std::filesystem::path& private_key_file, std::span<const std::uint8_t> bytes);
 inline Signature SignList(const std::filesystem::path& private_key_file, std::string_view text) {
-    return SignList(private_key_file,
-                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return SignList(private_key_file, TextBytes(text));
 }
 /// Whether `signature` is a good signature of `bytes` under `key`.
 bool VerifyList(const PublicKey& key, std::span<const std::uint8_t> bytes,

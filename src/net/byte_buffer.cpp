@@ -3,6 +3,7 @@
 #include <bit>
 #include <string>
 
+#include "engine/text_bytes.h"
 #include "net/base64.h"
 #include "net/byte_order.h"
 #include "net/utf8.h"
@@ -71,12 +72,12 @@ void ByteBuffer::WriteCounted(std::span<const std::uint8_t> bytes, const char* o
 }
 
 void ByteBuffer::WriteString(std::string_view text) {
-    const auto bytes = utf8::AsBytes(text);
+    const auto bytes = engine::TextBytes(text);
     if (utf8::IsValid(bytes)) {
         WriteCounted(bytes, "WriteString");
     } else {
         const std::string clean = utf8::Sanitize(bytes);
-        WriteCounted(utf8::AsBytes(clean), "WriteString");
+        WriteCounted(engine::TextBytes(clean), "WriteString");
     }
 }
 
@@ -87,7 +88,7 @@ void ByteBuffer::WriteBytesNoLenth(std::span<const std::uint8_t> bytes) {
     Writer().WriteBytes(bytes);
 }
 void ByteBuffer::WriteBuffer(std::string_view bytes) {
-    WriteCounted(utf8::AsBytes(bytes), "WriteBuffer");
+    WriteCounted(engine::TextBytes(bytes), "WriteBuffer");
 }
 
 // Encoded straight into the stream: no copy of the symbols is made.
@@ -106,10 +107,10 @@ void ByteBuffer::WriteBase64(std::span<const std::uint8_t> bytes, bool counted) 
 }
 
 void ByteBuffer::WriteBase64Buffer(std::string_view bytes) {
-    WriteBase64(utf8::AsBytes(bytes), true);
+    WriteBase64(engine::TextBytes(bytes), true);
 }
 void ByteBuffer::WriteBase64NoLenth(std::string_view bytes) {
-    WriteBase64(utf8::AsBytes(bytes), false);
+    WriteBase64(engine::TextBytes(bytes), false);
 }
 void ByteBuffer::WriteBase64BytesNoLenth(std::span<const std::uint8_t> bytes) {
     WriteBase64(bytes, false);

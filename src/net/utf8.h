@@ -15,8 +15,4 @@ bool IsValid(std::span<const std::uint8_t> bytes);
 /// ill-formed subpart becomes U+FFFD (the Unicode recommended practice for replacement).
 std::string Sanitize(std::span<const std::uint8_t> bytes);
 
-inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace hollin::net::utf8

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/resource_list.h"
 #include "engine/scene_object.h"
+#include "engine/text_bytes.h"
 #include "script/lua_manager.h"
 #include "script/util.h"
 #include "update/data_directory.h"
@@ -28,10 +29,6 @@ namespace {
 
 const std::string kResourceList(engine::kResourceListName);
 constexpr const char* kVersionMarker = "unity_version";
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace
 
@@ -88,7 +85,7 @@ void GameManager::CheckExtractResource(binding::FunctionRef call_back) {
         current = have_dir && fs::exists(data + kVersionMarker, ec) &&
                   ReadWholeFile(data + kVersionMarker) == version && listed;
         fs::create_directories(data);
-        WriteWholeFile(data + kVersionMarker, BytesOf(version));
+        WriteWholeFile(data + kVersionMarker, engine::TextBytes(version));
         if (!current) {
             if (call_back)
                 StartTask(StartExtractResource("", call_back));

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text_bytes.h"
+
 namespace hollin::net {
 namespace {
 
 constexpr std::string_view R = "\xEF\xBF\xBD";  // U+FFFD
 
 std::string Clean(std::string_view s) {
-    return utf8::Sanitize(utf8::AsBytes(s));
+    return utf8::Sanitize(engine::TextBytes(s));
 }
 bool Valid(std::string_view s) {
-    return utf8::IsValid(utf8::AsBytes(s));
+    return utf8::IsValid(engine::TextBytes(s));
 }
 
 TEST(Utf8, KeepsWellFormedText) {

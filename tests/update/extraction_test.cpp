@@ -5,6 +5,7 @@
 
 #include "core/boot_services.h"
 #include "engine/list_signature.h"
+#include "engine/text_bytes.h"
 #include "update/data_directory.h"
 #include "update_fixture.h"
 
@@ -357,7 +358,7 @@ TEST(DataDirectoryTest, CopiesOverReplaceBytesAndPermissionsAndNeverEmptyTheSour
     const fs::path source = dir / "source.bytes", target = dir / "target.bytes";
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-    WriteWholeFile(source, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    WriteWholeFile(source, engine::TextBytes(bytes));
     fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A new target, then an older, longer one with other permissions.
     CopyFileOver(source, target);

@@ -6,6 +6,7 @@
 #include <random>
 #include <span>
 
+#include "engine/text_bytes.h"
 #include "engine/zip_archive.h"
 #include "player_process.h"
 #include "update_fixture.h"
@@ -122,8 +123,7 @@ void ForgeManifestBundle(const fs::path& file,
                          const std::vector<std::pair<std::string, std::string>>& entries) {
     fs::remove(file);
     engine::ZipWriter zip(file);
-    for (const auto& [name, bytes] : entries)
-        zip.Add(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), true);
+    for (const auto& [name, bytes] : entries) zip.Add(name, engine::TextBytes(bytes), true);
     zip.Close();
 }
 
