@@ -267,9 +267,8 @@ void RegisterApplication(ClassRegistry& r) {
         // start of the next frame; the stack trace is empty (host lines have none).
         .Static("AddLogListener",
                 [](FunctionRef fn) {
-                    if (!fn) throw binding::HostError("Application.AddLogListener: the listener is nil");
                     return AddSelfRemovingListener<std::string, std::string, int>(
-                        std::move(fn),
+                        "Application.AddLogListener", std::move(fn),
                         [](std::function<void(std::string, std::string, int)> told) {
                             return ApplicationEvents::AddLogListener(
                                 [told = std::move(told)](LogLevel level, const std::string& text) {
@@ -282,10 +281,8 @@ void RegisterApplication(ClassRegistry& r) {
         // AddLowMemoryListener(function()) -> id: told when the system warns of low memory.
         .Static("AddLowMemoryListener",
                 [](FunctionRef fn) {
-                    if (!fn)
-                        throw binding::HostError("Application.AddLowMemoryListener: the listener is nil");
                     return AddSelfRemovingListener<>(
-                        std::move(fn),
+                        "Application.AddLowMemoryListener", std::move(fn),
                         [](std::function<void()> told) {
                             return ApplicationEvents::AddLowMemoryListener(std::move(told));
                         },
@@ -528,9 +525,8 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
     // updates, pre-render then post-render.
     const auto render_listener = [](const char* name, auto add, auto remove) {
         return [name, add, remove](FunctionRef fn) {
-            if (!fn) throw binding::HostError(std::string("Camera.") + name + ": the listener is nil");
             return AddSelfRemovingListener<Ref<Camera>>(
-                std::move(fn),
+                std::string("Camera.") + name, std::move(fn),
                 [add](std::function<void(Ref<Camera>)> told) {
                     return add([told = std::move(told)](Camera& c) { told(Ref<Camera>(&c)); });
                 },

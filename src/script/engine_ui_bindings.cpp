@@ -183,9 +183,8 @@ void RegisterCanvases(ClassRegistry& r) {
         .Static(
             "AddWillRenderCanvases",
             [](FunctionRef fn) {
-                if (!fn) throw binding::HostError("Canvas.AddWillRenderCanvases: the listener is nil");
                 return AddSelfRemovingListener<>(
-                    std::move(fn),
+                    "Canvas.AddWillRenderCanvases", std::move(fn),
                     [](std::function<void()> told) { return Canvas::AddWillRenderListener(std::move(told)); },
                     [](int id) { Canvas::RemoveWillRenderListener(id); });
             })

@@ -66,9 +66,8 @@ void RegisterSceneManagementBindings(ClassRegistry& r) {
         // AddSceneLoaded(function(scene)) -> id: told after each switch with the new scene.
         .Static("AddSceneLoaded",
                 [](FunctionRef fn) {
-                    if (!fn) throw binding::HostError("SceneManager.AddSceneLoaded: the listener is nil");
                     return AddSelfRemovingListener<Ref<SceneView>>(
-                        std::move(fn),
+                        "SceneManager.AddSceneLoaded", std::move(fn),
                         [](std::function<void(Ref<SceneView>)> told) {
                             return SceneManager::AddSceneLoadedListener(
                                 [told = std::move(told)](const std::string& name) { told(ViewOf(name)); });

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "binding/function_ref.h"
 #include "binding/script_error.h"
@@ -28,12 +30,14 @@ std::function<void(A...)> ReportingCallback(binding::FunctionRef func) {
 }
 
 /// Registers `func` as a listener of an engine event: `add` takes a std::function<void(A...)> and returns
-/// its id, `remove` takes the id back. Returns the id. The listener reports its script errors (as
+/// its id, `remove` takes the id back. Returns the id; an empty `func` raises "<what>: the listener is nil"
+/// (`what` names the script operation, "Camera.AddPreRender"). The listener reports its script errors (as
 /// ReportingCallback does); once the state that gave the function is gone it removes itself the next
 /// time the event fires, so listeners of closed states do not pile up across reboots. The event must
 /// allow a listener to be removed while it runs.
 template <class... A, class Add, class Remove>
-int AddSelfRemovingListener(binding::FunctionRef func, Add add, Remove remove) {
+int AddSelfRemovingListener(std::string_view what, binding::FunctionRef func, Add add, Remove remove) {
+    if (!func) throw binding::HostError(std::string(what) + ": the listener is nil");
     auto id = std::make_shared<int>(0);
     std::function<void(A...)> call = ReportingCallback<A...>(func);
     *id = add(
