@@ -35,6 +35,7 @@
 #include "script/engine_convert.h"
 #include "script/engine_more_bindings.h"
 #include "script/engine_ui_bindings.h"
+#include "script/member_properties.h"
 #include "script/scene_management_bindings.h"
 #include "script/script_callback.h"
 #include "script/script_errors.h"
@@ -465,28 +466,14 @@ void RegisterAudio(ClassRegistry& r) {
         .Property(
             "clip", [](const AudioSource& a) { return a.clip.get(); },
             [](AudioSource& a, const Ref<AudioClip>& c) { a.clip.Set(c); })
-        .Property(
-            "volume", [](const AudioSource& a) { return a.volume; },
-            [](AudioSource& a, float v) { a.volume = v; })
-        .Property(
-            "pitch", [](const AudioSource& a) { return a.pitch; },
-            [](AudioSource& a, float v) { a.pitch = v; })
-        .Property(
-            "loop", [](const AudioSource& a) { return a.loop; }, [](AudioSource& a, bool v) { a.loop = v; })
-        .Property(
-            "mute", [](const AudioSource& a) { return a.mute; }, [](AudioSource& a, bool v) { a.mute = v; })
-        .Property(
-            "playOnAwake", [](const AudioSource& a) { return a.playOnAwake; },
-            [](AudioSource& a, bool v) { a.playOnAwake = v; })
-        .Property(
-            "spatialBlend", [](const AudioSource& a) { return a.spatialBlend; },
-            [](AudioSource& a, float v) { a.spatialBlend = v; })
-        .Property(
-            "reverbZoneMix", [](const AudioSource& a) { return a.reverbZoneMix; },
-            [](AudioSource& a, float v) { a.reverbZoneMix = v; })
-        .Property(
-            "priority", [](const AudioSource& a) { return a.priority; },
-            [](AudioSource& a, int v) { a.priority = v; })
+        .Property("volume", Get(&AudioSource::volume), Set(&AudioSource::volume))
+        .Property("pitch", Get(&AudioSource::pitch), Set(&AudioSource::pitch))
+        .Property("loop", Get(&AudioSource::loop), Set(&AudioSource::loop))
+        .Property("mute", Get(&AudioSource::mute), Set(&AudioSource::mute))
+        .Property("playOnAwake", Get(&AudioSource::playOnAwake), Set(&AudioSource::playOnAwake))
+        .Property("spatialBlend", Get(&AudioSource::spatialBlend), Set(&AudioSource::spatialBlend))
+        .Property("reverbZoneMix", Get(&AudioSource::reverbZoneMix), Set(&AudioSource::reverbZoneMix))
+        .Property("priority", Get(&AudioSource::priority), Set(&AudioSource::priority))
         .Property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
         .Property(
             "time", [](const AudioSource& a) { return a.time(); },
@@ -542,21 +529,11 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
         .Static("AddPostRender", render_listener("AddPostRender", &Camera::AddPostRenderListener,
                                                  &Camera::RemovePostRenderListener))
         .Static("RemovePostRender", [](int id) { Camera::RemovePostRenderListener(id); })
-        .Property(
-            "orthographic", [](const Camera& c) { return c.orthographic; },
-            [](Camera& c, bool on) { c.orthographic = on; })
-        .Property(
-            "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
-            [](Camera& c, float v) { c.fieldOfView = v; })
-        .Property(
-            "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
-            [](Camera& c, float v) { c.orthographicSize = v; })
-        .Property(
-            "nearClipPlane", [](const Camera& c) { return c.nearClipPlane; },
-            [](Camera& c, float v) { c.nearClipPlane = v; })
-        .Property(
-            "farClipPlane", [](const Camera& c) { return c.farClipPlane; },
-            [](Camera& c, float v) { c.farClipPlane = v; })
+        .Property("orthographic", Get(&Camera::orthographic), Set(&Camera::orthographic))
+        .Property("fieldOfView", Get(&Camera::fieldOfView), Set(&Camera::fieldOfView))
+        .Property("orthographicSize", Get(&Camera::orthographicSize), Set(&Camera::orthographicSize))
+        .Property("nearClipPlane", Get(&Camera::nearClipPlane), Set(&Camera::nearClipPlane))
+        .Property("farClipPlane", Get(&Camera::farClipPlane), Set(&Camera::farClipPlane))
         .Property("pixelRect", [](const Camera& c) { return c.pixelRect(); })
         .Property("aspect", [](const Camera& c) { return c.aspect(); })
         .Method("ScreenPointToRay", [](const Camera& c, Vector3 p) { return c.ScreenPointToRay(p); })
@@ -565,9 +542,7 @@ void RegisterCamerasAndPhysics(ClassRegistry& r) {
 
     r.Class<Collider>("Collider")
         .Base<Component>()
-        .Property(
-            "center", [](const Collider& c) { return c.center; },
-            [](Collider& c, Vector3 v) { c.center = v; });
+        .Property("center", Get(&Collider::center), Set(&Collider::center));
     // Raycast(origin, direction [, maxDistance [, layerMask]]) -> {collider, point, distance} or nil.
     r.StaticClass("Physics").Static(
         "Raycast", [](Vector3 origin, Vector3 direction, std::optional<float> max_distance,

@@ -11,7 +11,6 @@
 #include "engine/animation.h"
 #include "engine/animator.h"
 #include "engine/application.h"
-#include "engine/audio_source.h"
 #include "engine/bodies.h"
 #include "engine/camera.h"
 #include "engine/collider_shapes.h"
@@ -27,6 +26,7 @@
 #include "engine/web_form.h"
 #include "engine/web_request.h"
 #include "script/engine_convert.h"
+#include "script/member_properties.h"
 
 namespace hollin::script {
 
@@ -34,13 +34,6 @@ namespace {
 
 using binding::ClassRegistry;
 using namespace engine;
-
-/// A read-write property over a data member.
-template <class T, class V, class B>
-void Field(B& builder, std::string_view name, V T::*member) {
-    builder.Property(
-        name, [member](const T& o) { return o.*member; }, [member](T& o, V v) { o.*member = std::move(v); });
-}
 
 /// A read-write static property over a static variable.
 template <class V, class B>
@@ -252,7 +245,7 @@ void RegisterRenderers(ClassRegistry& r) {
     Field(text, "alignment", &TextMesh::alignment);
 }
 
-void RegisterAnimationAndSound(ClassRegistry& r) {
+void RegisterAnimation(ClassRegistry& r) {
     Enumeration<WrapMode>(r, "WrapMode",
                           {{"Default", WrapMode::Default},
                            {"Once", WrapMode::Once},
@@ -279,20 +272,6 @@ void RegisterAnimationAndSound(ClassRegistry& r) {
         .Property("currentState", [](const Animator& a) { return a.currentState(); });
     Field(animator, "speed", &Animator::speed);
     Field(animator, "applyRootMotion", &Animator::applyRootMotion);
-
-    // Settings only: playing, stopping and the timing of sound are the sound manager's part of the engine.
-    auto source = r.Class<AudioSource>("AudioSource").Base<Component>();
-    source.Property(
-        "clip", [](const AudioSource& s) { return s.clip.get(); },
-        [](AudioSource& s, const Ref<AudioClip>& c) { s.clip.Set(c); });
-    Field(source, "volume", &AudioSource::volume);
-    Field(source, "pitch", &AudioSource::pitch);
-    Field(source, "loop", &AudioSource::loop);
-    Field(source, "playOnAwake", &AudioSource::playOnAwake);
-    Field(source, "mute", &AudioSource::mute);
-    Field(source, "spatialBlend", &AudioSource::spatialBlend);
-    Field(source, "reverbZoneMix", &AudioSource::reverbZoneMix);
-    Field(source, "priority", &AudioSource::priority);
 }
 
 void RegisterWebForms(ClassRegistry& r) {
@@ -544,7 +523,7 @@ void RegisterMoreEngineBindings(ClassRegistry& registry) {
     RegisterCamerasAndLights(registry);
     RegisterDrawingData(registry);
     RegisterRenderers(registry);
-    RegisterAnimationAndSound(registry);
+    RegisterAnimation(registry);
     RegisterWebForms(registry);
     RegisterParticleModules(registry);
 }

@@ -9,7 +9,6 @@
 //   Renderer, SpriteRenderer, ParticleSystemRenderer, SkinnedMeshRenderer, LineRenderer, TrailRenderer,
 //   TextMesh                                         sorting is real; the rest is kept (data holders)
 //   WrapMode, PlayMode, QueueMode, Animator           animation enumerations; an animator's parameters
-//   AudioSource                                      a source's settings (its playback is the sound work's)
 //   WebForm, WebRequest.Post, request.downloadHandler and request.uploadHandler (Engine.Networking:
 //   DownloadHandler, UploadHandler)                  forms and POST requests, real
 //   Engine.ParticleSystemModules: MainModule, EmissionModule   a particle system's settings groups, as
