@@ -25,6 +25,7 @@
 #include "engine/application.h"
 #include "engine/bundle_request.h"
 #include "engine/log.h"
+#include "engine/resource_list.h"
 #include "script/util.h"
 
 namespace hollin::assets {
@@ -90,15 +91,23 @@ std::string ResourceManager::GetRealAssetPath(const std::string& abName) const {
     return {};
 }
 
+namespace {
+/// Whether a bundle is read from the data folder rather than the packaged resources: its copy is there,
+/// and the data folder's set is complete (its resource list is installed). An extraction that was cut
+/// short leaves partial copies, which the next one replaces.
+bool FromDataFolder(const std::string& abName) {
+    return script::Util::IsFileInDataPath(abName) &&
+           script::Util::IsFileInDataPath(std::string(engine::kResourceListName));
+}
+}  // namespace
+
 std::string ResourceManager::GetBundlePath(const std::string& abName) const {
-    const std::string in_data = script::Util::DataPath() + abName;
-    std::error_code ec;
-    if (std::filesystem::exists(in_data, ec)) return in_data;
+    if (FromDataFolder(abName)) return script::Util::DataPath() + abName;
     return engine::Application::streamingAssetsPath() + "/" + abName;
 }
 
 std::string ResourceManager::GetBundleUrl(const std::string& abName) const {
-    if (script::Util::IsFileInDataPath(abName)) return m_BaseDownloadingURL + abName;
+    if (FromDataFolder(abName)) return m_BaseDownloadingURL + abName;
     return m_ResDownloadingURL + abName;
 }
 

@@ -79,10 +79,11 @@ class ResourceManager : public core::Manager {
     std::shared_ptr<AssetBundleInfo> GetLoadedAssetBundle(const std::string& abName);
     /// The registry name for a caller's bundle name, or empty for a bare name the manifest lacks.
     std::string GetRealAssetPath(const std::string& abName) const;
-    /// The bundle's file: in the data directory when it has a copy, else in the packaged resources.
+    /// The bundle's file: in the data directory when it has a copy and its set is complete (its
+    /// resource list is installed), else in the packaged resources.
     std::string GetBundlePath(const std::string& abName) const;
-    /// The bundle's URL: below the data directory's URL when it has a copy, else below the packaged
-    /// resources' location.
+    /// The bundle's URL: below the data directory's URL when GetBundlePath would take its copy, else
+    /// below the packaged resources' location.
     std::string GetBundleUrl(const std::string& abName) const;
 
     /// Answers the requests of a pending bundle in order (see the class comment).

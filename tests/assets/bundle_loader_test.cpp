@@ -57,6 +57,7 @@ TEST_F(BundleLoaderTest, PrefersTheDataDirectoryCopyOverThePackagedOne) {
     WritePackaged({kCommon});
     WriteBundle(data_,
                 {"prefabs/common.unity3d", {{"Prefabs/common/Button.prefab", TemplateDoc("Updated")}}});
+    std::ofstream(data_ + "files.txt") << "1\n";  // the data directory's set is complete
     auto rm = AddResourceManager();
     Initialize(*rm);
     EXPECT_EQ(rm->GetBundlePath("prefabs/common.unity3d"), data_ + "prefabs/common.unity3d");
@@ -69,6 +70,21 @@ TEST_F(BundleLoaderTest, PrefersTheDataDirectoryCopyOverThePackagedOne) {
                   [&](const AssetArray& a) { got = a; }, {});
     ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
     EXPECT_EQ(TemplateName(got[0]), "Updated");
+}
+
+TEST_F(BundleLoaderTest, ADataDirectoryWithoutItsListIsPassedOverForThePackagedCopies) {
+    // What an extraction killed halfway leaves: a copy cut short, and no resource list.
+    WritePackaged({kCommon});
+    fs::create_directories(data_ + "prefabs");
+    std::ofstream(data_ + "prefabs/common.unity3d") << "PK\x03\x04 cut short";
+    auto rm = AddResourceManager();
+    Initialize(*rm);
+    EXPECT_EQ(rm->GetBundlePath("prefabs/common.unity3d"), packaged_.string() + "/prefabs/common.unity3d");
+    AssetArray got;
+    rm->LoadAsset(AssetType::Template, "prefabs/common", {"Button.prefab"},
+                  [&](const AssetArray& a) { got = a; }, {});
+    ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(TemplateName(got[0]), "Button");
 }
 
 TEST_F(BundleLoaderTest, MergesRequestsForOneBundleIntoOneFetchAnsweredInOrder) {
