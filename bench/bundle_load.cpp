@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "compare.h"
-#include "engine/asset.h"
-#include "engine/bundle.h"
-#include "engine/bundle_writer.h"
+#include "engine/base/asset.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_writer.h"
 
 namespace {
 

@@ -17,17 +17,18 @@
 #include "core/facade.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
-#include "engine/application.h"
-#include "engine/bundle_manifest.h"
-#include "engine/bundle_writer.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/bundles/bundle_manifest.h"
+#include "engine/bundles/bundle_writer.h"
 #include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/scene_manager.h"
-#include "engine/scene_object.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/web_client.h"
-#include "engine/world.h"
+#include "engine/scene/frame_hooks.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/task.h"
+#include "engine/scene/world.h"
+#include "engine/web/web_client.h"
 #include "script/util.h"
 
 namespace {
@@ -60,7 +61,7 @@ void BM_RequestsForARegisteredBundle(benchmark::State& state) {
     engine::Application::SetPersistentDataPath((root / "persistent").string());
     script::Util::ResetDataPathCache();
     engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
-    const int hook = engine::FrameLoop::AddFrameHook([] { engine::WebClient::PumpCompletions(); });
+    const int hook = engine::FrameHooks::Add([] { engine::WebClient::PumpCompletions(); });
     auto& facade = core::AppFacade::Instance();
     facade.AddManager<assets::ResourceManager>(core::ManagerName::Resource);
     auto rm = facade.GetManager<assets::ResourceManager>(core::ManagerName::Resource);
@@ -87,7 +88,7 @@ void BM_RequestsForARegisteredBundle(benchmark::State& state) {
     state.counters["per_request"] = benchmark::Counter(
         kRequests, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
-    engine::FrameLoop::RemoveFrameHook(hook);
+    engine::FrameHooks::Remove(hook);
     engine::WebClient::Shutdown();
     engine::World::Reset();
     engine::TaskScheduler::Clear();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/cache_lru.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 // Outside an anonymous namespace, with two implementations, so the compiler cannot turn the
 // baseline's virtual calls into direct ones: both loops then pay for one virtual call per object.

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/screen.h"
+#include "engine/base/time.h"
 #include "engine/engine_types.h"
-#include "engine/scene_document.h"
-#include "engine/scene_object.h"
-#include "engine/screen.h"
-#include "engine/time.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/world.h"
 #include "ui/vantor_rich_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweener.h"
 

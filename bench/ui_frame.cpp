@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/screen.h"
+#include "engine/base/time.h"
 #include "engine/frame_loop.h"
-#include "engine/input.h"
-#include "engine/scene_object.h"
-#include "engine/screen.h"
-#include "engine/time.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/snapshot.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/world.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/web_client.h"
-#include "engine/web_request.h"
+#include "engine/web/web_client.h"
+#include "engine/web/web_request.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
-# hollin_library(NAME DEPS... [PRIVATE DEPS...]): one static library per src/ folder, from every .cpp in
-# it. The first DEPS are those its headers use; those after PRIVATE serve only its sources, so the
-# libraries above do not compile against them.
+# hollin_library(NAME DEPS... [PRIVATE DEPS...] [AREAS DIRS...]): one static library per src/ folder, from
+# every .cpp in it and in the sub-folders named after AREAS. The first DEPS are those its headers use;
+# those after PRIVATE serve only its sources, so the libraries above do not compile against them.
 function(hollin_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PRIVATE")
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PRIVATE;AREAS")
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(area IN LISTS arg_AREAS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(hollin_${name} STATIC ${sources})
     target_include_directories(hollin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/asset_formats.h"
-#include "engine/bundle.h"
-#include "engine/bundle_format.h"
-#include "engine/bundle_manifest.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/bundles/asset_formats.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_format.h"
+#include "engine/bundles/bundle_manifest.h"
 
 namespace {
 

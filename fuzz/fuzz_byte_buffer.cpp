@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "crypto/error_sink.h"
-#include "engine/text_bytes.h"
+#include "engine/base/text_bytes.h"
 #include "net/byte_buffer.h"
 #include "net/utf8.h"
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/editor.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "tools/mapedit/map_document.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_export.h"

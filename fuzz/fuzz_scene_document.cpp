@@ -12,15 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/asset_json.h"
+#include "engine/base/json_limits.h"
+#include "engine/base/log.h"
+#include "engine/bundles/asset_json.h"
 #include "engine/engine_types.h"
-#include "engine/json_limits.h"
-#include "engine/log.h"
-#include "engine/scene_document.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
-#include "engine/world.h"
 #include "support/document_linker.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/asset.h"
-#include "engine/asset_formats.h"
-#include "engine/wav_pcm.h"
+#include "engine/audio/wav_pcm.h"
+#include "engine/base/asset.h"
+#include "engine/bundles/asset_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace hollin::engine;

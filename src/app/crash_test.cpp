@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/frame_argument.h"
-#include "engine/time.h"
+#include "engine/base/frame_argument.h"
+#include "engine/base/time.h"
 
 namespace hollin::app {
 
@@ -60,7 +60,7 @@ bool ParseCrashTest(const std::string& argument, std::string& kind, long long& f
 
 CrashTest::CrashTest(std::string kind, long long frame) : kind_(std::move(kind)), frame_(frame) {
     if (kind_.empty() || kind_ == "throw") return;
-    hook_ = engine::FrameLoop::AddFrameHook(
+    hook_ = engine::FrameHooks::Add(
         [this] {
             if (engine::Time::frameCount() == frame_) FailNow(kind_);
         },
@@ -68,7 +68,7 @@ CrashTest::CrashTest(std::string kind, long long frame) : kind_(std::move(kind))
 }
 
 CrashTest::~CrashTest() {
-    if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+    if (hook_) engine::FrameHooks::Remove(hook_);
 }
 
 void CrashTest::Limit(engine::LoopOptions& loop) const {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/frame_loop.h"
+#include "engine/scene/frame_hooks.h"
 
 namespace hollin::app {
 

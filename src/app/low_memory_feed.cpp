@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/application_events.h"
-#include "engine/frame_loop.h"
-#include "engine/time.h"
+#include "engine/app/application_events.h"
+#include "engine/base/time.h"
+#include "engine/scene/frame_hooks.h"
 
 namespace hollin::app {
 
 LowMemoryFeed::LowMemoryFeed(std::vector<std::int64_t> frames) : frames_(std::move(frames)) {
     if (frames_.empty()) return;
-    hook_ = engine::FrameLoop::AddFrameHook(
+    hook_ = engine::FrameHooks::Add(
         [this] {
             // A frame named twice warns twice, as two warnings from the system would.
             const auto due = std::count(frames_.begin(), frames_.end(), engine::Time::frameCount());
@@ -21,7 +21,7 @@ LowMemoryFeed::LowMemoryFeed(std::vector<std::int64_t> frames) : frames_(std::mo
 }
 
 LowMemoryFeed::~LowMemoryFeed() {
-    if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+    if (hook_) engine::FrameHooks::Remove(hook_);
 }
 
 }  // namespace hollin::app

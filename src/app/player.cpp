@@ -17,25 +17,26 @@
 #include "core/manager_name.h"
 #include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
-#include "engine/audio_mix.h"
+#include "engine/app/screen.h"
+#include "engine/app/watchdog.h"
+#include "engine/audio/audio_mix.h"
+#include "engine/base/json_limits.h"
+#include "engine/base/log.h"
+#include "engine/base/pending_io.h"
+#include "engine/base/time.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
-#include "engine/input.h"
-#include "engine/input_script.h"
-#include "engine/json_limits.h"
-#include "engine/log.h"
-#include "engine/pending_io.h"
-#include "engine/scene_document.h"
-#include "engine/scene_manager.h"
-#include "engine/screen.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/scene/frame_hooks.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
 #include "engine/skeleton/skeleton_types.h"
-#include "engine/time.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
-#include "engine/watchdog.h"
-#include "engine/web_client.h"
-#include "engine/world.h"
+#include "engine/web/web_client.h"
 #include "net/net_bindings.h"
 #include "net/network_manager.h"
 #include "net/socket_command.h"
@@ -143,12 +144,12 @@ class SnapshotTaker {
     explicit SnapshotTaker(const PlayerOptions& o) : options_(o) {
         if (o.snapshot.empty() || !o.snapshot_frame) return;
         // Runs at the start of the next frame, before its input: what frame N left on the screen.
-        hook_ = engine::FrameLoop::AddFrameHook([this] {
+        hook_ = engine::FrameHooks::Add([this] {
             if (!taken_ && engine::Time::frameCount() == *options_.snapshot_frame + 1) Take();
         });
     }
     ~SnapshotTaker() {
-        if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+        if (hook_) engine::FrameHooks::Remove(hook_);
     }
     SnapshotTaker(const SnapshotTaker&) = delete;
     SnapshotTaker& operator=(const SnapshotTaker&) = delete;

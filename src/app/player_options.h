@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
+#include "engine/app/application.h"
 #include "platform/store_results.h"
 
 namespace hollin::app {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "assets/template_asset.h"
-#include "engine/bundle_manifest.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/bundles/bundle_manifest.h"
 
 namespace hollin::assets {
 

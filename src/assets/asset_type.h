@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bundle.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
+#include "engine/bundles/bundle.h"
 
 namespace hollin::assets {
 

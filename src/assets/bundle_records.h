@@ -10,8 +10,8 @@
 
 #include "assets/asset_type.h"
 #include "binding/function_ref.h"
-#include "engine/bundle.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
+#include "engine/bundles/bundle.h"
 
 namespace hollin::assets {
 

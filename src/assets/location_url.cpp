@@ -1,6 +1,6 @@
 #include "assets/location_url.h"
 
-#include "engine/web_request.h"
+#include "engine/web/web_request.h"
 
 namespace hollin::assets {
 

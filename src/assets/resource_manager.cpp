@@ -22,10 +22,10 @@
 #include "assets/script_callbacks.h"
 #include "assets/template_asset.h"
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/bundle_request.h"
-#include "engine/log.h"
-#include "engine/resource_list.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/bundles/bundle_request.h"
+#include "engine/bundles/resource_list.h"
 #include "script/util.h"
 
 namespace hollin::assets {

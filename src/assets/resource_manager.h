@@ -38,11 +38,11 @@
 #include "assets/cache_lru.h"
 #include "binding/function_ref.h"
 #include "core/manager.h"
-#include "engine/bundle.h"
-#include "engine/bundle_manifest.h"
-#include "engine/scene_object.h"
-#include "engine/task.h"
-#include "engine/transform.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_manifest.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/task.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::assets {
 

@@ -12,10 +12,10 @@
 #include "core/app_const.h"
 #include "core/app_facade.h"
 #include "core/manager_name.h"
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/scene_document.h"
-#include "engine/scene_manager.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_manager.h"
 #include "script/util.h"
 
 namespace hollin::assets {

@@ -1,8 +1,8 @@
 #include "assets/scene_bundles.h"
 
-#include "engine/log.h"
-#include "engine/scene_document.h"
-#include "engine/scene_manager.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_manager.h"
 
 #include <nlohmann/json.hpp>
 

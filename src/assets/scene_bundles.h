@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle.h"
+#include "engine/bundles/bundle.h"
 
 namespace hollin::assets {
 

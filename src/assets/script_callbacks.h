@@ -12,7 +12,7 @@
 
 #include "binding/function_ref.h"
 #include "binding/script_error.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "script/script_errors.h"
 
 namespace hollin::assets {

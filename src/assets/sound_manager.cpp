@@ -1,9 +1,9 @@
 #include "assets/sound_manager.h"
 
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/scene_object.h"
-#include "engine/settings_store.h"
+#include "engine/app/settings_store.h"
+#include "engine/base/log.h"
+#include "engine/bundles/resources.h"
+#include "engine/scene/scene_object.h"
 #include "script/util.h"
 
 namespace hollin::assets {

@@ -1,7 +1,7 @@
 #pragma once
 // The sound manager, registered as "SoundManager" (core::ManagerName::Sound): the background music on
 // the framework root object's audio source, a table of clips loaded from the application's built-in
-// resources (engine/resources.h) by path, and one-shot sound effects at a position.
+// resources (engine/bundles/resources.h) by path, and one-shot sound effects at a position.
 //
 // Two stored settings (the engine's settings store, read as integers, 1 when absent) switch music
 // and effects: "Hollin_BackSound" and "Hollin_SoundEffect"; any value but 1 is off. The manager only
@@ -12,9 +12,9 @@
 #include <unordered_map>
 
 #include "core/manager.h"
-#include "engine/asset.h"
-#include "engine/audio_source.h"
-#include "engine/math.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/asset.h"
+#include "engine/base/math.h"
 
 namespace hollin::assets {
 

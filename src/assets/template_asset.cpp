@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/asset_decoders.h"
-#include "engine/asset_formats.h"
-#include "engine/json_limits.h"
-#include "engine/scene_document.h"
+#include "engine/base/json_limits.h"
+#include "engine/bundles/asset_decoders.h"
+#include "engine/bundles/asset_formats.h"
+#include "engine/scene/scene_document.h"
 
 namespace hollin::assets {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/asset.h"
-#include "engine/scene_object.h"
+#include "engine/base/asset.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::assets {
 

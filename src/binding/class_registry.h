@@ -43,8 +43,8 @@
 #include "binding/convert.h"
 #include "binding/lua_api.h"
 #include "binding/signature.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
+#include "engine/scene/component.h"
 
 namespace hollin::binding {
 

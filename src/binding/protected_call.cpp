@@ -9,7 +9,7 @@
 #include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::binding {
 

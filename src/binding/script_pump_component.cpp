@@ -1,6 +1,6 @@
 #include "binding/script_pump_component.h"
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 
 namespace hollin::binding {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "binding/script_pump.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace hollin::binding {
 

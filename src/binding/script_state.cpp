@@ -14,8 +14,8 @@
 #include "binding/script_error.h"
 #include "binding/script_watchdog.h"
 #include "binding/stack_guard.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 
 namespace hollin::binding {
 

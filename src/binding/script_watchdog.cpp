@@ -5,7 +5,7 @@
 #include <string>
 
 #include "binding/registry_keys.h"
-#include "engine/watchdog.h"
+#include "engine/app/watchdog.h"
 
 namespace hollin::binding::detail {
 

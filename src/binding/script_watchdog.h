@@ -1,5 +1,5 @@
 #pragma once
-// Internal: the script side of the frame watchdog (engine/watchdog.h). Not for host code.
+// Internal: the script side of the frame watchdog (engine/app/watchdog.h). Not for host code.
 //
 // While the engine's watchdog has a limit, every script state gets a count hook when it is created.
 // Every kWatchdogInstructions VM instructions the hook asks whether the running frame is past its

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "binding/class_registry.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::binding {
 

@@ -17,8 +17,8 @@
 
 #include "binding/function_ref.h"
 #include "binding/script_ref.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/base/math.h"
+#include "engine/base/object.h"
 
 namespace hollin::binding {
 

@@ -1,7 +1,7 @@
 #include "core/app_const.h"
 
-#include "engine/application.h"
-#include "engine/process_state.h"
+#include "engine/app/application.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::core {
 

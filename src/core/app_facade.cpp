@@ -5,7 +5,7 @@
 #include "core/noti_const.h"
 #include "core/shutdown_command.h"
 #include "core/startup_command.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::core {
 

@@ -14,8 +14,8 @@
 #include "core/interfaces.h"
 #include "core/manager_errors.h"
 #include "core/manager_name.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
+#include "engine/scene/component.h"
 
 namespace hollin::core {
 

@@ -1,7 +1,7 @@
 #include "core/boot_services.h"
 
-#include "engine/log.h"
-#include "engine/process_state.h"
+#include "engine/base/log.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::core {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/interfaces.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::core {
 

@@ -12,7 +12,7 @@
 #include "core/message.h"
 #include "core/noti_const.h"
 #include "core/view.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Properties of static settings of AppConst, constants of AppConst, and fields of Main.
 #define HOLLIN_APPCONST_SETTING(name)         \

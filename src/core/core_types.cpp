@@ -1,7 +1,7 @@
 #include "core/core_types.h"
 
 #include "core/main.h"
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 
 namespace hollin::core {
 

@@ -4,7 +4,7 @@
 
 #include "core/controller.h"
 #include "core/message.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::core {
 

@@ -13,8 +13,8 @@
 #include "core/interfaces.h"
 #include "core/manager.h"
 #include "core/manager_errors.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
+#include "engine/base/object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::core {
 

@@ -2,8 +2,8 @@
 
 #include "core/app_const.h"
 #include "core/facade.h"
-#include "engine/component_types.h"
-#include "engine/scene_manager.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/scene_manager.h"
 
 #include <utility>
 

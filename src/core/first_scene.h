@@ -3,7 +3,7 @@
 // the sound manager plays music on, the store bridge "PlatformManager" on an object of that name when
 // its component type is registered, and the boot component Main with a logo time of one second.
 
-#include "engine/json_types.h"
+#include "engine/base/json_types.h"
 
 namespace hollin::core {
 

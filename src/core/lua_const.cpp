@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/application.h"
-#include "engine/process_state.h"
+#include "engine/app/application.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::core {
 

@@ -3,11 +3,11 @@
 #include "core/app_const.h"
 #include "core/app_facade.h"
 #include "core/boot_services.h"
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/process_state.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_manager.h"
 
 namespace hollin::core {
 

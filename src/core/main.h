@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/boot_modes.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/task.h"
+#include "engine/base/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/task.h"
 
 namespace hollin::core {
 

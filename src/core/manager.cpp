@@ -1,7 +1,7 @@
 #include "core/manager.h"
 
 #include "core/app_facade.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::core {
 

@@ -1,5 +1,5 @@
 #include "core/manager_catalog.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 #include "core/app_facade.h"
 #include "core/manager_catalog.h"
 #include "core/noti_const.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::core {
 

@@ -5,8 +5,8 @@
 #include "binding/class_registry.h"
 #include "crypto/crypt.h"
 #include "crypto/error_sink.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/base/log.h"
+#include "engine/base/object.h"
 
 namespace hollin::crypto {
 

@@ -1,57 +1,28 @@
 #include "engine/frame_loop.h"
 
 #include <chrono>
-#include <map>
-#include <memory>
-#include <vector>
 
-#include "engine/application.h"
-#include "engine/application_events.h"
-#include "engine/camera.h"
-#include "engine/isolated_call.h"
-#include "engine/log.h"
-#include "engine/main_io.h"
-#include "engine/pending_io.h"
-#include "engine/scene_manager.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/watchdog.h"
-#include "engine/web_client.h"
-#include "engine/world.h"
+#include "engine/app/application.h"
+#include "engine/app/application_events.h"
+#include "engine/app/watchdog.h"
+#include "engine/base/log.h"
+#include "engine/base/main_io.h"
+#include "engine/base/pending_io.h"
+#include "engine/base/time.h"
+#include "engine/scene/frame_hooks.h"
+#include "engine/scene/isolated_call.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/task.h"
+#include "engine/scene/world.h"
+#include "engine/spatial/camera.h"
+#include "engine/web/web_client.h"
 
 namespace hollin::engine {
 
 namespace {
-struct Hook {
-    std::function<void()> run;
-    std::string name;
-};
-struct Hooks {
-    // Shared, so a hook that removes itself (or another) while the hooks run is not destroyed mid-call.
-    std::map<int, std::shared_ptr<Hook>> hooks;
-    // This frame's hooks; reused every frame so running them allocates nothing.
-    std::vector<std::shared_ptr<Hook>> running;
-    int next = 1;
-};
-Hooks& H() {
-    static Hooks h;
-    return h;
-}
-
 // Fixed steps per frame are capped so a long stall cannot spiral.
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
-
-int FrameLoop::AddFrameHook(std::function<void()> hook, std::string name) {
-    const int id = H().next++;
-    if (name.empty()) name = "#" + std::to_string(id);
-    H().hooks.emplace(id, std::make_shared<Hook>(Hook{std::move(hook), std::move(name)}));
-    return id;
-}
-
-void FrameLoop::RemoveFrameHook(int id) {
-    H().hooks.erase(id);
-}
 
 void FrameLoop::RunFrame(float unscaled_delta) {
     const Watchdog::FrameScope deadline;
@@ -67,13 +38,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     // to this frame's code.
     MainIo::Poll();
     WebClient::PumpCompletions();
-    // Hooks added or removed by a hook take effect from the next frame.
-    auto& hooks = H();
-    hooks.running.clear();
-    for (const auto& [id, hook] : hooks.hooks) hooks.running.push_back(hook);
-    for (const auto& hook : hooks.running)
-        RunIsolated([&] { return "frame hook '" + hook->name + "'"; }, hook->run);
-    hooks.running.clear();  // removed hooks end now, not a frame later
+    FrameHooks::RunAll();
     // After the hooks, so that what one raises (a low-memory warning from the player) is told this frame.
     ApplicationEvents::Deliver();
 

@@ -1,11 +1,11 @@
 #pragma once
 // The frame loop. One main thread; a frame runs, in this order:
-//   frame hooks (completed web requests, injected input) → Start of new components → fixed steps →
-//   Update → tasks waiting on frames, seconds or predicates → LateUpdate → end-of-frame tasks →
+//   frame hooks (scene/frame_hooks.h: completed web requests, injected input) → Start of new components →
+//   fixed steps → Update → tasks waiting on frames, seconds or predicates → LateUpdate → end-of-frame tasks →
 //   pending destroys → pending scene switch.
-// Every callback of a phase runs under its own catch (engine/isolated_call.h): a failure is logged
+// Every callback of a phase runs under its own catch (engine/scene/isolated_call.h): a failure is logged
 // with the name of what it belongs to, and the frame goes on. With a watchdog limit set, each frame
-// runs against a wall-clock deadline (engine/watchdog.h).
+// runs against a wall-clock deadline (engine/app/watchdog.h).
 // The loop runs at a target rate, or unthrottled with a fixed simulated delta so runs are
 // deterministic and fast.
 
@@ -35,11 +35,6 @@ class FrameLoop {
     static void RunSettledFrame(float unscaled_delta);
     /// Runs until Application::Quit, or a limit is reached. Returns the exit code (0 at a limit).
     static int Run(const LoopOptions& options);
-
-    /// A hook that runs at the start of every frame until removed. `name` says what it serves in
-    /// the log line of a failure ("frame hook 'tweens' failed: ..."); without one the id is used.
-    static int AddFrameHook(std::function<void()> hook, std::string name = {});
-    static void RemoveFrameHook(int id);
 };
 
 }  // namespace hollin::engine

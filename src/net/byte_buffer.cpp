@@ -3,7 +3,7 @@
 #include <bit>
 #include <string>
 
-#include "engine/text_bytes.h"
+#include "engine/base/text_bytes.h"
 #include "net/base64.h"
 #include "net/byte_order.h"
 #include "net/utf8.h"

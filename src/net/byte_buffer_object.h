@@ -6,7 +6,7 @@
 // over those bytes, ready to be read from the start. Its lifetime is the last Ref's, scripts' references
 // included. Main thread only. This header does not include Lua.
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "net/byte_buffer.h"
 
 namespace hollin::net {

@@ -1,5 +1,5 @@
 #include "net/network_events.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 #include <deque>
 #include <mutex>

@@ -5,7 +5,7 @@
 #include "binding/script_error.h"
 #include "core/app_facade.h"
 #include "core/noti_const.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "net/byte_buffer_object.h"
 #include "net/socket_client.h"
 #include "net/udp_socket_client.h"

@@ -26,7 +26,7 @@
 
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "net/byte_buffer.h"
 #include "net/network_events.h"
 

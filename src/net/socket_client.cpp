@@ -19,10 +19,10 @@
 #include <asio/write.hpp>
 
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/main_io.h"
-#include "engine/pending_io.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/main_io.h"
+#include "engine/base/pending_io.h"
 #include "net/byte_buffer_object.h"
 #include "net/frame_format.h"
 #include "net/network_events.h"

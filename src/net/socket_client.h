@@ -6,7 +6,7 @@
 // network event queue (network_events.h, codes of protocal.h). It never calls scripts.
 //
 // Threads: every step runs on the main thread. Connects, reads, writes, look-ups and timers are
-// asynchronous operations on the main I/O context (engine/main_io.h), whose handlers the frame loop
+// asynchronous operations on the main I/O context (engine/base/main_io.h), whose handlers the frame loop
 // runs on the main thread. A connect attempt and each write hold a PendingIo token until they end, so
 // unthrottled frames see their outcome on the next frame; the standing read of an open connection holds
 // none.
@@ -38,7 +38,7 @@
 #include <span>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "net/byte_buffer.h"
 
 namespace hollin::net {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 #include "net/byte_buffer_object.h"
 #include "net/network_events.h"
 #include "net/protocal.h"

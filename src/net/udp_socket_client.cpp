@@ -11,8 +11,8 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 
-#include "engine/log.h"
-#include "engine/main_io.h"
+#include "engine/base/log.h"
+#include "engine/base/main_io.h"
 #include "net/network_events.h"
 #include "net/protocal.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "platform/json_lines.h"
 
 namespace hollin::platform {

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/application.h"
-#include "engine/process_state.h"
-#include "engine/time.h"
+#include "engine/app/application.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
 #include "platform/analytics.h"
 #include "platform/services.h"
 

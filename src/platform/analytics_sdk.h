@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::platform {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "platform/fatal_signals.h"
 #include "platform/json_lines.h"
 

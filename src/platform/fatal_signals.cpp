@@ -21,9 +21,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/log.h"
-#include "engine/process_state.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
 
 namespace hollin::platform {
 

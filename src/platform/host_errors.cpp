@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene_manager.h"
-#include "engine/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_manager.h"
 
 namespace hollin::platform {
 

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/component_types.h"
-#include "engine/process_state.h"
+#include "engine/app/application.h"
+#include "engine/base/process_state.h"
+#include "engine/scene/component_types.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
 

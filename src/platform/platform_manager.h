@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "binding/function_ref.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace hollin::platform {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/manager.h"
-#include "engine/date_time.h"
+#include "engine/base/date_time.h"
 
 namespace hollin::platform {
 

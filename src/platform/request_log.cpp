@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/application.h"
+#include "engine/app/application.h"
 #include "platform/json_lines.h"
 
 namespace hollin::platform {

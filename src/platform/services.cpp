@@ -1,6 +1,6 @@
 #include "platform/services.h"
 
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::platform {
 

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "binding/script_error.h"
-#include "engine/frame_argument.h"
-#include "engine/frame_loop.h"
-#include "engine/time.h"
+#include "engine/base/frame_argument.h"
+#include "engine/base/time.h"
+#include "engine/scene/frame_hooks.h"
 #include "platform/platform_manager.h"
 
 namespace hollin::platform {
@@ -24,11 +24,11 @@ StoreResultFeed::StoreResultFeed(std::vector<StoreResult> results, ScriptErrorHa
       on_script_error_(std::move(on_script_error)) {
     std::stable_sort(results_.begin(), results_.end(),
                      [](const StoreResult& a, const StoreResult& b) { return a.frame < b.frame; });
-    if (!results_.empty()) hook_ = engine::FrameLoop::AddFrameHook([this] { DeliverDue(); }, "store results");
+    if (!results_.empty()) hook_ = engine::FrameHooks::Add([this] { DeliverDue(); }, "store results");
 }
 
 StoreResultFeed::~StoreResultFeed() {
-    if (hook_) engine::FrameLoop::RemoveFrameHook(hook_);
+    if (hook_) engine::FrameHooks::Remove(hook_);
 }
 
 void StoreResultFeed::DeliverDue() {

@@ -5,8 +5,8 @@
 
 #include "binding/binding.h"
 #include "binding/registry_keys.h"
-#include "engine/log.h"
-#include "engine/process_state.h"
+#include "engine/base/log.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::script {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "binding/convert.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::binding {
 

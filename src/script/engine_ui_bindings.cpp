@@ -8,7 +8,7 @@
 
 #include "binding/binding.h"
 #include "binding/enumeration.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"

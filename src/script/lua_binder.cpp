@@ -7,7 +7,7 @@
 
 #include "binding/class_registry.h"
 #include "core/core_bindings.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "script/binding_catalog.h"
 #include "script/debugger_bindings.h"
 #include "script/engine_bindings.h"

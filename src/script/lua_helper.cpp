@@ -2,7 +2,7 @@
 
 #include "core/app_facade.h"
 #include "core/manager_name.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::script {
 

@@ -6,7 +6,7 @@
 #include "binding/function_ref.h"
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::script {
 

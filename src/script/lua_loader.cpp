@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/asset.h"
-#include "engine/log.h"
+#include "engine/app/application.h"
+#include "engine/base/asset.h"
+#include "engine/base/log.h"
 #include "script/script_bundle_layout.h"
 #include "script/util.h"
 

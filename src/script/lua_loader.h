@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bundle.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
+#include "engine/bundles/bundle.h"
 
 namespace hollin::script {
 

@@ -7,10 +7,10 @@
 #include "binding/script_pump_component.h"
 #include "core/app_const.h"
 #include "core/lua_const.h"
-#include "engine/application.h"
-#include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/scene/frame_hooks.h"
+#include "engine/scene/scene_object.h"
 #include "script/lua_binder.h"
 #include "script/native_libraries.h"
 #include "script/script_bundle_layout.h"
@@ -29,7 +29,7 @@ class RetiredStates {
         auto& self = Get();
         self.states_.push_back(std::move(state));
         if (self.hook_ == 0)
-            self.hook_ = engine::FrameLoop::AddFrameHook([] { Get().CloseIdle(); }, "retired script states");
+            self.hook_ = engine::FrameHooks::Add([] { Get().CloseIdle(); }, "retired script states");
     }
 
   private:

@@ -27,7 +27,7 @@
 #include "binding/script_state.h"
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "script/lua_loader.h"
 
 namespace hollin::binding {

@@ -7,7 +7,7 @@
 #include "binding/lua_api.h"
 #include "binding/native_openers.h"
 #include "binding/script_state.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::script {
 

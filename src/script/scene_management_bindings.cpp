@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "binding/binding.h"
-#include "engine/async_operation.h"
-#include "engine/scene_manager.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/scene/async_operation.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "script/script_callback.h"
 
 namespace hollin::script {

@@ -1,7 +1,7 @@
 #include "script/script_errors.h"
 
 #include "binding/script_error.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::script {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "binding/binding.h"
-#include "engine/asset.h"
-#include "engine/component.h"
+#include "engine/base/asset.h"
+#include "engine/scene/component.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/skeleton/skeleton_renderer.h"

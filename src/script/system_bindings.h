@@ -14,7 +14,7 @@
 //   List, Dictionary, KeyCollection, ValueCollection, KeyValuePair, ReadOnlyCollection, Enumerator
 // Collections count from 0 (list:get_Item(0) is the first item) and hand out Lua tables with ToArray;
 // `tostring` of a System object is its ToString. See system_collections.h, system_delegates.h and
-// engine/date_time.h for the behaviour. Main thread only; this header does not include Lua.
+// engine/base/date_time.h for the behaviour. Main thread only; this header does not include Lua.
 
 namespace hollin::binding {
 class ClassRegistry;

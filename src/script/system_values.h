@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "binding/convert.h"
-#include "engine/date_time.h"
-#include "engine/object.h"
+#include "engine/base/date_time.h"
+#include "engine/base/object.h"
 
 namespace hollin::script {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "binding/binding.h"
-#include "engine/component.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/component_controls.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/shortcuts.h"

@@ -17,8 +17,8 @@
 
 #include "binding/function_ref.h"
 #include "binding/value.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/base/math.h"
+#include "engine/base/object.h"
 #include "engine/tween/tween.h"
 
 namespace hollin::engine {

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/web_request.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/web/web_request.h"
 #include "script/util.h"
 
 namespace hollin::script {

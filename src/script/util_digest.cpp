@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/md5.h"
+#include "engine/base/md5.h"
 #include "script/util.h"
 
 namespace hollin::script {

@@ -3,11 +3,11 @@
 #include <array>
 #include <stdexcept>
 
-#include "engine/camera.h"
-#include "engine/layers.h"
-#include "engine/physics.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/physics.h"
 #include "script/util.h"
 
 namespace hollin::script {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/process_state.h"
+#include "engine/app/application.h"
+#include "engine/base/process_state.h"
 #include "script/util.h"
 
 namespace hollin::script {

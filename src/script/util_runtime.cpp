@@ -9,7 +9,7 @@
 #include "binding/script_error.h"
 #include "core/app_facade.h"
 #include "core/manager_name.h"
-#include "engine/application.h"
+#include "engine/app/application.h"
 #include "script/lua_manager.h"
 #include "script/script_callback.h"
 #include "script/script_errors.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "binding/function_ref.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace hollin::ui {
 

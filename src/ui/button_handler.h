@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/event_trigger.h"
 #include "ui/pointer_slot.h"
 

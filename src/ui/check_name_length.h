@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/input_field.h"
 
 namespace hollin::ui {

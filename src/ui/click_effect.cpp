@@ -1,10 +1,10 @@
 #include "ui/click_effect.h"
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/process_state.h"
-#include "engine/scene_document.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/base/process_state.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/scene_object.h"
-#include "engine/task.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/task.h"
+#include "engine/spatial/camera.h"
 
 namespace hollin::ui {
 

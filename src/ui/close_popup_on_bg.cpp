@@ -1,9 +1,9 @@
 #include "ui/close_popup_on_bg.h"
 
 #include "binding/value.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "script/util.h"
 #include "ui/button_handler.h"
 #include "ui/script_calls.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/selectable.h"
 
 namespace hollin::ui {

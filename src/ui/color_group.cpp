@@ -1,6 +1,6 @@
 #include "ui/color_group.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::ui {
 

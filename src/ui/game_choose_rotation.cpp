@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/renderer.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/transform.h"
+#include "engine/spatial/renderer.h"
 
 namespace hollin::ui {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/scene_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::ui {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 #include "ui/button_handler.h"
 #include "ui/lua_behaviour.h"
 #include "ui/script_calls.h"

@@ -22,8 +22,8 @@
 #include <memory>
 
 #include "binding/function_ref.h"
-#include "engine/audio_source.h"
-#include "engine/object.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/object.h"
 #include "engine/ui/selectable.h"
 
 namespace hollin::ui {

@@ -6,8 +6,8 @@
 
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/process_state.h"
-#include "engine/time.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
 #include "script/util.h"
 #include "ui/script_calls.h"
 

@@ -1,9 +1,9 @@
 #include "ui/motion_aids.h"
 
-#include "engine/input.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/time.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

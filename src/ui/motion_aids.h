@@ -9,7 +9,7 @@
 //                          time, from its world Euler angles at start.
 //   DestroySelfAfterAudio  destroys its object once its audio source has stopped playing; an object
 //                          with no source, or whose audio has not started by its first frame, goes at
-//                          once. Sources play in game time (engine/audio_source.h), so the object goes
+//                          once. Sources play in game time (engine/audio/audio_source.h), so the object goes
 //                          in the first frame after its clip's length has passed.
 //   DontDestroy            keeps its object alive across scene loads.
 //   debugcanvas            a layout inspection aid: mirrors its object's world position every frame and,
@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_source.h"
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/spatial/camera.h"
 
 namespace hollin::ui {
 

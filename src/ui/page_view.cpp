@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/audio_source.h"
-#include "engine/task.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/task.h"
 #include "ui/button_handler.h"
 #include "ui/script_calls.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "binding/function_ref.h"
-#include "engine/component.h"
-#include "engine/scene_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/selectable.h"
 
 namespace hollin::ui {

@@ -4,10 +4,10 @@
 
 #include "assets/resource_manager.h"
 #include "assets/script_callbacks.h"
-#include "engine/audio_source.h"
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/scene_document.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_document.h"
 #include "ui/ui_depth.h"
 
 namespace hollin::ui {

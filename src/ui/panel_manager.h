@@ -26,8 +26,8 @@
 #include "assets/effect_pools.h"
 #include "binding/function_ref.h"
 #include "core/manager.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

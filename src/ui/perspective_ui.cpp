@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/application.h"
-#include "engine/input.h"
-#include "engine/time.h"
+#include "engine/app/application.h"
+#include "engine/base/time.h"
+#include "engine/input/input.h"
 
 namespace hollin::ui {
 

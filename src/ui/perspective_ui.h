@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/transform.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace hollin::ui {

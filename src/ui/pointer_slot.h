@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::ui {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "binding/function_ref.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/base/math.h"
+#include "engine/base/object.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

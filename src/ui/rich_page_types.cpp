@@ -1,6 +1,6 @@
 #include "ui/rich_page_types.h"
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 #include "ui/page_view.h"
 #include "ui/scroll_page.h"
 #include "ui/scroll_page_mark.h"

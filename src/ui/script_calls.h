@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "binding/script_error.h"
-#include "engine/audio_source.h"
-#include "engine/component.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
 #include "script/script_errors.h"
 
 namespace hollin::ui {

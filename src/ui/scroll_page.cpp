@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/scroll_rect.h"
 

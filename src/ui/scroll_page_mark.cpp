@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/scene_document.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::ui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/toggle.h"
 #include "ui/scroll_page.h"
 

@@ -1,7 +1,7 @@
 #include "ui/show_rect_val.h"
 
-#include "engine/scene_object.h"
-#include "engine/screen.h"
+#include "engine/app/screen.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::ui {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/transform.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::ui {
 

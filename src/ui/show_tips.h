@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/task.h"
+#include "engine/scene/component.h"
+#include "engine/scene/task.h"
 #include "engine/ui/text.h"
 
 namespace hollin::ui {

@@ -1,6 +1,6 @@
 #include "ui/toggle_background.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::ui {
 

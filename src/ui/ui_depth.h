@@ -16,10 +16,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/renderer.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/canvas.h"
 
 namespace hollin::ui {

@@ -1,6 +1,6 @@
 #include "ui/ui_types.h"
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 #include "ui/button_handler.h"
 #include "ui/button_sound.h"
 #include "ui/lua_behaviour.h"

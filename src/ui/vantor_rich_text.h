@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "binding/function_ref.h"
-#include "engine/asset_ref.h"
-#include "engine/component.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/bundles/asset_ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/font.h"
 #include "ui/rich_element_data.h"
 

@@ -1,6 +1,6 @@
 #include "ui/widget_types.h"
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 #include "ui/ani_event_handler.h"
 #include "ui/check_name_length.h"
 #include "ui/click_effect.h"

@@ -7,11 +7,11 @@
 #include "core/first_scene.h"
 #include "core/manager.h"
 #include "core/noti_const.h"
-#include "engine/component_types.h"
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/scene_document.h"
-#include "engine/scene_manager.h"
+#include "engine/base/log.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_manager.h"
 
 namespace hollin::update {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/view.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "update/loading_message.h"

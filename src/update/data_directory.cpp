@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <system_error>
 
-#include "engine/bundle_format.h"
-#include "engine/log.h"
-#include "engine/resource_list.h"
+#include "engine/base/log.h"
+#include "engine/bundles/bundle_format.h"
+#include "engine/bundles/resource_list.h"
 
 namespace hollin::update {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_io.h"
+#include "engine/base/file_io.h"
 
 namespace hollin::update {
 

@@ -6,12 +6,11 @@
 // loads and asks the resource manager for the bundle manifest; once the manifest has arrived it checks
 // the data directory. A directory whose resource list "files.txt" is present and whose marker
 // "unity_version" matches the running engine counts as current. Otherwise the packaged resources are
-// copied in ("extraction"): the packaged list is read and checked whole first (engine/resource_list.h),
-// and one that cannot be used leaves the data directory untouched; then the installed list is deleted,
-// the files copied and the list written last, so an interrupted extraction is found incomplete and
-// repeated at the next check. On Android packaged files are read through web
-// requests, at most 50 at a time. Finally the scripts are started once the boot component's logo time
-// has passed.
+// copied in ("extraction"): the packaged list is read and checked whole first
+// (engine/bundles/resource_list.h), and one that cannot be used leaves the data directory untouched; then the
+// installed list is deleted, the files copied and the list written last, so an interrupted extraction is
+// found incomplete and repeated at the next check. On Android packaged files are read through web requests,
+// at most 50 at a time. Finally the scripts are started once the boot component's logo time has passed.
 //
 // The data directory is Util::DataPath(); packaged resources are Util::GetStreamingPath(). Paths named
 // by a resource list must stay inside the directory: one that would not ("../x", "/x", "a\\b") is
@@ -38,9 +37,9 @@
 
 #include "binding/function_ref.h"
 #include "core/manager.h"
-#include "engine/object.h"
-#include "engine/task.h"
-#include "engine/web_request.h"
+#include "engine/base/object.h"
+#include "engine/scene/task.h"
+#include "engine/web/web_request.h"
 
 namespace hollin::assets {
 class ResourceManager;

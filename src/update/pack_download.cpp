@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "assets/script_callbacks.h"
-#include "engine/log.h"
-#include "engine/resource_list.h"
-#include "engine/web_request.h"
+#include "engine/base/log.h"
+#include "engine/bundles/resource_list.h"
+#include "engine/web/web_request.h"
 #include "script/util.h"
 #include "update/data_directory.h"
 #include "update/game_manager.h"

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/file_io.h"
-#include "engine/log.h"
-#include "engine/resource_list.h"
+#include "engine/base/file_io.h"
+#include "engine/base/log.h"
+#include "engine/bundles/resource_list.h"
 #include "update/data_directory.h"
 
 namespace hollin::update {

@@ -1,7 +1,7 @@
 #pragma once
 // Settings of hot update.
 
-#include "engine/limit_setting.h"
+#include "engine/base/limit_setting.h"
 
 namespace hollin::update {
 

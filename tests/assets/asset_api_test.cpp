@@ -4,7 +4,7 @@
 #include "assets/effect_pools.h"
 #include "assets_fixture.h"
 #include "engine/engine_types.h"
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
 #include "engine/ui/ui_system.h"
 #include "script/lua_manager.h"
 #include "tools/pack/pack.h"

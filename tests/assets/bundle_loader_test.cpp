@@ -8,7 +8,7 @@
 
 #include "assets/template_asset.h"
 #include "assets_fixture.h"
-#include "engine/pending_io.h"
+#include "engine/base/pending_io.h"
 
 namespace hollin::assets::testing {
 namespace {

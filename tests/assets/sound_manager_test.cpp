@@ -6,9 +6,9 @@
 
 #include "assets/sound_manager.h"
 #include "assets_fixture.h"
-#include "engine/audio_playback.h"
-#include "engine/audio_source.h"
-#include "engine/settings_store.h"
+#include "engine/app/settings_store.h"
+#include "engine/audio/audio_playback.h"
+#include "engine/audio/audio_source.h"
 #include "support/wav_files.h"
 
 namespace hollin::assets::testing {

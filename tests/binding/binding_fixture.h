@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "binding/binding.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::binding::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "binding_fixture.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::binding::testing {
 namespace {

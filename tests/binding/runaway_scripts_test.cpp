@@ -9,8 +9,8 @@
 
 #include "binding/call_depth.h"
 #include "binding_fixture.h"
-#include "engine/application.h"
-#include "engine/watchdog.h"
+#include "engine/app/application.h"
+#include "engine/app/watchdog.h"
 
 namespace hollin::binding::testing {
 namespace {

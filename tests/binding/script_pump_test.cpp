@@ -6,10 +6,10 @@
 
 #include "binding/script_pump_component.h"
 #include "binding_fixture.h"
+#include "engine/base/time.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "support/process_reset.h"
 
 namespace hollin::binding::testing {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "binding_fixture.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::binding::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/message.h"
 #include "core/view.h"
 #include "core_fixture.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::core {
 namespace {

@@ -14,13 +14,13 @@
 #include "core/main.h"
 #include "core/manager_catalog.h"
 #include "core/noti_const.h"
-#include "engine/application.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/engine_types.h"
-#include "engine/log.h"
-#include "engine/scene_manager.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/task.h"
+#include "engine/scene/world.h"
 
 namespace hollin::core::testing {
 

@@ -11,7 +11,7 @@
 #include "core/view.h"
 #include "core_fixture.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::core {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/manager_catalog.h"
 #include "core/noti_const.h"
 #include "core_fixture.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
 #include "test_managers.h"
 
 namespace hollin::core {

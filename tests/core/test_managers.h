@@ -8,8 +8,8 @@
 #include "core/manager.h"
 #include "core/manager_catalog.h"
 #include "core/startup_command.h"
-#include "engine/scene_object.h"
-#include "engine/task.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/task.h"
 
 namespace hollin::core::testing {
 

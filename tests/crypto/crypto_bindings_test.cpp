@@ -12,7 +12,7 @@
 
 #include "binding/binding.h"
 #include "crypto/crypt.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 namespace hollin::crypto {

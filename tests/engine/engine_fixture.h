@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include "support/process_reset.h"
 
-#include "engine/application.h"
-#include "engine/scene_manager.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/app/application.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/task.h"
+#include "engine/scene/world.h"
 
 namespace hollin::engine::testing {
 

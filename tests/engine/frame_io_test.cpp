@@ -11,15 +11,15 @@
 #include <set>
 #include <thread>
 
-#include "engine/application.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/pending_io.h"
+#include "engine/engine_fixture.h"
 #include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/pending_io.h"
-#include "engine/task.h"
-#include "engine/web_client.h"
-#include "engine/web_request.h"
-#include "engine_fixture.h"
-#include "web_test_server.h"
+#include "engine/scene/task.h"
+#include "engine/web/web_client.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_test_server.h"
 
 namespace hollin::engine {
 namespace {

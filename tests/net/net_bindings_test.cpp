@@ -15,7 +15,7 @@
 #include "binding/binding.h"
 #include "crypto/crypto_bindings.h"
 #include "crypto/error_sink.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "test_bytes.h"
 
 namespace hollin::net {

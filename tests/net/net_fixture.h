@@ -28,9 +28,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/main_io.h"
-#include "engine/pending_io.h"
+#include "engine/base/log.h"
+#include "engine/base/main_io.h"
+#include "engine/base/pending_io.h"
 #include "net/network_events.h"
 #include "net/socket_command.h"
 #include "support/process_reset.h"

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
+#include "engine/app/application.h"
 #include "net/byte_buffer_object.h"
 #include "net/frame_format.h"
 #include "net/protocal.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text_bytes.h"
+#include "engine/base/text_bytes.h"
 
 namespace hollin::net {
 namespace {

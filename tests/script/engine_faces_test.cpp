@@ -7,16 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "binding/binding.h"
-#include "engine/asset.h"
+#include "engine/audio/wav_pcm.h"
+#include "engine/base/asset.h"
+#include "engine/base/log.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/scene_manager.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/spatial/particle_system.h"
 #include "engine/ui/ui_system.h"
-#include "engine/wav_pcm.h"
-#include "engine/world.h"
 #include "script/lua_binder.h"
 #include "script_fixture.h"
 

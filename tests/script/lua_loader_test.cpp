@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app_const.h"
-#include "engine/application.h"
-#include "engine/bundle_writer.h"
-#include "engine/log.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/bundles/bundle_writer.h"
 #include "script/lua_loader.h"
 #include "script/script_bundle_layout.h"
 #include "script/util.h"

@@ -9,7 +9,7 @@
 #include "core/app_facade.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
-#include "engine/bundle_writer.h"
+#include "engine/bundles/bundle_writer.h"
 #include "engine/frame_loop.h"
 #include "script/lua_manager.h"
 #include "script/native_libraries.h"

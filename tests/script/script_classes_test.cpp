@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "binding/binding.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "script/binding_catalog.h"
 #include "script/lua_binder.h"
 #include "script_fixture.h"

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "../engine/web_test_server.h"
 #include "binding/script_state.h"
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweener.h"
-#include "engine/web_client.h"
-#include "engine/web_request.h"
+#include "engine/web/web_client.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_test_server.h"
 #include "script/util.h"
 #include "script_fixture.h"
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_types.h"
-#include "engine/math.h"
-#include "engine/scene_object.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::testing {
 

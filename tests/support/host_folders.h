@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
+#include "engine/app/application.h"
 #include "script/util.h"
 
 namespace hollin::testing {

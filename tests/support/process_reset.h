@@ -1,8 +1,8 @@
 #pragma once
 // Back to a fresh process: every process-wide state of the libraries linked into this test binary
-// registers its own reset (engine/process_state.h); the disk is kept.
+// registers its own reset (engine/base/process_state.h); the disk is kept.
 
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::testing {
 

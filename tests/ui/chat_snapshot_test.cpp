@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
 #include "engine/ui/snapshot.h"
 #include "support/snapshot_compare.h"
 #include "ui/page_view.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "ui/button_handler.h"
 #include "ui/lua_behaviour.h"
 #include "ui_host_fixture.h"

@@ -2,7 +2,7 @@
 // when the view goes, even while the widgets stay.
 
 #include "ui/lua_behaviour.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "ui_host_fixture.h"
 
 namespace hollin::ui::testing {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/asset_decoders.h"
-#include "engine/audio_source.h"
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/renderer.h"
-#include "engine/scene_manager.h"
+#include "engine/app/application.h"
+#include "engine/audio/audio_source.h"
+#include "engine/bundles/asset_decoders.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/scroll_rect.h"
 #include "support/wav_files.h"
 #include "ui/ani_event_handler.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/audio_source.h"
-#include "engine/scene_document.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene_document.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "ui/page_view.h"

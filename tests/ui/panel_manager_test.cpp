@@ -2,12 +2,12 @@
 // SetTop, hiding, showing and closing, single-instance reuse, and the effect pools with their reuse
 // order and the scene switch that empties them.
 
-#include "engine/asset_decoders.h"
-#include "engine/audio_source.h"
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/renderer.h"
-#include "engine/scene_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/bundles/asset_decoders.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/spatial/renderer.h"
 #include "support/wav_files.h"
 #include "ui/ui_depth.h"
 #include "ui_host_fixture.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "ui/vantor_rich_text.h"

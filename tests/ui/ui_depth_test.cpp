@@ -2,8 +2,8 @@
 // keep their relative orders, and placed objects are re-based onto their nearest depth.
 
 #include "ui/ui_depth.h"
-#include "engine/renderer.h"
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
+#include "engine/spatial/renderer.h"
 #include "ui_host_fixture.h"
 
 namespace hollin::ui::testing {

@@ -12,8 +12,8 @@
 #include "core/facade.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
-#include "engine/application.h"
-#include "engine/layers.h"
+#include "engine/app/application.h"
+#include "engine/scene/layers.h"
 #include "engine/ui/ui_fixture.h"
 #include "update/app_view.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "core/boot_services.h"
-#include "engine/list_signature.h"
-#include "engine/text_bytes.h"
+#include "engine/base/text_bytes.h"
+#include "engine/bundles/list_signature.h"
 #include "update/data_directory.h"
 #include "update_fixture.h"
 

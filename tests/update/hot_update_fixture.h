@@ -9,8 +9,8 @@
 
 #include "core/base.h"
 #include "core/view.h"
-#include "engine/md5.h"
-#include "engine/resource_list.h"
+#include "engine/base/md5.h"
+#include "engine/bundles/resource_list.h"
 #include "tools/devserver/patch_server.h"
 #include "update/loading_message.h"
 #include "update/update_settings.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <random>
 
-#include "engine/md5.h"
+#include "engine/base/md5.h"
 #include "hot_update_fixture.h"
 #include "player_process.h"
 #include "update/data_directory.h"

@@ -2,7 +2,7 @@
 // staged files, progress texts, the cap on downloads, retries, verification failures, refused paths
 // and the reboot into the new scripts.
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "hot_update_fixture.h"
 
 namespace hollin::update::testing {

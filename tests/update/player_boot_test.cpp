@@ -6,8 +6,8 @@
 #include <random>
 #include <span>
 
-#include "engine/text_bytes.h"
-#include "engine/zip_archive.h"
+#include "engine/base/text_bytes.h"
+#include "engine/bundles/zip_archive.h"
 #include "player_process.h"
 #include "update_fixture.h"
 

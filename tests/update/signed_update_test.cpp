@@ -2,7 +2,7 @@
 // exactly what the key signed is refused before anything is fetched; an older signed list replayed
 // by the server does not roll the installed set back.
 
-#include "engine/list_signature.h"
+#include "engine/bundles/list_signature.h"
 #include "hot_update_fixture.h"
 
 namespace hollin::update::testing {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/isolated_call.h"
+#include "engine/scene/isolated_call.h"
 
 namespace hollin::engine::skeleton {
 

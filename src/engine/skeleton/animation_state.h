@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace hollin::engine::skeleton {

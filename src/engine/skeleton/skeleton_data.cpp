@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/json_limits.h"
+#include "engine/base/json_limits.h"
 
 namespace hollin::engine::skeleton {
 

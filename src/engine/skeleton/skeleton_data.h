@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/asset_formats.h"
-#include "engine/math.h"
+#include "engine/base/asset.h"
+#include "engine/base/math.h"
+#include "engine/bundles/asset_formats.h"
 
 namespace hollin::engine::skeleton {
 

@@ -1,7 +1,7 @@
 #include "engine/skeleton/skeleton_graphic.h"
 
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
 
 namespace hollin::engine::skeleton {
 

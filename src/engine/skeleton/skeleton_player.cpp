@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/isolated_call.h"
+#include "engine/scene/isolated_call.h"
 
 namespace hollin::engine::skeleton {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/asset_ref.h"
-#include "engine/component.h"
+#include "engine/bundles/asset_ref.h"
+#include "engine/scene/component.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_data.h"
 

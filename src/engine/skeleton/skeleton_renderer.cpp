@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 
 namespace hollin::engine::skeleton {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/renderer.h"
 #include "engine/skeleton/skeleton_player.h"
+#include "engine/spatial/renderer.h"
 
 namespace hollin::engine::skeleton {
 

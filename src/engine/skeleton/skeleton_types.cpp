@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/asset_decoders.h"
-#include "engine/component_types.h"
+#include "engine/bundles/asset_decoders.h"
+#include "engine/scene/component_types.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/skeleton/skeleton_renderer.h"
 

@@ -1,6 +1,6 @@
 #include "engine/tween/component_controls.h"
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
 

@@ -1,6 +1,6 @@
 #include "engine/tween/shortcuts.h"
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 

@@ -5,7 +5,7 @@
 // controls of component_controls.h find it), plays at once and first moves on the next frame.
 // Main thread only.
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "engine/tween/tweener.h"
 
 namespace hollin::engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/isolated_call.h"
+#include "engine/scene/isolated_call.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_params.h"
 

@@ -26,7 +26,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "engine/tween/ease.h"
 
 namespace hollin::engine::tween {

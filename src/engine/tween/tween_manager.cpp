@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/component.h"
-#include "engine/frame_loop.h"
-#include "engine/isolated_call.h"
-#include "engine/process_state.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame_hooks.h"
+#include "engine/scene/isolated_call.h"
+#include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
 
 namespace hollin::engine::tween {
@@ -53,8 +53,7 @@ void Tweens::Add(const Ref<Tween>& tween) {
     auto& d = D();
     d.tweens.push_back(tween);
     if (d.hook == 0)
-        d.hook =
-            FrameLoop::AddFrameHook([] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); }, "tweens");
+        d.hook = FrameHooks::Add([] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); }, "tweens");
 }
 
 void Tweens::Update(float scaled_delta, float unscaled_delta) {
@@ -135,7 +134,7 @@ void Tweens::MarkDirty() {
 
 void Tweens::Reset() {
     auto& d = D();
-    if (d.hook != 0) FrameLoop::RemoveFrameHook(d.hook);
+    if (d.hook != 0) FrameHooks::Remove(d.hook);
     std::vector<Ref<Tween>> tweens = std::move(d.tweens);
     d = DriverState{};
     for (const Ref<Tween>& t : tweens) t.raw()->KillSilently();

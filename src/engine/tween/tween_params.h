@@ -3,7 +3,7 @@
 // them, set or left at its default, onto the tween. Changing the set afterwards changes no tween.
 // Main thread only.
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "engine/tween/tween.h"
 
 namespace hollin::engine::tween {

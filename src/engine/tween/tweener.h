@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One coordinate of a 2D vector by axis number (0 = x, 1 = y), for code written once for both axes.
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::engine::ui {
 

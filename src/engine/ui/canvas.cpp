@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/listener_list.h"
-#include "engine/renderer.h"
-#include "engine/sorting_layers.h"
-#include "engine/transform.h"
+#include "engine/scene/listener_list.h"
+#include "engine/scene/sorting_layers.h"
+#include "engine/scene/transform.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/layout_pass.h"
 
 namespace hollin::engine::ui {

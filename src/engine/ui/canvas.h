@@ -20,8 +20,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/scene_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::engine::ui {
 

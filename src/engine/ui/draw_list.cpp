@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/process_state.h"
-#include "engine/scene_object.h"
-#include "engine/scene_version.h"
-#include "engine/sorting_layers.h"
+#include "engine/base/process_state.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/scene_version.h"
+#include "engine/scene/sorting_layers.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/component_cast.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
-#include "engine/world.h"
 
 namespace hollin::engine::ui {
 

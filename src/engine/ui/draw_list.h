@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::engine::ui {
 
@@ -36,7 +36,7 @@ struct DrawItem {
 std::vector<DrawItem> BuildDrawList();
 
 /// The same list, built again only when something it was built from has changed since: the scene's
-/// version (engine/scene_version.h: objects, components, activity, placement), or a value that
+/// version (engine/scene/scene_version.h: objects, components, activity, placement), or a value that
 /// components keep as plain data (a canvas's sorting, the rank of its sorting layer, a canvas group's
 /// alpha and switches, a graphic's raycastTarget, a mask's showMaskGraphic). So the pointer events of a
 /// frame share one list while nothing moves, and a change made by a handler between two events is

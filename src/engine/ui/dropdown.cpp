@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene_document.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 

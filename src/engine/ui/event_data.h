@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/scene_object.h"
+#include "engine/base/math.h"
+#include "engine/base/object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::engine::ui {
 

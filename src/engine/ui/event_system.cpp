@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"

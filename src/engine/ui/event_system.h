@@ -22,7 +22,7 @@
 
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "engine/ui/event_data.h"
 
 namespace hollin::engine::ui {

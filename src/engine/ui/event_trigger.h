@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/ui_event.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace hollin::engine::ui {
 

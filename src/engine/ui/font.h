@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/asset.h"
+#include "engine/base/asset.h"
 
 namespace hollin::engine::ui {
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/painter.h"
 
 namespace hollin::engine::ui {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gradient.h"
 #include "engine/ui/png_codec.h"

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "engine/asset.h"
-#include "engine/asset_ref.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/transform.h"
+#include "engine/base/asset.h"
+#include "engine/base/math.h"
+#include "engine/bundles/asset_ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/painter.h"
 

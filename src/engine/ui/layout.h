@@ -24,10 +24,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/json_types.h"
-#include "engine/math.h"
-#include "engine/transform.h"
+#include "engine/base/json_types.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/text.h"
 

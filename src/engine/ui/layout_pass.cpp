@@ -1,11 +1,11 @@
 #include "engine/ui/layout_pass.h"
 
-#include "engine/scene_object.h"
-#include "engine/screen.h"
+#include "engine/app/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/component_cast.h"
 #include "engine/ui/layout.h"
-#include "engine/world.h"
 
 namespace hollin::engine::ui {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::engine::ui {
 

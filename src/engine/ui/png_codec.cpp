@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/file_io.h"
+#include "engine/base/file_io.h"
 
 namespace hollin::engine::ui {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/frame_loop.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
+#include "engine/scene/frame_hooks.h"
 #include "engine/ui/snapshot.h"
 
 namespace hollin::engine::ui {
@@ -44,7 +44,7 @@ void DrawQueued() {
 
 void RemoveHook() {
     State& s = S();
-    if (s.hook) FrameLoop::RemoveFrameHook(s.hook);
+    if (s.hook) FrameHooks::Remove(s.hook);
     s.hook = 0;
 }
 
@@ -71,7 +71,7 @@ void ScreenCapture::Configure(const fs::path& folder, int width, int height) {
     s.folder = folder;
     s.width = width;
     s.height = height;
-    s.hook = FrameLoop::AddFrameHook(
+    s.hook = FrameHooks::Add(
         [] {
             if (!S().queued.empty()) DrawQueued();
         },

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/axis.h"
 
 namespace hollin::engine::ui {

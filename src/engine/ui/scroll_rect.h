@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_event.h"

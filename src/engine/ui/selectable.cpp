@@ -1,6 +1,6 @@
 #include "engine/ui/selectable.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"

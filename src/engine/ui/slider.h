@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/selectable.h"
 
 namespace hollin::engine::ui {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/screen.h"
+#include "engine/app/screen.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_pass.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::engine::ui {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/asset_ref.h"
+#include "engine/base/asset.h"
+#include "engine/bundles/asset_ref.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::engine::ui {
 

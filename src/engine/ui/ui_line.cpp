@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 
 namespace hollin::engine::ui {
 

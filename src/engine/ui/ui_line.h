@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json_types.h"
+#include "engine/base/json_types.h"
 #include "engine/ui/ui_primitive.h"
 
 namespace hollin::engine::ui {

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/asset_ref.h"
+#include "engine/base/asset.h"
+#include "engine/bundles/asset_ref.h"
 #include "engine/ui/graphic.h"
 
 namespace hollin::engine::ui {

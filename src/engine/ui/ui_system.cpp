@@ -1,8 +1,8 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/frame_loop.h"
-#include "engine/input.h"
-#include "engine/process_state.h"
+#include "engine/base/process_state.h"
+#include "engine/input/input.h"
+#include "engine/scene/frame_hooks.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -18,12 +18,12 @@ void UiSystem::Install() {
     RegisterUiTypes();
     if (g_hook) return;
     Input::SetEventListener([](const InputEvent& e) { EventSystem::Process(e); });
-    g_hook = FrameLoop::AddFrameHook([] { BeginFrame(); });
+    g_hook = FrameHooks::Add([] { BeginFrame(); });
 }
 
 void UiSystem::Uninstall() {
     if (!g_hook) return;
-    FrameLoop::RemoveFrameHook(g_hook);
+    FrameHooks::Remove(g_hook);
     g_hook = 0;
     Input::SetEventListener({});
 }

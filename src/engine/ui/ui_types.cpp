@@ -1,4 +1,4 @@
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"

@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/bundle_format.h"
+#include "engine/bundles/bundle_format.h"
 
 namespace hollin::devserver {
 

@@ -1,7 +1,7 @@
 #pragma once
 // EditMapTool: the marker component of the map tool's scene. It carries nothing.
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace hollin::tools::mapedit {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace hollin::tools::mapedit {
 

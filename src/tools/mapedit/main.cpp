@@ -16,10 +16,10 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "engine/editor.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "tools/mapedit/map_document.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_manager.h"

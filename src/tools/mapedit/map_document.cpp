@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/editor.h"
-#include "engine/file_io.h"
-#include "engine/json_limits.h"
-#include "engine/scene_document.h"
+#include "engine/base/file_io.h"
+#include "engine/base/json_limits.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_document.h"
 #include "tools/mapedit/map_edit_types.h"
 #include "tools/mapedit/room_manager.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/scene_object.h"
+#include "engine/base/object.h"
+#include "engine/scene/scene_object.h"
 
 namespace hollin::tools::mapedit {
 
@@ -25,7 +25,7 @@ class MapFileError : public std::runtime_error {
 class MapDocument {
   public:
     /// Reads and builds a map file (registering the map tool's types first). A file larger, or
-    /// nested deeper, than the document bounds (engine/json_limits.h) is refused before it is
+    /// nested deeper, than the document bounds (engine/base/json_limits.h) is refused before it is
     /// built. Throws MapFileError.
     static MapDocument Load(const std::filesystem::path& file);
     /// Builds a map from the text of a map file as Load does; `file` names it in errors and is

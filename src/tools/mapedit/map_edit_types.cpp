@@ -1,6 +1,6 @@
 #include "tools/mapedit/map_edit_types.h"
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 #include "tools/mapedit/edit_map_tool.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_manager.h"

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "tools/mapedit/room_manager.h"
 #include "tools/mapedit/room_parent.h"
 

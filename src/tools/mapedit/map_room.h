@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/editor.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/editor.h"
 #include "tools/mapedit/grid.h"
 #include "tools/mapedit/room_records.h"
 

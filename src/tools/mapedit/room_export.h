@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 namespace hollin::tools::mapedit {
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/editor.h"
-#include "engine/scene_document.h"
-#include "engine/transform.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/transform.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_export.h"
 

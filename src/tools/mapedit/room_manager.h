@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/scene_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "tools/mapedit/grid.h"
 
 namespace hollin::tools::mapedit {

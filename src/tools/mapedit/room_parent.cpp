@@ -1,7 +1,7 @@
 #include "tools/mapedit/room_parent.h"
 
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "tools/mapedit/grid.h"
 #include "tools/mapedit/map_room.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace hollin::tools::mapedit {
 

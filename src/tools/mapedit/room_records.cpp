@@ -1,6 +1,6 @@
 #include "tools/mapedit/room_records.h"
 
-#include "engine/component_types.h"
+#include "engine/scene/component_types.h"
 
 namespace hollin::tools::mapedit {
 

@@ -4,9 +4,9 @@
 
 #include <unordered_map>
 
-#include "engine/bundle.h"
-#include "engine/bundle_manifest.h"
-#include "engine/zip_archive.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_manifest.h"
+#include "engine/bundles/zip_archive.h"
 
 namespace hollin::tools {
 

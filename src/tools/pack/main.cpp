@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resource_list.h"
+#include "engine/bundles/resource_list.h"
 #include "tools/pack/inspect.h"
 #include "tools/pack/pack.h"
 #include "tools/pack/progress_bar.h"

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/bundle_manifest.h"
-#include "engine/bundle_writer.h"
-#include "engine/list_signature.h"
+#include "engine/bundles/bundle_manifest.h"
+#include "engine/bundles/bundle_writer.h"
+#include "engine/bundles/list_signature.h"
 #include "tools/pack/progress_bar.h"
 #include "tools/pack/script_scramble.h"
 

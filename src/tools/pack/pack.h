@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resource_list.h"
+#include "engine/bundles/resource_list.h"
 #include "tools/pack/pack_io.h"
 #include "tools/pack/pack_plan.h"
 

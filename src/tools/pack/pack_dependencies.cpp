@@ -4,8 +4,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/asset_decoders.h"
-#include "engine/json_limits.h"
+#include "engine/base/json_limits.h"
+#include "engine/bundles/asset_decoders.h"
 
 namespace hollin::tools {
 

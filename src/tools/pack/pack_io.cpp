@@ -1,7 +1,7 @@
 #include "tools/pack/pack_io.h"
 
-#include "engine/file_io.h"
-#include "engine/md5.h"
+#include "engine/base/file_io.h"
+#include "engine/base/md5.h"
 #include "tools/pack/pack_plan.h"
 
 namespace hollin::tools {

@@ -1,6 +1,6 @@
 #pragma once
 // The packer's file operations that report failures as PackError. The resource list's format itself
-// is engine/resource_list.h, shared with the player.
+// is engine/bundles/resource_list.h, shared with the player.
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,7 @@
 #include <map>
 #include <system_error>
 
-#include "engine/bundle_format.h"
+#include "engine/bundles/bundle_format.h"
 #include "tools/pack/pack_dependencies.h"
 
 namespace hollin::tools {

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/skeleton/skeleton_renderer.h"
 #include "engine/skeleton/skeleton_types.h"
-#include "engine/time.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_fixture.h"
 

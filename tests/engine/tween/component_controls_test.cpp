@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine_fixture.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/component_controls.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween_manager.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/engine_fixture.h"
 #include "engine/frame_loop.h"
-#include "engine/time.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweener.h"

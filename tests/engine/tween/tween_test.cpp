@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/engine_fixture.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweener.h"

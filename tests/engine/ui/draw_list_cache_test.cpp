@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/selectable.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/selectable.h"

@@ -5,12 +5,12 @@
 #include <set>
 #include <sstream>
 
-#include "engine/asset_formats.h"
-#include "engine/asset_ref.h"
-#include "engine/audio_source.h"
-#include "engine/component_types.h"
-#include "engine/renderer.h"
-#include "engine/scene_document.h"
+#include "engine/audio/audio_source.h"
+#include "engine/bundles/asset_formats.h"
+#include "engine/bundles/asset_ref.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/scene_document.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/asset_formats.h"
-#include "engine/asset_ref.h"
+#include "engine/bundles/asset_formats.h"
+#include "engine/bundles/asset_ref.h"
 #include "engine/ui/gradient.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/png_codec.h"

@@ -1,6 +1,6 @@
 // Sorting layers rank canvases and renderers before their orders do.
 
-#include "engine/renderer.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/draw_list.h"
 #include "ui_fixture.h"
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/screen.h"
 #include "engine/engine_fixture.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
-#include "engine/input.h"
-#include "engine/scene_object.h"
-#include "engine/screen.h"
-#include "engine/sorting_layers.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/sorting_layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"

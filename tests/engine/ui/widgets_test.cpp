@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/mask.h"

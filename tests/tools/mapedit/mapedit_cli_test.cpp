@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene_document.h"
+#include "engine/scene/scene_document.h"
 #include "mapedit_fixture.h"
 #include "tools/mapedit/map_document.h"
 

@@ -9,13 +9,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/scene_manager.h"
-#include "engine/task.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/app/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/task.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "support/process_reset.h"
 #include "tools/mapedit/map_edit_types.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/editor.h"
-#include "engine/scene_object.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_object.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_manager.h"
 

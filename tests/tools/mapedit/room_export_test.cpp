@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/editor.h"
+#include "engine/scene/editor.h"
 #include "mapedit_fixture.h"
 #include "tools/mapedit/room_export.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/editor.h"
-#include "engine/transform.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/transform.h"
 #include "mapedit_fixture.h"
 #include "tools/mapedit/room_parent.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/editor.h"
-#include "engine/scene_document.h"
-#include "engine/transform.h"
+#include "engine/scene/editor.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/transform.h"
 #include "mapedit_fixture.h"
 #include "tools/mapedit/grid.h"
 #include "tools/mapedit/room_export.h"

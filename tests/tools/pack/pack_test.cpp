@@ -12,9 +12,9 @@
 #include <map>
 #include <sstream>
 
-#include "engine/bundle.h"
-#include "engine/bundle_manifest.h"
-#include "engine/list_signature.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_manifest.h"
+#include "engine/bundles/list_signature.h"
 #include "tools/pack/script_scramble.h"
 
 #include "support/run_command.h"

@@ -1,0 +1,123 @@
+#include "engine/base/pending_io.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/base/log.h"
+#include "engine/base/main_io.h"
+#include "engine/base/process_state.h"
+
+namespace hollin::engine {
+
+namespace {
+struct Entry {
+    std::string what;
+    PendingIo::Clock::time_point opened;
+    bool released = false;  // has held the loop for the limit and holds it no longer
+};
+
+struct PendingState {
+    std::mutex mutex;
+    std::map<uint64_t, Entry> open;  // guarded by mutex; ids rise, so the map is oldest first
+    uint64_t next_id = 1;            // guarded by mutex
+    std::chrono::milliseconds hold_limit = PendingIo::kDefaultHoldLimit;  // guarded by mutex
+};
+
+PendingState& State() {
+    static PendingState state;
+    return state;
+}
+}  // namespace
+
+PendingIo::Token& PendingIo::Token::operator=(Token&& other) noexcept {
+    if (this != &other) {
+        Close();
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void PendingIo::Token::Close() {
+    if (id_ == 0) return;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        s.open.erase(id_);
+    }
+    id_ = 0;
+    MainIo::Wake();
+}
+
+PendingIo::Token PendingIo::Open(std::string what) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    const uint64_t id = s.next_id++;
+    s.open.emplace(id, Entry{std::move(what), Clock::now(), false});
+    return Token(id);
+}
+
+void PendingIo::WaitForHolders() {
+    auto& s = State();
+    for (;;) {
+        Clock::time_point deadline = Clock::time_point::max();
+        std::vector<std::string> released_now;
+        {
+            std::lock_guard lock(s.mutex);
+            const auto now = Clock::now();
+            for (auto& [id, entry] : s.open) {
+                if (entry.released) continue;
+                const auto until = entry.opened + s.hold_limit;
+                if (until <= now) {
+                    entry.released = true;
+                    released_now.push_back(entry.what);
+                } else if (until < deadline) {
+                    deadline = until;
+                }
+            }
+        }
+        for (const auto& what : released_now)
+            Log::Warning("still waiting for " + what + " after " + std::to_string(HoldLimit().count()) +
+                         " ms; frames go on without it");
+        if (deadline == Clock::time_point::max()) return;
+        MainIo::RunOneUntil(deadline);
+    }
+}
+
+std::size_t PendingIo::OpenCount() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.open.size();
+}
+
+std::vector<std::string> PendingIo::OpenNames() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> names;
+    for (const auto& [id, entry] : s.open) names.push_back(entry.what);
+    return names;
+}
+
+void PendingIo::SetHoldLimit(std::chrono::milliseconds limit) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.hold_limit = limit;
+}
+
+std::chrono::milliseconds PendingIo::HoldLimit() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.hold_limit;
+}
+
+namespace {
+const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { PendingIo::Reset(); }};
+}  // namespace
+
+void PendingIo::Reset() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.open.clear();
+    s.hold_limit = kDefaultHoldLimit;
+}
+
+}  // namespace hollin::engine

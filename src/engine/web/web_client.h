@@ -1,0 +1,52 @@
+#pragma once
+// The web worker: one background thread that owns a curl multi handle and every transfer.
+//
+// The main thread only starts requests (WebRequest::Send) and observes completion. Finished
+// transfers wait in a queue until the main thread calls PumpCompletions(), once per frame from the
+// frame loop (tests call it themselves, or use the blocking waits below). The worker starts with
+// the first request and runs until Shutdown() or the end of the process.
+//
+// Every function here runs on the main thread.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+#include "engine/base/object.h"
+
+namespace hollin::engine {
+
+class WebRequest;
+
+class WebClient {
+  public:
+    /// Makes finished transfers visible: sets their requests done and runs their completion
+    /// handlers, in the order the transfers finished.
+    static void PumpCompletions();
+
+    /// Pumps until every sent request is done, or `timeout` passes. True when all are done.
+    static bool WaitAll(std::chrono::milliseconds timeout);
+    /// Pumps until `done()` holds, or `timeout` passes. Returns done().
+    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+    /// Requests sent and not yet done.
+    static std::size_t Outstanding();
+    /// How often the current worker slept out its whole fallback time-out while transfers were
+    /// running: each is a transfer left waiting when nothing woke the worker (tests).
+    static std::size_t UnwokenSleeps();
+
+    /// Caps open connections per host (0: no cap, the default); further transfers to that host
+    /// queue inside the worker. Takes effect for transfers started afterwards.
+    static void SetMaxHostConnections(long count);
+
+    /// Stops the worker. Transfers still running complete with the error
+    /// "aborted: the web client was shut down", and their handlers run before this returns. A
+    /// later Send starts a new worker.
+    static void Shutdown();
+
+  private:
+    friend class WebRequest;
+    static void Start(Ref<WebRequest> request);
+};
+
+}  // namespace hollin::engine
