@@ -40,7 +40,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/web/web_client.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "tools/devserver/patch_server.h"
 #include "update/game_manager.h"
 

@@ -37,8 +37,8 @@
 #include "net/network_manager.h"
 #include "net/socket_client.h"
 #include "net/socket_command.h"
-#include "script/binding_catalog.h"
-#include "script/lua_manager.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/runtime/lua_manager.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "engine/base/log.h"
 #include "engine/bundles/bundle_request.h"
 #include "engine/bundles/resource_list.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::assets {
 

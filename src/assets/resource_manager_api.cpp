@@ -16,7 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::assets {
 

@@ -13,7 +13,7 @@
 #include "binding/function_ref.h"
 #include "binding/script_error.h"
 #include "engine/base/log.h"
-#include "script/script_errors.h"
+#include "script/util/script_errors.h"
 
 namespace hollin::assets {
 

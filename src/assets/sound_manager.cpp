@@ -4,7 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/bundles/resources.h"
 #include "engine/scene/scene_object.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::assets {
 

@@ -9,8 +9,8 @@
 #include "net/byte_buffer_object.h"
 #include "net/socket_client.h"
 #include "net/udp_socket_client.h"
-#include "script/script_errors.h"
-#include "script/util.h"
+#include "script/util/script_errors.h"
+#include "script/util/util.h"
 
 namespace hollin::net {
 

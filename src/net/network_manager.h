@@ -12,7 +12,7 @@
 //
 // A failure while one event is dispatched (an error of Network.OnSocket, say) is reported, and the
 // events behind it are still dispatched in the same frame: a script error goes to the script error
-// report (script/script_errors.h), any other error to the engine log.
+// report (script/util/script_errors.h), any other error to the engine log.
 //
 // Main thread only, apart from AddEvent.
 

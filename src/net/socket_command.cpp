@@ -6,7 +6,7 @@
 #include "net/byte_buffer_object.h"
 #include "net/network_events.h"
 #include "net/protocal.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::net {
 

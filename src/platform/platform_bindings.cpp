@@ -7,7 +7,7 @@
 #include "core/manager.h"
 #include "platform/platform_manager.h"
 #include "platform/push_manager.h"
-#include "script/system_values.h"
+#include "script/system/system_values.h"
 
 namespace hollin::platform {
 

@@ -4,7 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "ui/button_handler.h"
 #include "ui/script_calls.h"
 

@@ -8,7 +8,7 @@
 #include "core/manager.h"
 #include "engine/base/process_state.h"
 #include "engine/base/time.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "ui/script_calls.h"
 
 namespace hollin::ui {

@@ -1,7 +1,7 @@
 #include "ui/script_calls.h"
 
 #include "binding/value.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::ui {
 

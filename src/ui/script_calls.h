@@ -1,6 +1,6 @@
 #pragma once
 // How the UI components call into the scripts from UI events and frames, where no script caller can
-// receive an error: a script error is handed to the script error report (script/script_errors.h) and
+// receive an error: a script error is handed to the script error report (script/util/script_errors.h) and
 // the component goes on, so later events are delivered as usual. Main thread only.
 
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "binding/script_error.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
-#include "script/script_errors.h"
+#include "script/util/script_errors.h"
 
 namespace hollin::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/show_tips.h"
 
-#include "script/shared_random.h"
+#include "script/util/shared_random.h"
 
 namespace hollin::ui {
 

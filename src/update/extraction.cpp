@@ -12,7 +12,7 @@
 #include "engine/base/md5.h"
 #include "engine/bundles/list_signature.h"
 #include "engine/bundles/resource_list.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "update/data_directory.h"
 #include "update/game_manager.h"
 

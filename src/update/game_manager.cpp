@@ -16,8 +16,8 @@
 #include "engine/base/text_bytes.h"
 #include "engine/bundles/resource_list.h"
 #include "engine/scene/scene_object.h"
-#include "script/lua_manager.h"
-#include "script/util.h"
+#include "script/runtime/lua_manager.h"
+#include "script/util/util.h"
 #include "update/data_directory.h"
 #include "update/staged_install.h"
 

@@ -24,7 +24,7 @@
 #include "engine/bundles/list_signature.h"
 #include "engine/bundles/resource_list.h"
 #include "engine/scene/isolated_call.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "update/data_directory.h"
 #include "update/game_manager.h"
 #include "update/loading_message.h"

@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/bundles/resource_list.h"
 #include "engine/web/web_request.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "update/data_directory.h"
 #include "update/game_manager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/engine_types.h"
 #include "engine/scene/scene_document.h"
 #include "engine/ui/ui_system.h"
-#include "script/lua_manager.h"
+#include "script/runtime/lua_manager.h"
 #include "tools/pack/pack.h"
 
 #include <nlohmann/json.hpp>

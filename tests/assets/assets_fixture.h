@@ -36,7 +36,7 @@
 #include "engine/scene/task.h"
 #include "engine/scene/world.h"
 #include "engine/web/web_client.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::assets::testing {
 

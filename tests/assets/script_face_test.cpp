@@ -4,8 +4,8 @@
 #include "assets/assets_bindings.h"
 #include "assets_fixture.h"
 #include "binding/script_error.h"
-#include "script/binding_catalog.h"
-#include "script/lua_manager.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/runtime/lua_manager.h"
 
 namespace hollin::assets::testing {
 namespace {

@@ -19,9 +19,9 @@
 #include "net/protocal.h"
 #include "net/socket_client.h"
 #include "net_fixture.h"
-#include "script/binding_catalog.h"
-#include "script/lua_manager.h"
-#include "script/script_errors.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/runtime/lua_manager.h"
+#include "script/util/script_errors.h"
 
 namespace hollin::net::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/scene/transform.h"
 #include "engine/spatial/camera.h"
 #include "engine/spatial/physics.h"
-#include "script/lua_binder.h"
-#include "script/util.h"
+#include "script/runtime/lua_binder.h"
+#include "script/util/util.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

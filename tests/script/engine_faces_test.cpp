@@ -17,7 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/spatial/particle_system.h"
 #include "engine/ui/ui_system.h"
-#include "script/lua_binder.h"
+#include "script/runtime/lua_binder.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

@@ -8,9 +8,9 @@
 #include "engine/app/application.h"
 #include "engine/base/log.h"
 #include "engine/bundles/bundle_writer.h"
-#include "script/lua_loader.h"
-#include "script/script_bundle_layout.h"
-#include "script/util.h"
+#include "script/runtime/lua_loader.h"
+#include "script/runtime/script_bundle_layout.h"
+#include "script/util/util.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

@@ -11,8 +11,8 @@
 #include "core/manager_name.h"
 #include "engine/bundles/bundle_writer.h"
 #include "engine/frame_loop.h"
-#include "script/lua_manager.h"
-#include "script/native_libraries.h"
+#include "script/runtime/lua_manager.h"
+#include "script/runtime/native_libraries.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

@@ -18,7 +18,7 @@
 #include "platform/push_manager.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
-#include "script/lua_binder.h"
+#include "script/runtime/lua_binder.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

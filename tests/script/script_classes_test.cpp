@@ -6,8 +6,8 @@
 
 #include "binding/binding.h"
 #include "engine/base/log.h"
-#include "script/binding_catalog.h"
-#include "script/lua_binder.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/runtime/lua_binder.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

@@ -29,9 +29,9 @@
 #include "engine/scene/task.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tweener.h"
-#include "script/binding_catalog.h"
-#include "script/script_errors.h"
-#include "script/util.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/util/script_errors.h"
+#include "script/util/util.h"
 
 namespace hollin::script::testing {
 

@@ -11,7 +11,7 @@
 #include "binding/binding.h"
 #include "engine/engine_types.h"
 #include "engine/ui/ui_system.h"
-#include "script/lua_binder.h"
+#include "script/runtime/lua_binder.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

@@ -15,7 +15,7 @@
 #include "engine/web/web_client.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_test_server.h"
-#include "script/util.h"
+#include "script/util/util.h"
 #include "script_fixture.h"
 
 namespace hollin::script::testing {

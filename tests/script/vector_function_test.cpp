@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "script/shared_random.h"
-#include "script/vector_function.h"
+#include "script/util/shared_random.h"
+#include "script/util/vector_function.h"
 
 namespace hollin::script {
 namespace {

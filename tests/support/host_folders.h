@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "script/util.h"
+#include "script/util/util.h"
 
 namespace hollin::testing {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "script/shared_random.h"
+#include "script/util/shared_random.h"
 #include "ui/button_handler.h"
 #include "ui/check_name_length.h"
 #include "ui/click_effect.h"

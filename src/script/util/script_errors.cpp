@@ -1,0 +1,25 @@
+#include "script/util/script_errors.h"
+
+#include "binding/script_error.h"
+#include "engine/base/log.h"
+
+namespace hollin::script {
+
+namespace {
+ScriptErrors::Handler& CurrentHandler() {
+    static ScriptErrors::Handler handler;
+    return handler;
+}
+}  // namespace
+
+void ScriptErrors::Report(const binding::ScriptError& error) {
+    engine::Log::Error(error.what());
+    // A copy: the handler may replace itself.
+    if (Handler handler = CurrentHandler()) handler(error);
+}
+
+void ScriptErrors::SetHandler(Handler handler) {
+    CurrentHandler() = std::move(handler);
+}
+
+}  // namespace hollin::script
