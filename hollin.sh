@@ -18,7 +18,7 @@ PACKAGES=(
 jobs() { nproc 2>/dev/null || echo 2; }
 
 # The test binaries whose code talks to the script VM.
-LUA_SUITES=(test_binding test_script test_net test_crypto test_ui test_update)
+LUA_SUITES=(test_binding test_script test_net test_crypto test_views test_update)
 # The test binaries whose code runs worker threads.
 TSAN_SUITES=(test_engine test_net test_tools_devserver hollin hollin-devserver)
 

@@ -20,12 +20,12 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "ui/vantor_rich_text.h"
+#include "views/vantor_rich_text.h"
 
 namespace {
 
 using namespace hollin::engine;
-using hollin::ui::VantorRichText;
+using hollin::views::VantorRichText;
 
 constexpr int kRuns = 100;
 constexpr int kRunLength = 100;  // characters
@@ -85,7 +85,7 @@ void SetUpEngine() {
 bool Checked(const VantorRichText& rich, const Corpus& corpus) {
     size_t characters = 0;
     float text_width = 0;
-    for (const hollin::ui::RichElementData& e : rich.elements()) {
+    for (const hollin::views::RichElementData& e : rich.elements()) {
         const Ref<ui::Text> text = e.rect->gameObject()->GetComponent<ui::Text>();
         if (!text) continue;  // an icon
         const std::string& s = text->text;

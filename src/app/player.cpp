@@ -53,16 +53,16 @@
 #include "script/runtime/binding_catalog.h"
 #include "script/runtime/lua_manager.h"
 #include "script/util/script_errors.h"
-#include "ui/panel_manager.h"
-#include "ui/rich_page_bindings.h"
-#include "ui/ui_bindings.h"
-#include "ui/ui_types.h"
-#include "ui/widget_bindings.h"
-#include "ui/widget_types.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
 #include "update/update_settings.h"
+#include "views/panel_manager.h"
+#include "views/rich_page_bindings.h"
+#include "views/view_bindings.h"
+#include "views/view_types.h"
+#include "views/widgets/widget_bindings.h"
+#include "views/widgets/widget_types.h"
 
 namespace hollin::app {
 
@@ -73,7 +73,7 @@ void RegisterManagers() {
     using core::ManagerCatalog;
     using core::ManagerName;
     ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
-    ManagerCatalog::RegisterManager<ui::PanelManager>(ManagerName::Panel);
+    ManagerCatalog::RegisterManager<views::PanelManager>(ManagerName::Panel);
     ManagerCatalog::RegisterManager<assets::SoundManager>(ManagerName::Sound);
     ManagerCatalog::RegisterManager<net::NetworkManager>(ManagerName::Network);
     ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
@@ -89,21 +89,21 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
     script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
     script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
-    script::BindingCatalog::Set("LuaBehaviour", ui::RegisterLuaBehaviourBindings);
+    script::BindingCatalog::Set("LuaBehaviour", views::RegisterLuaBehaviourBindings);
     script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
-    script::BindingCatalog::Set("PanelManager", ui::RegisterPanelManagerBindings);
+    script::BindingCatalog::Set("PanelManager", views::RegisterPanelManagerBindings);
     script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
     script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
     script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
     // Rich text and paged views.
-    script::BindingCatalog::Set("VantorRichText", ui::RegisterVantorRichTextBindings);
-    script::BindingCatalog::Set("PageView", ui::RegisterPageViewBindings);
+    script::BindingCatalog::Set("VantorRichText", views::RegisterVantorRichTextBindings);
+    script::BindingCatalog::Set("PageView", views::RegisterPageViewBindings);
     // The widgets that scripts reach.
-    script::BindingCatalog::Set("GameChooseRotation", ui::RegisterGameChooseRotationBindings);
-    script::BindingCatalog::Set("AniEventHandler", ui::RegisterAniEventHandlerBindings);
-    script::BindingCatalog::Set("ClosePopupOnBg", ui::RegisterClosePopupOnBgBindings);
-    script::BindingCatalog::Set("PerspectiveUI", ui::RegisterPerspectiveUIBindings);
-    script::BindingCatalog::Set("ColorGroup", ui::RegisterColorGroupBindings);
+    script::BindingCatalog::Set("GameChooseRotation", views::widgets::RegisterGameChooseRotationBindings);
+    script::BindingCatalog::Set("AniEventHandler", views::widgets::RegisterAniEventHandlerBindings);
+    script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
+    script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
+    script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -243,9 +243,9 @@ int RunPlayer(const PlayerOptions& options) {
     engine::RegisterEngineTypes();
     platform::RegisterPlatformTypes();
     engine::skeleton::RegisterSkeletonTypes();
-    ui::RegisterUiHostTypes();
+    views::RegisterViewTypes();
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
-    ui::RegisterWidgetTypes();
+    views::widgets::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);

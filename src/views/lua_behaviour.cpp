@@ -1,0 +1,275 @@
+#include "views/lua_behaviour.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "binding/value.h"
+#include "core/manager.h"
+#include "engine/base/process_state.h"
+#include "engine/base/time.h"
+#include "script/util/util.h"
+#include "views/script_calls.h"
+
+namespace hollin::views {
+
+namespace {
+
+using binding::FunctionRef;
+using engine::Ref;
+namespace eui = engine::ui;
+
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
+                                                [] { LuaBehaviour::interactable = true; }};
+
+template <class T>
+bool Absent(const Ref<T>& target) {
+    return !target;
+}
+bool Absent(const engine::SceneObject* target) {
+    return !target || target->IsDestroyed();
+}
+
+/// Throws std::invalid_argument naming the operation when `target` is absent or destroyed.
+template <class T>
+void Require(const T& target, const char* operation, const char* what) {
+    if (Absent(target))
+        throw std::invalid_argument(std::string("LuaBehaviour.") + operation + ": the " + what +
+                                    " is nil or destroyed");
+}
+
+/// The widget's audio source with its play-on-enable flag turned off; empty when it has none.
+Ref<engine::AudioSource> QuietAudioOf(const engine::Component& widget) {
+    Ref<engine::AudioSource> audio = widget.gameObject()->GetComponent<engine::AudioSource>();
+    if (audio) audio->playOnAwake = false;
+    return audio;
+}
+
+/// Makes `listener` the one listener of `event`.
+template <class... A, class F>
+void Rebind(eui::UiEvent<A...>& event, F&& listener) {
+    event.RemoveAllListeners();
+    event.AddListener(std::forward<F>(listener));
+}
+
+/// Calls the handle, if it is not empty, reporting a script error.
+template <class... A>
+void CallHandle(const LuaBehaviour::SharedHandle& handle, const A&... args) {
+    if (*handle) ReportingScriptErrors([&] { handle->Invoke(args...); });
+}
+
+}  // namespace
+
+LuaBehaviour::LuaBehaviour() = default;
+LuaBehaviour::~LuaBehaviour() = default;
+
+// ---- Clicks and long presses ----
+
+LongPressInfo& LuaBehaviour::DetectorOf(const Ref<eui::Button>& btn) {
+    for (auto& [button, info] : m_long_press)
+        if (button.raw() == btn.raw() && info) return *info;
+    m_long_press.emplace_back(btn, LongPressInfo::Create(btn));
+    return *m_long_press.back().second;
+}
+
+void LuaBehaviour::AddClick(const Ref<eui::Button>& btn, FunctionRef func, const Ref<engine::AudioClip>& clip,
+                            bool no_sound) {
+    Require(btn, "AddClick", "button");
+    Ref<engine::AudioSource> audio;
+    if (!no_sound) {
+        engine::SceneObject& obj = *btn->gameObject();
+        audio = obj.GetComponent<engine::AudioSource>();
+        if (clip) {
+            if (!audio) {
+                audio = obj.AddComponent<engine::AudioSource>();
+                audio->playOnAwake = false;
+            }
+            audio->clip.Set(clip);
+        }
+    }
+    LongPressInfo& detector = DetectorOf(btn);
+    detector.click_call_back = std::move(func);
+    detector.audio = std::move(audio);
+}
+
+void LuaBehaviour::AddPress(const Ref<eui::Button>& btn, FunctionRef func, float begin_time, float interval) {
+    Require(btn, "AddPress", "button");
+    LongPressInfo& detector = DetectorOf(btn);
+    detector.press_call_back = std::move(func);
+    detector.begin_interval = begin_time;
+    detector.interval = interval;
+}
+
+// ---- Pointer events ----
+
+void LuaBehaviour::SetPointerSlot(engine::SceneObject& obj, PointerSlot ButtonHandler::*slot,
+                                  FunctionRef func) {
+    Ref<ButtonHandler> handler = ButtonHandler::Get(obj);
+    ((*handler).*slot).Set([func = std::move(func)](engine::Vector2 position) {
+        if (!interactable || !func) return;
+        ReportingScriptErrors([&] { func.Invoke(position); });
+    });
+}
+
+void LuaBehaviour::AddPointDown(engine::SceneObject* obj, FunctionRef func) {
+    Require(obj, "AddPointDown", "object");
+    SetPointerSlot(*obj, &ButtonHandler::onDown, std::move(func));
+}
+void LuaBehaviour::AddBeginDrag(engine::SceneObject* obj, FunctionRef func) {
+    Require(obj, "AddBeginDrag", "object");
+    SetPointerSlot(*obj, &ButtonHandler::onBeginDrag, std::move(func));
+}
+void LuaBehaviour::AddPointMove(engine::SceneObject* obj, FunctionRef func) {
+    Require(obj, "AddPointMove", "object");
+    SetPointerSlot(*obj, &ButtonHandler::onMove, std::move(func));
+}
+void LuaBehaviour::AddPointExit(engine::SceneObject* obj, FunctionRef func) {
+    Require(obj, "AddPointExit", "object");
+    SetPointerSlot(*obj, &ButtonHandler::onExit, std::move(func));
+}
+void LuaBehaviour::AddPointUp(engine::SceneObject* obj, FunctionRef func) {
+    if (!Absent(obj)) SetPointerSlot(*obj, &ButtonHandler::onUp, std::move(func));
+}
+void LuaBehaviour::AddPointEnter(engine::SceneObject* obj, FunctionRef func) {
+    if (!Absent(obj)) SetPointerSlot(*obj, &ButtonHandler::onEnter, std::move(func));
+}
+
+// ---- Value events ----
+// A listener holds its widget as a plain pointer: the event it listens to is a member of that widget,
+// so the widget is alive whenever the listener runs.
+
+void LuaBehaviour::AddButtonClick(const Ref<eui::Button>& btn, FunctionRef func) {
+    Require(btn, "AddButtonClick", "button");
+    Ref<engine::AudioSource> audio = QuietAudioOf(*btn);
+    SharedHandle handle = SaveLuafunc(btn, std::move(func));
+    eui::Button* b = btn.get();
+    Rebind(btn->onClick, [handle, b, audio] {
+        if (!interactable) return;
+        ReportingScriptErrors([&] {
+            RequestSound("PlayButtonSound", Ref<engine::Component>(b), audio);
+            if (*handle) handle->Invoke(Ref<eui::Button>(b));
+        });
+    });
+}
+
+void LuaBehaviour::AddToggleListen(const Ref<eui::Toggle>& toggle, FunctionRef func) {
+    Require(toggle, "AddToggleListen", "toggle");
+    Ref<engine::AudioSource> audio = QuietAudioOf(*toggle);
+    SharedHandle handle = SaveLuafunc(toggle, std::move(func));
+    eui::Toggle* t = toggle.get();
+    Rebind(toggle->onValueChanged, [handle, t, audio](bool on) {
+        if (!interactable) return;
+        ReportingScriptErrors([&] {
+            RequestSound("PlayToggleSound", Ref<engine::Component>(t), audio);
+            if (*handle) handle->Invoke(Ref<eui::Toggle>(t), on);
+        });
+    });
+}
+
+void LuaBehaviour::ListenToInput(const Ref<eui::InputField>& input,
+                                 eui::UiEvent<const std::string&> eui::InputField::*event,
+                                 const char* operation, FunctionRef func) {
+    Require(input, operation, "input field");
+    SharedHandle handle = SaveLuafunc(input, std::move(func));
+    eui::InputField* f = input.get();
+    Rebind((*f).*event,
+           [handle, f](const std::string& text) { CallHandle(handle, Ref<eui::InputField>(f), text); });
+}
+
+void LuaBehaviour::InputAddValueListen(const Ref<eui::InputField>& input, FunctionRef func) {
+    ListenToInput(input, &eui::InputField::onValueChanged, "InputAddValueListen", std::move(func));
+}
+
+void LuaBehaviour::InputAddFinishListen(const Ref<eui::InputField>& input, FunctionRef func) {
+    ListenToInput(input, &eui::InputField::onEndEdit, "InputAddFinishListen", std::move(func));
+}
+
+void LuaBehaviour::SliderAddValueListen(const Ref<eui::Slider>& slider, FunctionRef func) {
+    Require(slider, "SliderAddValueListen", "slider");
+    SharedHandle handle = SaveLuafunc(slider, std::move(func));
+    Rebind(slider->onValueChanged, [handle](float value) { CallHandle(handle, value); });
+}
+
+void LuaBehaviour::ScorollAddValueListen(const Ref<eui::ScrollRect>& scroll, FunctionRef func) {
+    Require(scroll, "ScorollAddValueListen", "scroll view");
+    SharedHandle handle = SaveLuafunc(scroll, std::move(func));
+    Rebind(scroll->onValueChanged, [handle](engine::Vector2 position) { CallHandle(handle, position); });
+}
+
+void LuaBehaviour::DropDownAddListen(const Ref<eui::Dropdown>& dropdown, FunctionRef func) {
+    Require(dropdown, "DropDownAddListen", "dropdown");
+    SharedHandle handle = SaveLuafunc(dropdown, std::move(func));
+    Rebind(dropdown->onValueChanged, [handle](int index) { CallHandle(handle, index); });
+}
+
+void LuaBehaviour::DropDownAddOption(const Ref<eui::Dropdown>& dropdown,
+                                     const std::vector<std::string>& texts) {
+    Require(dropdown, "DropDownAddOption", "dropdown");
+    if (!texts.empty()) dropdown->AddOptions(texts);
+}
+
+void LuaBehaviour::ClearToggleListen(const Ref<eui::Toggle>& toggle) {
+    if (toggle) toggle->onValueChanged.RemoveAllListeners();
+}
+
+// ---- Handles ----
+
+LuaBehaviour::SharedHandle LuaBehaviour::SaveLuafunc(const Ref<engine::Component>& element,
+                                                     FunctionRef func) {
+    auto handle = std::make_shared<FunctionRef>(std::move(func));
+    for (auto& [key, held] : buttons) {
+        if (key.raw() != element.raw()) continue;
+        held->Release();
+        held = handle;
+        return handle;
+    }
+    buttons.emplace_back(element, handle);
+    return handle;
+}
+
+LuaBehaviour::SharedHandle LuaBehaviour::HandleOf(const engine::Component& element) const {
+    for (const auto& [key, held] : buttons)
+        if (key.raw() == &element) return held;
+    return nullptr;
+}
+
+std::shared_ptr<LongPressInfo> LuaBehaviour::LongPressOf(const eui::Button& btn) const {
+    for (const auto& [button, info] : m_long_press)
+        if (button.raw() == &btn) return info;
+    return nullptr;
+}
+
+void LuaBehaviour::ClearDelegate() {
+    m_long_press.clear();
+    for (auto& [key, held] : buttons) held->Release();
+    buttons.clear();
+}
+
+// ---- Frames and destruction ----
+
+void LuaBehaviour::Update() {
+    if (m_long_press.empty()) return;
+    const float now = static_cast<float>(engine::Time::time());
+    // A detector's function may register or destroy views; the step runs over the detectors of now.
+    std::vector<std::shared_ptr<LongPressInfo>> detectors;
+    detectors.reserve(m_long_press.size());
+    for (const auto& entry : m_long_press) detectors.push_back(entry.second);
+    for (const auto& d : detectors)
+        if (d) d->Update(now);
+}
+
+void LuaBehaviour::OnDestroy() {
+    script::Util::ClearMemory();
+    const binding::Value args[] = {m_self ? binding::Value(m_self) : binding::Value()};
+    ReportingScriptErrors([&] { script::Util::CallMethod("UIView", "OnDestroy", args); });
+    m_self.Release();
+    ClearDelegate();
+}
+
+void LuaBehaviour::OnDestroyed() {
+    m_self.Release();
+    ClearDelegate();
+    View::OnDestroyed();
+}
+
+}  // namespace hollin::views

@@ -1,0 +1,106 @@
+#pragma once
+// VantorRichText: lays out a sequence of text runs and UI rectangles (icons) into lines inside one
+// container rectangle.
+//
+// Scripts append elements (AddText, AddRect) and ask for a layout pass (DrawOrRefresh). A pass breaks
+// each new text run into pieces that fit the wrapping width, measured glyph by glyph with the font's
+// integer advances; each piece becomes one text object copied from a shared template, with an
+// underline child and a click button when its run asks for them. Elements are placed left to right,
+// wrapping when the width would be exceeded (strictly), and finally every element is expressed as
+// anchors (fractions of the container) centred vertically on its line, so the result scales with the
+// container. Laid-out text is replaced by its pieces: a later pass re-places them whole.
+//
+// Lines break between any two characters (no word rule); a character outside the Basic Multilingual
+// Plane is never split into halves. MaxElement caps the sequence at the start of each pass by
+// destroying its oldest elements. The component owns the scene objects of all its elements, and the
+// click function of a run until the run is laid out; after that the pieces' buttons hold it, so it is
+// let go when the last piece is destroyed. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "binding/function_ref.h"
+#include "engine/bundles/asset_ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/font.h"
+#include "views/rich_element_data.h"
+
+namespace hollin::views {
+
+class VantorRichText : public engine::Component {
+  public:
+    /// The path of the shared text template that Init loads.
+    static constexpr const char* kTextTemplatePath = "common/text_for_rich";
+    /// Added to a piece's font size to give its height.
+    static constexpr float _edge = 8;
+
+    std::string TypeName() const override { return "VantorRichText"; }
+
+    /// Asks the resource manager for the shared text template; it takes effect when it arrives.
+    /// Throws std::runtime_error when no resource manager is registered.
+    static void Init();
+    /// The arrival of the template: the first loaded object, when it is a scene object with a text
+    /// component, becomes the shared template, and that component's font the measuring font; any other
+    /// leaves none (one without a text component is logged as an error).
+    static void SetTextTemplate(const engine::Ref<engine::SceneObject>& tmpl);
+    static const engine::Ref<engine::SceneObject>& TextTemplate();
+    /// A parentless object with a rectangle of (width, 0) and this component, wrapping at `width`.
+    static engine::Ref<VantorRichText> Create(float width);
+
+    void AddText(std::string text, engine::Color color, int size, bool with_line = false,
+                 binding::FunctionRef func = {});
+    void AddText(std::string text, int size) { AddText(std::move(text), {1, 1, 1, 1}, size); }
+    /// Logs "rect上的RectTransform 为空" and appends nothing for an object without a rectangle.
+    /// Throws std::invalid_argument for an absent object.
+    void AddRect(engine::SceneObject* obj);
+    /// Throws std::invalid_argument for an absent rectangle.
+    void AddRect(engine::RectTransform* rect);
+    /// A layout pass. Throws std::logic_error when the sequence holds text and no template has arrived.
+    void DrawOrRefresh();
+    /// Destroys every element and forgets the lines; sizes and max_width stay until the next pass.
+    void Clear();
+    float GetMaxWidth() const { return max_width; }
+
+    // Fields scripts read and write.
+    engine::Ref<engine::RectTransform> Rect;
+    float m_width = 0;
+    bool mVertical = true;
+    int MaxElement = 0;
+    float m_height = 0;
+    float max_width = 0;
+
+    // What the last pass produced (read by tests and tools).
+    const std::vector<RichElementData>& elements() const { return m_elementList; }
+    const std::vector<float>& lineHeights() const { return line_heights; }
+    const std::vector<std::vector<engine::Ref<engine::RectTransform>>>& lines() const { return childs; }
+
+  protected:
+    /// The container and its width (or height) from the own rectangle when none was given.
+    void Start() override;
+    /// Releases the function handles of the runs not yet laid out.
+    void OnDestroyed() override;
+
+  private:
+    /// Breaks a run into pieces and places them.
+    void BreakText(const RichElementData& element, std::vector<RichElementData>& out);
+    /// A text object for `length` bytes of the run from `start`, sized (width, height); none for an
+    /// empty length.
+    engine::Ref<engine::RectTransform> GenTextRect(const RichElementData& element, float width, float height,
+                                                   size_t start, size_t length);
+    void DrawRect(const engine::Ref<engine::RectTransform>& rect);
+    void ChangeLine();
+    void AdjustPos();
+    /// Detaches an element's rectangle at once, lets its function go and destroys its object.
+    static void DestroyElement(RichElementData& element);
+
+    std::vector<RichElementData> m_elementList;
+    float cur_line_height = 0;
+    std::vector<float> line_heights;
+    std::vector<std::vector<engine::Ref<engine::RectTransform>>> childs;
+    std::vector<engine::Ref<engine::RectTransform>> cur_child;
+    engine::Vector3 next_put_pos;
+};
+
+}  // namespace hollin::views
