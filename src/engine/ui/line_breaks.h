@@ -1,0 +1,53 @@
+#pragma once
+// Where lines may break: the Unicode line-breaking algorithm (libunibreak) with its tailoring for
+// Chinese, and the greedy filling of lines that text and rich text share.
+//
+// The algorithm gives the East Asian rules: no line starts with closing punctuation or a mark that
+// must follow what is before it (！。，、」』）：), none ends with opening punctuation (「『（), a number
+// keeps its prefix and postfix signs ($100, 50%), a URL breaks after its slashes, Latin words break
+// at spaces and CJK characters between each other. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace hollin::engine::ui {
+
+enum class BreakKind : std::uint8_t {
+    None,       // the line may not end here
+    Allowed,    // it may
+    Mandatory,  // it must (after a line feed, a carriage return, a line or paragraph separator)
+};
+
+/// The language the rules are tailored for.
+inline constexpr const char* kBreakLanguage = "zh";
+
+/// For each code point, whether a line may end before it (entry 0 is None).
+std::vector<BreakKind> LineBreaks(std::u32string_view text);
+/// For each byte offset of a UTF-8 text, and its end, whether a line may end before it: None except
+/// before the code points (entry 0 and the end are None).
+std::vector<BreakKind> LineBreaksByByte(std::string_view utf8);
+
+/// Characters that take no room at the end of a line: spaces and tabs (they hang past the edge) and
+/// the characters that force a break.
+bool HangsAtLineEnd(char32_t c);
+/// The characters that force a break and are not drawn.
+bool IsLineSeparator(char32_t c);
+
+/// A piece of a line as the filling sees it: a cluster of characters, or a whole element.
+struct FitUnit {
+    float width = 0;
+    BreakKind before = BreakKind::None;
+    bool hangs = false;
+};
+
+/// Fills lines of `width` greedily and returns the index of each line's first unit (none for no
+/// units). A line ends before a mandatory break; when the next unit would pass the width (strictly),
+/// at the last allowed break on the line; with none, before the unit that passes, so a word longer
+/// than the line is broken between its clusters. A line always keeps its first unit, and hanging units
+/// never pass the width.
+std::vector<size_t> FitLines(std::span<const FitUnit> units, float width);
+
+}  // namespace hollin::engine::ui
