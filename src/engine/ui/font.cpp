@@ -149,11 +149,11 @@ const GlyphBitmap& FontFace::Render(std::uint32_t glyph, int size, int subpixel)
             out.top = face->glyph->bitmap_top;
             out.width = static_cast<int>(b.width);
             out.height = static_cast<int>(b.rows);
-            out.pitch = out.width;
-            out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+            out.pitch = (out.width + 3) / 4 * 4;  // rows of whole 32-bit words, as the painter reads them
+            out.coverage.assign(static_cast<size_t>(out.pitch) * out.height, 0);
             for (int row = 0; row < out.height; ++row)
                 std::copy_n(b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch, out.width,
-                            out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
+                            out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.pitch);
         }
     }
     return h_->bitmaps.emplace(key, std::move(out)).first->second;

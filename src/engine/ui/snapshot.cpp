@@ -39,11 +39,17 @@ RgbaImage Snapshot::Render(int width, int height) {
     LayoutPass::Run();
     RgbaImage image(width, height, Color{0, 0, 0, 1});
     Painter painter(image);
+    Draw(painter);
+    return image;
+}
+
+void Snapshot::Draw(Painter& painter) {
     for (const DrawItem& item : BuildDrawList()) {
         if (!item.visible || item.clip.width <= 0 || item.clip.height <= 0) continue;
-        item.graphic->Paint(painter, PaintContext{item.rect, item.clip, item.alpha});
+        const ItemPlacement placed = Placement(item);
+        Painter::TransformScope transform(painter, placed.transform);
+        item.graphic->Paint(painter, PaintContext{placed.rect, item.clip, item.alpha});
     }
-    return image;
 }
 
 void Snapshot::WritePng(const std::filesystem::path& path, int width, int height) {

@@ -4,10 +4,10 @@
 // The screen is set to the requested size for the snapshot (and set back afterwards), the canvases
 // are laid out, and every graphic is drawn in drawing order (see draw_list.h) over an opaque black
 // background: rectangles and images (PNG textures decoded, scaled bilinearly), text rasterised
-// with FreeType at the same glyph metrics that layout measures with, shadows and outlines beneath
-// their graphics, masks clipping what lies under them, canvas-group alpha fading. Rotated rectangles
-// draw as their screen bounds. Renderers outside canvases (sprites, meshes, particles) are not drawn.
-// Main thread only.
+// at the positions the shaper gives layout, shadows and outlines beneath their graphics, masks
+// clipping what lies under them (to their screen bounds), canvas-group alpha fading; rotated and
+// mirrored graphics draw rotated and mirrored. Renderers outside canvases (sprites, meshes,
+// particles) are not drawn. Main thread only.
 
 #include <filesystem>
 
@@ -20,6 +20,8 @@ class Snapshot {
     /// Draws the UI at width x height pixels. Throws std::invalid_argument for a size outside
     /// 1..PngLimits::kMaxSide per side or over PngLimits::kMaxPixels.
     static RgbaImage Render(int width, int height);
+    /// Draws the UI as it is laid out now with `painter`, over what its image holds.
+    static void Draw(Painter& painter);
     /// Renders and writes a PNG file (atomically). Throws as Render, PngError, or
     /// std::filesystem::filesystem_error naming the file.
     static void WritePng(const std::filesystem::path& path, int width, int height);

@@ -94,6 +94,8 @@ void RegisterUiTypes() {
             .Field("fillMethod", &Image::fillMethod)
             .Field("fillOrigin", &Image::fillOrigin)
             .Field("fillAmount", &Image::fillAmount)
+            .Field("sliceBorder", &Image::sliceBorder)
+            .Field("fillCenter", &Image::fillCenter)
             .Register();
     }
     {
@@ -141,6 +143,9 @@ void RegisterUiTypes() {
             .Field("lineThickness", &UILine::lineThickness)
             .Field("relativeSize", &UILine::relativeSize)
             .Field("lineList", &UILine::lineList)
+            .Field("lineCap", &UILine::lineCap)
+            .Field("lineJoin", &UILine::lineJoin)
+            .Field("miterLimit", &UILine::miterLimit)
             .Register();
     }
     DefineComponent<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Register();

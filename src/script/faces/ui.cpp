@@ -230,6 +230,7 @@ void RegisterGraphics(ClassRegistry& r) {
         .Property("fillMethod", Get(&Image::fillMethod), Set(&Image::fillMethod))
         .Property("fillOrigin", Get(&Image::fillOrigin), Set(&Image::fillOrigin))
         .Property("fillAmount", Get(&Image::fillAmount), Set(&Image::fillAmount))
+        .Property("fillCenter", Get(&Image::fillCenter), Set(&Image::fillCenter))
         .Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
     r.Class<RawImage>("RawImage")
         .Base<Graphic>()

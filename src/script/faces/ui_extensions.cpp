@@ -77,6 +77,10 @@ void RegisterShapes(ClassRegistry& r) {
         .Property("segments", Get(&UICircle::segments), [](UICircle& c, int v) {
             c.segments = std::clamp(v, UICircle::kMinSegments, UICircle::kMaxSegments);
         });
+    Enumeration<LineCap>(r, "LineCap",
+                         {{"Butt", LineCap::Butt}, {"Square", LineCap::Square}, {"Round", LineCap::Round}});
+    Enumeration<LineJoin>(
+        r, "LineJoin", {{"Bevel", LineJoin::Bevel}, {"Miter", LineJoin::Miter}, {"Round", LineJoin::Round}});
     r.Class<UILine>("UILine")
         .Base<UIPrimitive>()
         .Property(
@@ -93,7 +97,12 @@ void RegisterShapes(ClassRegistry& r) {
                           std::clamp(Finite("UILine.lineThickness", v), 0.0f, UILine::kMaxThickness);
                   })
         .Property("relativeSize", Get(&UILine::relativeSize), Set(&UILine::relativeSize))
-        .Property("lineList", Get(&UILine::lineList), Set(&UILine::lineList));
+        .Property("lineList", Get(&UILine::lineList), Set(&UILine::lineList))
+        .Property("lineCap", Get(&UILine::lineCap), Set(&UILine::lineCap))
+        .Property("lineJoin", Get(&UILine::lineJoin), Set(&UILine::lineJoin))
+        .Property("miterLimit", Get(&UILine::miterLimit), [](UILine& l, double v) {
+            l.miterLimit = std::clamp(Finite("UILine.miterLimit", v), 1.0f, UILine::kMaxMiterLimit);
+        });
 }
 
 }  // namespace
