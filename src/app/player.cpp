@@ -7,12 +7,15 @@
 
 #include "app/crash_test.h"
 #include "app/low_memory_feed.h"
+#include "app/project_watcher.h"
+#include "app/window_front_end.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
+#include "core/main.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
@@ -33,6 +36,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/skeleton/skeleton_types.h"
+#include "engine/ui/png_codec.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
@@ -138,10 +142,12 @@ bool WriteAudioMix(const PlayerOptions& o) {
     }
 }
 
-/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
+/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run; in a window, the
+/// picture is the one the window showed.
 class SnapshotTaker {
   public:
-    explicit SnapshotTaker(const PlayerOptions& o) : options_(o) {
+    SnapshotTaker(const PlayerOptions& o, const std::unique_ptr<WindowFrontEnd>& window)
+        : options_(o), window_(window) {
         if (o.snapshot.empty() || !o.snapshot_frame) return;
         // Runs at the start of the next frame, before its input: what frame N left on the screen.
         hook_ = engine::FrameHooks::Add([this] {
@@ -171,7 +177,11 @@ class SnapshotTaker {
     void Take() {
         taken_ = true;
         try {
-            engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width, options_.screen_height);
+            if (window_)
+                engine::ui::WritePngFile(options_.snapshot, window_->LastPicture());
+            else
+                engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width,
+                                               options_.screen_height);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "hollin: --snapshot %s: %s\n", options_.snapshot.c_str(), e.what());
             ok_ = false;
@@ -179,9 +189,41 @@ class SnapshotTaker {
     }
 
     const PlayerOptions& options_;
+    const std::unique_ptr<WindowFrontEnd>& window_;
     int hook_ = 0;
     bool taken_ = false;
     bool ok_ = true;
+};
+/// The window's frame hooks: its events fed in at the start of each frame, and with a project folder
+/// (hot reload in the editor), a reboot when a script or template there is saved.
+class WindowHooks {
+  public:
+    WindowHooks(WindowFrontEnd* window, const std::string& project) {
+        if (!window) return;
+        hooks_.push_back(engine::FrameHooks::Add([window] { window->PumpEvents(); }, "window"));
+        if (project.empty()) return;
+        std::fprintf(stderr, "hollin: hot reload: saving a script or template under %s reboots the game\n",
+                     project.c_str());
+        watcher_ = std::make_unique<ProjectWatcher>(project);
+        hooks_.push_back(engine::FrameHooks::Add(
+            [this, window] {
+                if (!watcher_->Changed()) return;
+                std::fprintf(stderr, "hollin: hot reload: %s changed, rebooting\n",
+                             watcher_->changedFile().c_str());
+                window->ShowMessage({});
+                core::Main::RebootFromLua();
+            },
+            "hot reload"));
+    }
+    ~WindowHooks() {
+        for (int id : hooks_) engine::FrameHooks::Remove(id);
+    }
+    WindowHooks(const WindowHooks&) = delete;
+    WindowHooks& operator=(const WindowHooks&) = delete;
+
+  private:
+    std::unique_ptr<ProjectWatcher> watcher_;
+    std::vector<int> hooks_;
 };
 }  // namespace
 
@@ -218,13 +260,21 @@ int RunPlayer(const PlayerOptions& options) {
 
     // A script error that no caller receives goes to the crash reporter, prints its traceback and
     // ends the run, with a non-zero status even if a script quits with 0 afterwards.
+    // With hot reload the game goes on instead: the error shows in the window until the next save
+    // reboots the game.
     bool script_failed = false;
-    script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
-        crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
-        script_failed = true;
-        engine::Application::Quit(1);
-    });
+    std::unique_ptr<WindowFrontEnd> window;
+    const bool hot_reload = options.window && !options.project.empty();
+    script::ScriptErrors::SetHandler(
+        [&script_failed, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
+            crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
+            std::fprintf(stderr, "hollin: script error: %s\n", error.what());
+            script_failed = true;
+            if (hot_reload && window)
+                window->ShowMessage(std::string("script error (save a file to try again):\n") + error.what());
+            else
+                engine::Application::Quit(1);
+        });
 
     // A boot that cannot go on ends the run with its reason.
     bool boot_failed = false;
@@ -247,8 +297,22 @@ int RunPlayer(const PlayerOptions& options) {
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
     views::widgets::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
-    // The snapshot hook comes first so that it sees a frame before the next frame's input.
-    SnapshotTaker snapshot(options);
+    // The snapshot hook comes first so that it sees a frame before the next frame's input; the
+    // window's comes before the UI's, so that what it received is applied in the same frame.
+    SnapshotTaker snapshot(options, window);
+    if (options.window) {
+        try {
+            window = std::make_unique<WindowFrontEnd>(WindowSettings{
+                options.screen_width, options.screen_height, options.vsync, options.record, "Hollin"});
+        } catch (const WindowError& e) {
+            std::fprintf(stderr, "hollin: --window: %s\n", e.what());
+            return 1;
+        }
+        if (!window->accelerated())
+            std::fprintf(stderr, "hollin: --window: drawing with SDL's %s renderer\n",
+                         window->rendererName().c_str());
+    }
+    const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
                                              options.screen_height);
@@ -278,6 +342,8 @@ int RunPlayer(const PlayerOptions& options) {
 
     engine::LoopOptions loop;
     loop.fps = options.fps;
+    loop.paced_externally = options.window && options.vsync;
+    if (window) loop.after_frame = [&window] { window->Present(); };
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
     crash_test.Limit(loop);
@@ -307,8 +373,14 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = 1;
     }
     if (!WriteAudioMix(options) && status == 0) status = 1;
+    if (window)
+        for (const std::string& problem : window->recordProblems()) {
+            std::fprintf(stderr, "hollin: --record: %s\n", problem.c_str());
+            if (status == 0) status = 1;
+        }
 
     engine::WebClient::Shutdown();
+    window.reset();
     // Destroys every object while the process is whole: the managers close their script states here
     // rather than never.
     engine::World::Reset();
