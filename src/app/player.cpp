@@ -23,6 +23,7 @@
 #include "engine/app/screen.h"
 #include "engine/app/watchdog.h"
 #include "engine/audio/audio_mix.h"
+#include "engine/audio/audio_output.h"
 #include "engine/base/json_limits.h"
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
@@ -127,20 +128,50 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
     update::RegisterFirstSceneWithAppView();
 }
 
-/// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
-/// cannot be written; clips it could not mix are named there too.
-bool WriteAudioMix(const PlayerOptions& o) {
-    if (o.audio_out.empty()) return true;
-    try {
-        const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
-        for (const std::string& w : result.warnings)
-            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
-        return false;
+/// The --audio-out file, mixed and written a frame at a time so that finished sounds can be let go.
+/// Failures are said on standard error once, and fail the run.
+class AudioOutFile {
+  public:
+    explicit AudioOutFile(const PlayerOptions& o) : path_(o.audio_out) {
+        if (o.audio_out.empty()) return;
+        engine::AudioMix::StartRecording();
+        try {
+            file_ = std::make_unique<engine::MixFile>(o.audio_out, o.audio_rate);
+        } catch (const std::exception& e) {
+            Fail(e);
+        }
     }
-}
+    void Advance() {
+        if (!file_) return;
+        try {
+            file_->Advance(engine::Time::time());
+        } catch (const std::exception& e) {
+            Fail(e);
+        }
+    }
+    /// Writes the rest and closes the file. Returns false when it could not be written.
+    bool Finish() {
+        if (path_.empty()) return true;
+        if (!file_) return false;
+        try {
+            const auto result = file_->Finish(engine::Time::time());
+            for (const std::string& w : result.warnings)
+                std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+        } catch (const std::exception& e) {
+            Fail(e);
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    void Fail(const std::exception& e) {
+        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", path_.c_str(), e.what());
+        file_.reset();
+    }
+    std::string path_;
+    std::unique_ptr<engine::MixFile> file_;
+};
 
 /// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run; in a window, the
 /// picture is the one the window showed.
@@ -294,7 +325,7 @@ int RunPlayer(const PlayerOptions& options) {
     platform::RegisterPlatformTypes();
     engine::skeleton::RegisterSkeletonTypes();
     views::RegisterViewTypes();
-    if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
+    AudioOutFile audio_out(options);
     views::widgets::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
@@ -343,7 +374,20 @@ int RunPlayer(const PlayerOptions& options) {
     engine::LoopOptions loop;
     loop.fps = options.fps;
     loop.paced_externally = options.window && options.vsync;
-    if (window) loop.after_frame = [&window] { window->Present(); };
+    // The sound plays live beside the window; without a device the game goes on silent.
+    std::unique_ptr<engine::AudioOutput> speakers;
+    if (window) {
+        try {
+            speakers = std::make_unique<engine::AudioOutput>(engine::Time::time());
+        } catch (const engine::AudioOutputError& e) {
+            std::fprintf(stderr, "hollin: --window: %s; the game is silent\n", e.what());
+        }
+    }
+    loop.after_frame = [&window, &speakers, &audio_out] {
+        if (window) window->Present();
+        if (speakers) speakers->Pump(engine::Time::time());
+        audio_out.Advance();
+    };
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
     crash_test.Limit(loop);
@@ -372,7 +416,12 @@ int RunPlayer(const PlayerOptions& options) {
         std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
         if (status == 0) status = 1;
     }
-    if (!WriteAudioMix(options) && status == 0) status = 1;
+    if (!audio_out.Finish() && status == 0) status = 1;
+    if (speakers) {
+        for (const std::string& w : speakers->warnings())
+            std::fprintf(stderr, "hollin: sound: %s\n", w.c_str());
+        speakers.reset();
+    }
     if (window)
         for (const std::string& problem : window->recordProblems()) {
             std::fprintf(stderr, "hollin: --record: %s\n", problem.c_str());
