@@ -249,6 +249,8 @@ void GpuRenderer::BeginFrame(int width, int height, Vector2 offset) {
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
+    // Plain-colour triangles blend by the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     m.batch_texture = nullptr;
     m.batch_clip = {0, 0, 0, 0};
 }
