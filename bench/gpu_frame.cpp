@@ -63,9 +63,11 @@ void CompareGpuWithSoftware(benchmark::State& state, const char* job, const char
     static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     SDL_Window* window = video ? SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_HIDDEN) : nullptr;
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+               : nullptr;
     if (!hollin::bench::Check(state, renderer != nullptr, "no accelerated renderer")) return;
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
     SDL_SetRenderTarget(renderer, target);
     RegisterEngineTypes();
     hollin::views::RegisterViewTypes();
@@ -112,7 +114,8 @@ void CompareGpuWithSoftware(benchmark::State& state, const char* job, const char
 }
 
 void BM_CompareLoginPanelFrameOnTheGpu(benchmark::State& state) {
-    CompareGpuWithSoftware(state, "login panel frame, GPU path", "demo-patch/Prefabs/login/LoginPanel.prefab");
+    CompareGpuWithSoftware(state, "login panel frame, GPU path",
+                           "demo-patch/Prefabs/login/LoginPanel.prefab");
 }
 BENCHMARK(BM_CompareLoginPanelFrameOnTheGpu)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -59,18 +59,21 @@ class WindowTest : public ::testing::Test {
     }
     std::string Player(const std::string& extra) const {
         // The dummy sound driver plays in real time without a sound card.
-        return "SDL_AUDIODRIVER=dummy " + std::string(HOLLIN_BIN_DIR) + "/hollin run --streaming-assets " + (dir_ / "sa").string() +
-               " --data-dir " + (dir_ / "data").string() + " --screen 400x300 " + extra;
+        return "SDL_AUDIODRIVER=dummy " + std::string(HOLLIN_BIN_DIR) + "/hollin run --streaming-assets " +
+               (dir_ / "sa").string() + " --data-dir " + (dir_ / "data").string() + " --screen 400x300 " +
+               extra;
     }
     fs::path dir_;
 };
 
 TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessToTheSamePicture) {
     // The window stays open long enough for the click; the picture is taken at the end of the run.
-    const std::string run = Player("--window --fps 30 --frames 90 --snapshot " + (dir_ / "window.png").string() +
-                                   " --record " + (dir_ / "session.jsonl").string());
+    const std::string run =
+        Player("--window --fps 30 --frames 90 --snapshot " + (dir_ / "window.png").string() + " --record " +
+               (dir_ / "session.jsonl").string());
     std::thread clicker([] {
-        const auto found = hollin::testing::RunCommand("xdotool search --sync --onlyvisible --name '^Hollin$' 2>&1");
+        const auto found =
+            hollin::testing::RunCommand("xdotool search --sync --onlyvisible --name '^Hollin$' 2>&1");
         std::istringstream ids(found.output);
         std::string id;
         ids >> id;
@@ -92,17 +95,18 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
     recorded << session.rdbuf();
     EXPECT_NE(recorded.str().find("\"event\":\"down\""), std::string::npos) << recorded.str();
 
-    const auto replay = hollin::testing::RunCommand(
-        Player("--fps 0 --frames 90 --snapshot " + (dir_ / "replay.png").string() + " --input " +
-               (dir_ / "session.jsonl").string()) +
-        " 2>&1");
+    const auto replay = hollin::testing::RunCommand(Player("--fps 0 --frames 90 --snapshot " +
+                                                           (dir_ / "replay.png").string() + " --input " +
+                                                           (dir_ / "session.jsonl").string()) +
+                                                    " 2>&1");
     ASSERT_EQ(replay.status, 0) << replay.output;
     const auto d = hollin::testing::Compare(shown, ReadPng(dir_ / "replay.png"));
     EXPECT_TRUE(hollin::testing::Agree(d)) << "the window against the headless replay: " << d.Describe();
 }
 
 TEST_F(WindowTest, AWindowRefusesUnthrottledFramesAndRecordNeedsAWindow) {
-    for (const char* args : {"--window --fps 0 --frames 1", "--record x.jsonl --frames 1", "--vsync --frames 1"}) {
+    for (const char* args :
+         {"--window --fps 0 --frames 1", "--record x.jsonl --frames 1", "--vsync --frames 1"}) {
         const auto r = hollin::testing::RunCommand(Player(args) + " 2>&1");
         EXPECT_EQ(r.status, 2) << args << ": " << r.output;
     }
