@@ -1,7 +1,7 @@
 #pragma once
-// An RGBA image and the drawing operations the snapshot renderer needs: filled rectangles, scaled and
-// nine-sliced textures, coverage masks (glyphs) and polygons, blended over the image, each clipped
-// to a rectangle. Coordinates are screen pixels with y up; row 0 of the image is the top. Pixel
+// An RGBA image and the drawing operations the snapshot renderer needs: filled rectangles, scaled
+// textures, coverage masks (glyphs) and polygons, blended over the image, each clipped to a
+// rectangle. Coordinates are screen pixels with y up; row 0 of the image is the top. Pixel
 // (x, y) covers [x, x+1) x [y, y+1).
 //
 // The painter composites with pixman (premultiplied alpha, its SIMD paths); polygons are rasterised
@@ -20,8 +20,8 @@
 // draws into an image that is not opaque, the image holds premultiplied pixels, made straight again
 // when the painter ends. An image drawn from (a texture) is read as it was when it was first drawn
 // from: a premultiplied copy is kept with it; one whose pixels change afterwards must call
-// ForgetPaintCopy. The drawing operations are virtual so that another painter (a GPU recorder, the
-// benchmarks' baseline) can stand in.
+// ForgetPaintCopy. Graphics draw through the DrawTarget interface (draw_target.h), which this painter
+// serves headless and the GPU renderer in the window.
 
 #include <array>
 #include <cstdint>
@@ -104,29 +104,23 @@ struct SliceBorder {
 class Painter {
   public:
     explicit Painter(RgbaImage& target);
-    virtual ~Painter();
+    ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     /// Fills the rectangle with `color` (its alpha blends).
-    virtual void FillRect(Rect rect, Color color, Rect clip);
+    void FillRect(Rect rect, Color color, Rect clip);
     /// Draws `uv` (fractions of the texture, y up) of the texture scaled into `rect`, bilinear (edges
     /// held), multiplied by `tint`.
-    virtual void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip);
+    void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip);
     /// Blends `color` through the mask, whose top-left pixel lands at pixel (left, top - 1).
-    virtual void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip);
+    void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip);
     /// Fills the union of polygons with `color`, or with a texture stretched over `texture_area`
     /// (bilinear, edges held) multiplied by `color`. A polygon with fewer than three corners or a corner
     /// that is not finite is left out; the others are filled by the non-zero rule, each wound the same
     /// way, so the union is filled once. An empty texture or texture area draws nothing.
-    virtual void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip,
-                              const RgbaImage* texture = nullptr, Rect texture_area = {});
-
-    /// Draws the texture into `rect` nine-sliced: its corners at their size in texture pixels (scaled
-    /// down together when the rectangle is too small for them), its edges stretched along, its middle
-    /// both ways (left out without `fill_center`). An empty border draws it as DrawTexture does.
-    void DrawSlicedTexture(Rect rect, const RgbaImage& texture, SliceBorder border, Color tint, Rect clip,
-                           bool fill_center = true);
+    void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip,
+                      const RgbaImage* texture = nullptr, Rect texture_area = {});
 
     /// The image's area on the screen.
     Rect Bounds() const {

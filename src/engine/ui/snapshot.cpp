@@ -5,7 +5,7 @@
 
 #include "engine/app/screen.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/draw_target.h"
 #include "engine/ui/layout_pass.h"
 #include "engine/ui/png_codec.h"
 
@@ -39,17 +39,9 @@ RgbaImage Snapshot::Render(int width, int height) {
     LayoutPass::Run();
     RgbaImage image(width, height, Color{0, 0, 0, 1});
     Painter painter(image);
-    Draw(painter);
+    PainterTarget target(painter);
+    PaintDrawList(target, BuildDrawList());
     return image;
-}
-
-void Snapshot::Draw(Painter& painter) {
-    for (const DrawItem& item : BuildDrawList()) {
-        if (!item.visible || item.clip.width <= 0 || item.clip.height <= 0) continue;
-        const ItemPlacement placed = Placement(item);
-        Painter::TransformScope transform(painter, placed.transform);
-        item.graphic->Paint(painter, PaintContext{placed.rect, item.clip, item.alpha});
-    }
 }
 
 void Snapshot::WritePng(const std::filesystem::path& path, int width, int height) {

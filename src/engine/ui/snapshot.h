@@ -5,9 +5,9 @@
 // are laid out, and every graphic is drawn in drawing order (see draw_list.h) over an opaque black
 // background: rectangles and images (PNG textures decoded, scaled bilinearly), text rasterised
 // at the positions the shaper gives layout, shadows and outlines beneath their graphics, masks
-// clipping what lies under them (to their screen bounds), canvas-group alpha fading; rotated and
-// mirrored graphics draw rotated and mirrored. Renderers outside canvases (sprites, meshes,
-// particles) are not drawn. Main thread only.
+// clipping what lies under them (to their screen bounds), canvas-group alpha fading, and under the
+// canvases the sprites that cameras see; rotated and mirrored graphics draw rotated and mirrored.
+// Meshes and particles are not drawn. Main thread only.
 
 #include <filesystem>
 
@@ -20,8 +20,6 @@ class Snapshot {
     /// Draws the UI at width x height pixels. Throws std::invalid_argument for a size outside
     /// 1..PngLimits::kMaxSide per side or over PngLimits::kMaxPixels.
     static RgbaImage Render(int width, int height);
-    /// Draws the UI as it is laid out now with `painter`, over what its image holds.
-    static void Draw(Painter& painter);
     /// Renders and writes a PNG file (atomically). Throws as Render, PngError, or
     /// std::filesystem::filesystem_error naming the file.
     static void WritePng(const std::filesystem::path& path, int width, int height);

@@ -80,7 +80,7 @@ class Text : public Graphic {
     float preferredHeight() const override;
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
-    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+    void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 
   private:
     /// The text shaped and cut into clusters, kept while text, size and family stay.

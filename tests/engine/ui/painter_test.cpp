@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/draw_target.h"
 #include "engine/ui/painter.h"
 
 namespace hollin::engine::ui {
@@ -240,7 +241,10 @@ TEST(PainterTest, NineSlicedTexturesKeepTheirCornersAndStretchTheRest) {
             tex.At(x, row)[0] = static_cast<std::uint8_t>(edges == 2 ? 200 : edges == 1 ? 100 : 50);
         }
     RgbaImage img(7, 5, {0, 0, 0, 1});
-    Painter(img).DrawSlicedTexture({0, 0, 7, 5}, tex, {1, 1, 1, 1}, {1, 1, 1, 1}, kNoClip);
+    {
+        Painter painter(img);
+        PainterTarget(painter).DrawSlicedTexture({0, 0, 7, 5}, tex, {1, 1, 1, 1}, {1, 1, 1, 1}, kNoClip);
+    }
     const auto reds = Reds(img);
     EXPECT_EQ(reds[0][0], 200);
     EXPECT_EQ(reds[0][6], 200);
@@ -251,7 +255,11 @@ TEST(PainterTest, NineSlicedTexturesKeepTheirCornersAndStretchTheRest) {
     EXPECT_EQ(reds[2][3], 50) << "the middle stretches both ways";
 
     RgbaImage hollow(7, 5, {0, 0, 0, 1});
-    Painter(hollow).DrawSlicedTexture({0, 0, 7, 5}, tex, {1, 1, 1, 1}, {1, 1, 1, 1}, kNoClip, false);
+    {
+        Painter painter(hollow);
+        PainterTarget(painter).DrawSlicedTexture({0, 0, 7, 5}, tex, {1, 1, 1, 1}, {1, 1, 1, 1}, kNoClip,
+                                                 false);
+    }
     EXPECT_EQ(Reds(hollow)[2][3], 0) << "without its middle";
     EXPECT_EQ(Reds(hollow)[0][3], 100);
 }
