@@ -14,7 +14,8 @@ void PaintDrawList(DrawTarget& target, const std::vector<DrawItem>& list) {
         if (item.graphic) {
             const ItemPlacement placed = Placement(item);
             DrawTarget::TransformScope transform(target, placed.transform);
-            item.graphic->Paint(target, PaintContext{placed.rect, item.clip, item.alpha});
+            item.graphic->Paint(
+                target, PaintContext{placed.rect, item.clip, item.alpha, placed.transform.has_value()});
         } else if (item.sprite) {
             const Ref<Texture2D> tex = item.sprite->sprite.get();
             if (const RgbaImage* pixels = tex ? DecodedTexture(*tex) : nullptr)

@@ -26,9 +26,12 @@ class Canvas;
 
 /// Where and how a graphic is drawn in a snapshot.
 struct PaintContext {
-    Rect rect;        // the graphic's rectangle on the screen
-    Rect clip;        // what masks above it leave visible
+    Rect rect;        // the graphic's rectangle on the screen, or upright in the drawing space when turned
+    Rect clip;        // what masks above it leave visible, on the screen
     float alpha = 1;  // canvas groups
+    /// Drawn through the target's transform (rotated or mirrored): `rect` is not on the screen's axes,
+    /// so it cannot narrow `clip`.
+    bool turned = false;
 };
 
 class Graphic : public Component, public ILayoutElement {

@@ -36,15 +36,23 @@ std::uint16_t Channel16(float v) {
     return static_cast<std::uint16_t>(ToByte(v) * 257);
 }
 
-/// A colour for a solid fill: premultiplied.
+/// How pixman is told our pixels are laid out. They are bytes R, G, B, A (RgbaImage), which is
+/// a8b8g8r8; but pixman's fast paths (solid fills, bilinear scaling) are written for a8r8g8b8, which
+/// has red and blue the other way round. Every image the painter hands pixman (target, textures,
+/// scratch) is called a8r8g8b8, so each byte still blends with the byte at the same place, and the
+/// colours the painter makes (solids, tints, ramps) swap red and blue to match: pixman's "blue" is
+/// our red.
+constexpr pixman_format_code_t kPixelFormat = PIXMAN_a8r8g8b8;
+
+/// A colour for a solid fill: premultiplied, red and blue swapped (kPixelFormat).
 pixman_color_t Premultiplied(Color c) {
     const float a = Unit(c.a);
-    return {Channel16(Unit(c.r) * a), Channel16(Unit(c.g) * a), Channel16(Unit(c.b) * a), Channel16(a)};
+    return {Channel16(Unit(c.b) * a), Channel16(Unit(c.g) * a), Channel16(Unit(c.r) * a), Channel16(a)};
 }
 
-/// A gradient stop's colour: straight (pixman premultiplies after blending).
+/// A gradient stop's colour: straight (pixman premultiplies after blending), red and blue swapped.
 pixman_color_t Straight(Color c) {
-    return {Channel16(c.r), Channel16(c.g), Channel16(c.b), Channel16(c.a)};
+    return {Channel16(c.b), Channel16(c.g), Channel16(c.r), Channel16(c.a)};
 }
 
 bool IsWhite(Color c) {
@@ -141,7 +149,7 @@ class PaintCopy {
             out[i + 3] = static_cast<std::uint8_t>(a);
             for (int k = 0; k < 3; ++k) out[i + k] = static_cast<std::uint8_t>((in[i + k] * a + 127) / 255);
         }
-        image_.reset(pixman_image_create_bits(PIXMAN_a8b8g8r8, width_, height_, pixels_.data(), width_ * 4));
+        image_.reset(pixman_image_create_bits(kPixelFormat, width_, height_, pixels_.data(), width_ * 4));
     }
     pixman_image_t* image() const { return image_.get(); }
     int width() const { return width_; }
@@ -220,7 +228,7 @@ void Compose(pixman_image_t* dst, Drawing d, const Box& box) {
         const Factor& m = d.multipliers[i];
         const size_t k = i % 2;
         bits[k].assign(static_cast<size_t>(box.width()) * box.height(), 0);
-        scratch[k].reset(pixman_image_create_bits(PIXMAN_a8b8g8r8, box.width(), box.height(), bits[k].data(),
+        scratch[k].reset(pixman_image_create_bits(kPixelFormat, box.width(), box.height(), bits[k].data(),
                                                   box.width() * 4));
         pixman_image_composite32(PIXMAN_OP_SRC, d.source.image, m.image, scratch[k].get(),
                                  box.x0 - d.source.x, box.y0 - d.source.y, box.x0 - m.x, box.y0 - m.y, 0, 0,
@@ -386,7 +394,7 @@ Painter::Painter(RgbaImage& target) : target_(target), backend_(std::make_unique
         Premultiply(target_);
         backend_->premultiplied = true;
     }
-    backend_->target.reset(pixman_image_create_bits(PIXMAN_a8b8g8r8, target_.width, target_.height,
+    backend_->target.reset(pixman_image_create_bits(kPixelFormat, target_.width, target_.height,
                                                     reinterpret_cast<std::uint32_t*>(target_.pixels.data()),
                                                     target_.width * 4));
 }
@@ -433,7 +441,7 @@ void Painter::DrawTexture(Rect rect, const RgbaImage& tex, Rect uv, Color tint, 
     if (box.empty()) return;
     const std::shared_ptr<const PaintCopy> copy = PaintCopy::Of(tex);
     // A source image of its own: its map and filter belong to this draw.
-    PixmanImage source(pixman_image_create_bits(PIXMAN_a8b8g8r8, tex.width, tex.height,
+    PixmanImage source(pixman_image_create_bits(kPixelFormat, tex.width, tex.height,
                                                 pixman_image_get_data(copy->image()), tex.width * 4));
     if (!SetMap(source.get(), TextureMap(screen, uv, tex.width, tex.height, ImageToScreen(h)))) return;
     pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -561,7 +569,7 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
     std::shared_ptr<const PaintCopy> copy;
     if (texture) {
         copy = PaintCopy::Of(*texture);
-        source.reset(pixman_image_create_bits(PIXMAN_a8b8g8r8, texture->width, texture->height,
+        source.reset(pixman_image_create_bits(kPixelFormat, texture->width, texture->height,
                                               pixman_image_get_data(copy->image()), texture->width * 4));
         const std::optional<Affine2D> inverse = transform_ ? transform_->Inverse() : Affine2D{};
         if (!inverse) return;

@@ -122,7 +122,9 @@ void Text::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offs
     // The top of the first line, from the rectangle's top.
     const float top_gap = row == 0 ? 0 : row == 1 ? (rect.height - total) / 2 : rect.height - total;
     Rect clip = ctx.clip;
-    if (verticalOverflow == VerticalWrapMode::Truncate) {
+    // Glyphs that stick out above or below the rectangle are cut (whole lines below it are dropped
+    // below); a turned rectangle lies across the screen's axes, so only the lines are dropped then.
+    if (verticalOverflow == VerticalWrapMode::Truncate && !ctx.turned) {
         clip.y = std::max(clip.y, rect.y);
         const float top = std::min(clip.yMax(), rect.yMax());
         clip.height = std::max(0.0f, top - clip.y);

@@ -6,7 +6,8 @@
 // edges on to their meeting point (bevelled instead when that point lies further than miterLimit
 // half-widths from the bend), Round rounds it. The free ends of a strip and of each listed segment
 // take lineCap: Butt ends at the point, Square runs on half the thickness, Round ends in a half circle.
-// Overlapping pieces fill as one (the painter fills their union).
+// Overlapping pieces fill as one (the painter fills their union). A cap or join outside its
+// enumeration (a template may hold any number) draws as Butt or Bevel.
 //
 // Points are pixels from the rectangle's pivot, or with relativeSize fractions of the rectangle from
 // its bottom-left corner (1, 1 is its top-right). Segments that touch a point that is not finite are

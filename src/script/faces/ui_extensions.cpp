@@ -98,8 +98,10 @@ void RegisterShapes(ClassRegistry& r) {
                   })
         .Property("relativeSize", Get(&UILine::relativeSize), Set(&UILine::relativeSize))
         .Property("lineList", Get(&UILine::lineList), Set(&UILine::lineList))
-        .Property("lineCap", Get(&UILine::lineCap), Set(&UILine::lineCap))
-        .Property("lineJoin", Get(&UILine::lineJoin), Set(&UILine::lineJoin))
+        .Property("lineCap", Get(&UILine::lineCap),
+                  EnumSetter(&UILine::lineCap, "UILine.lineCap", LineCap::Butt, LineCap::Round))
+        .Property("lineJoin", Get(&UILine::lineJoin),
+                  EnumSetter(&UILine::lineJoin, "UILine.lineJoin", LineJoin::Bevel, LineJoin::Round))
         .Property("miterLimit", Get(&UILine::miterLimit), [](UILine& l, double v) {
             l.miterLimit = std::clamp(Finite("UILine.miterLimit", v), 1.0f, UILine::kMaxMiterLimit);
         });
