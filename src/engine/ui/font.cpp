@@ -60,6 +60,7 @@ struct FontFace::Handles {
     std::map<int, hb_font_t*> shapers;                       // by size
     std::map<int, LineMetrics> metrics;                      // by size
     std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;  // (size, subpixel, glyph)
+    std::size_t bitmap_bytes = 0;
 
     ~Handles() {
         for (auto& [size, font] : shapers) hb_font_destroy(font);
@@ -156,6 +157,13 @@ const GlyphBitmap& FontFace::Render(std::uint32_t glyph, int size, int subpixel)
                             out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.pitch);
         }
     }
+    // Many sizes of a large script's glyphs would otherwise grow without end.
+    const std::size_t bytes = out.coverage.size() + sizeof(GlyphBitmap) + sizeof(key);
+    if (h_->bitmap_bytes + bytes > kMaxGlyphBytes) {
+        h_->bitmaps.clear();
+        h_->bitmap_bytes = 0;
+    }
+    h_->bitmap_bytes += bytes;
     return h_->bitmaps.emplace(key, std::move(out)).first->second;
 }
 

@@ -94,8 +94,11 @@ class FontFace {
     const std::string& name() const { return name_; }
     /// Whether the face has a glyph for the character.
     bool Covers(char32_t code_point) const;
-    /// The glyph rendered at a size and a horizontal offset of `subpixel` quarter pixels.
+    /// The glyph rendered at a size and a horizontal offset of `subpixel` quarter pixels. Rendered
+    /// glyphs are kept, up to kMaxGlyphBytes of coverage a face (then the face starts again), so the
+    /// reference is valid until the next Render of the face.
     const GlyphBitmap& Render(std::uint32_t glyph, int size, int subpixel);
+    static constexpr std::size_t kMaxGlyphBytes = std::size_t{32} << 20;
     LineMetrics Metrics(int size);
     /// HarfBuzz's font at a size (an hb_font_t, scaled to 26.6 pixels); owned by the face.
     void* Shaper(int size);
