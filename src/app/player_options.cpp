@@ -96,6 +96,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "is on")
         ->option_text("SECONDS")
         ->check(CLI::PositiveNumber);
+    run->add_option("--seed", o.seed,
+                    "Seed the random numbers scripts draw (Util.Random, VectorFunction.GetRandomVector2, the "
+                    "tips a ShowTips picks) with N, 0 to 4294967295, so that a run can be repeated; without "
+                    "it they are seeded from the system's entropy")
+        ->option_text("N");
     std::string screen = "1280x720";
     run->add_option("--screen", screen, "The screen size WxH the UI is laid out and drawn at")
         ->capture_default_str();

@@ -6,7 +6,9 @@
 namespace hollin::core {
 
 Controller& Controller::Instance() {
-    // Function-local statics are initialised exactly once, even under concurrent first use.
+    // Function-local statics are initialised exactly once, even under concurrent first use. It lives
+    // for the process, as the facade that owns it does: the facade's reset takes out the command a
+    // run added (app_facade.cpp); views stay known, by references that are empty once they are gone.
     static Controller instance;
     return instance;
 }

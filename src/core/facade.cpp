@@ -4,7 +4,7 @@
 
 #include "core/controller.h"
 #include "core/message.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
@@ -15,8 +15,8 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
-    return registry;
+    static engine::ProcessLocal<Registry> registry{engine::ProcessState::Stage::Core};
+    return *registry;
 }
 }  // namespace
 
@@ -104,11 +104,6 @@ std::vector<std::string> Facade::ManagerNames() const {
     for (const auto& [name, m] : R().managers) names.push_back(name);
     return names;
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
-                                                [] { Facade::ResetRegistry(); }};
-}  // namespace
 
 void Facade::ResetRegistry() {
     R().managers.clear();

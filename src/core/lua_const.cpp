@@ -5,14 +5,15 @@
 #include <fmt/format.h>
 
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
 namespace {
+/// Computed at the first Get of a run, from the paths of that time.
 std::optional<LuaConst>& Values() {
-    static std::optional<LuaConst> values;
-    return values;
+    static engine::ProcessLocal<std::optional<LuaConst>> values{engine::ProcessState::Stage::Core};
+    return *values;
 }
 }  // namespace
 
@@ -27,14 +28,6 @@ LuaConst& LuaConst::Get() {
         v = std::move(c);
     }
     return *v;
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core, [] { LuaConst::Reset(); }};
-}  // namespace
-
-void LuaConst::Reset() {
-    Values().reset();
 }
 
 }  // namespace hollin::core

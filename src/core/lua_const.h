@@ -22,10 +22,8 @@ struct LuaConst {
     bool openLuaSocket = true;
     bool openLuaDebugger = false;
 
-    /// The values, computed on first use.
+    /// The values, computed on first use in a run.
     static LuaConst& Get();
-    /// Recomputes the values on the next Get() (tests).
-    static void Reset();
 };
 
 }  // namespace hollin::core

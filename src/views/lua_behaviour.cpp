@@ -6,21 +6,23 @@
 
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "script/util/util.h"
 #include "views/script_calls.h"
 
 namespace hollin::views {
 
+bool& LuaBehaviour::InteractableSwitch() {
+    static engine::ProcessLocal<bool> on{engine::ProcessState::Stage::Host, [] { return true; }};
+    return *on;
+}
+
 namespace {
 
 using binding::FunctionRef;
 using engine::Ref;
 namespace eui = engine::ui;
-
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { LuaBehaviour::interactable = true; }};
 
 template <class T>
 bool Absent(const Ref<T>& target) {

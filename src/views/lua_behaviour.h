@@ -40,6 +40,9 @@
 namespace hollin::views {
 
 class LuaBehaviour : public core::View {
+    /// The switch's place, per run.
+    static bool& InteractableSwitch();
+
   public:
     /// A script function handle shared between `buttons` and the listener that calls it, so releasing
     /// it there empties it for the listener too.
@@ -53,8 +56,9 @@ class LuaBehaviour : public core::View {
     /// Free text that a template may fill; the host does not read it.
     std::string data;
 
-    /// The interaction switch, one for the process: true from the start, never reset by the host.
-    static inline bool interactable = true;
+    /// The interaction switch, one for the process: true from the start, never reset by the host
+    /// (a reset of the process state sets it again).
+    static inline bool& interactable = InteractableSwitch();
 
     /// Stores the script table that stands for this view (handed to "UIView"."OnDestroy").
     void SetSelf(binding::TableRef self) { m_self = std::move(self); }

@@ -9,7 +9,7 @@
 #include "core/app_facade.h"
 #include "core/manager_name.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_document.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -25,17 +25,15 @@ using engine::SceneObject;
 using engine::Vector2;
 namespace eui = engine::ui;
 
-/// The shared text template and the font pieces are measured with, once per process.
+/// The shared text template and the font pieces are measured with, once per run.
 struct SharedTemplate {
     Ref<SceneObject> object;
     engine::AssetRef<engine::Font> font;
 };
 SharedTemplate& Shared() {
-    static SharedTemplate shared;
-    return shared;
+    static engine::ProcessLocal<SharedTemplate> shared{engine::ProcessState::Stage::Host};
+    return *shared;
 }
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Shared() = SharedTemplate{}; }};
 
 eui::FontFamily& MeasuringFamily() {
     if (Ref<engine::Font> f = Shared().font.get()) return eui::Fonts::ForAsset(*f);

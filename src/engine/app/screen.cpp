@@ -1,5 +1,5 @@
 #include "engine/app/screen.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <stdexcept>
 #include <string>
@@ -7,33 +7,29 @@
 namespace hollin::engine {
 
 namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
+struct Size {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+};
+Size& S() {
+    static ProcessLocal<Size> size{ProcessState::Stage::Engine};
+    return *size;
+}
 }  // namespace
 
 int Screen::width() {
-    return g_width;
+    return S().width;
 }
 
 int Screen::height() {
-    return g_height;
+    return S().height;
 }
 
 void Screen::SetResolution(int width, int height) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("screen size " + std::to_string(width) + " x " + std::to_string(height) +
                                     " is not positive");
-    g_width = width;
-    g_height = height;
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Screen::Reset(); }};
-}  // namespace
-
-void Screen::Reset() {
-    g_width = kDefaultWidth;
-    g_height = kDefaultHeight;
+    S() = {width, height};
 }
 
 }  // namespace hollin::engine

@@ -14,8 +14,6 @@ class Screen {
     static int height();
     /// Throws std::invalid_argument unless both sizes are positive.
     static void SetResolution(int width, int height);
-    /// Back to 1280 x 720 (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/wav_pcm.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/bundles/asset_formats.h"
 
 namespace hollin::engine {
@@ -25,11 +25,9 @@ struct MixState {
 };
 
 MixState& M() {
-    static MixState state;
-    return state;
+    static ProcessLocal<MixState> state{ProcessState::Stage::Engine};
+    return *state;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { AudioMix::Reset(); }};
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
@@ -183,10 +181,6 @@ AudioMix::Result AudioMix::Write(const std::filesystem::path& path, double until
         throw std::filesystem::filesystem_error("cannot write the audio mix", path, ec);
     }
     return result;
-}
-
-void AudioMix::Reset() {
-    M() = MixState{};
 }
 
 }  // namespace hollin::engine

@@ -56,9 +56,6 @@ class AudioMix {
     /// std::filesystem::filesystem_error (naming the file) when it cannot be written.
     static Result Write(const std::filesystem::path& path, double until,
                         int sample_rate = kDefaultSampleRate);
-
-    /// Stops recording and forgets every segment (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine
