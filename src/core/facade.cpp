@@ -21,19 +21,19 @@ Registry& R() {
 }  // namespace
 
 void Facade::InitFramework() {
-    if (!m_controller) m_controller = &Controller::Instance();
+    if (!controller_) controller_ = &Controller::Instance();
 }
 
 void Facade::RegisterCommand(const std::string& command_name, CommandType command_type) {
-    m_controller->RegisterCommand(command_name, std::move(command_type));
+    controller_->RegisterCommand(command_name, std::move(command_type));
 }
 
 void Facade::RemoveCommand(const std::string& command_name) {
-    m_controller->RemoveCommand(command_name);
+    controller_->RemoveCommand(command_name);
 }
 
 bool Facade::HasCommand(const std::string& command_name) const {
-    return m_controller->HasCommand(command_name);
+    return controller_->HasCommand(command_name);
 }
 
 void Facade::RegisterMultiCommand(const CommandType& command_type,
@@ -47,7 +47,7 @@ void Facade::RemoveMultiCommand(const std::vector<std::string>& command_names) {
 
 void Facade::SendMessageCommand(const std::string& message, MessageBody body) {
     Message m(message, std::move(body));
-    m_controller->ExecuteCommand(m);
+    controller_->ExecuteCommand(m);
 }
 
 engine::Ref<engine::SceneObject> Facade::AppGameManager() {

@@ -22,9 +22,9 @@ LuaConst& LuaConst::Get() {
     if (!v) {
         LuaConst c;
         const std::string& data = engine::Application::dataPath();
-        c.luaDir = data + "/Hollin/Lua";
-        c.bindingLuaDir = data + "/Hollin/" + kBindingFolder + "/Lua";
-        c.luaResDir = fmt::format("{0}/{1}/Lua", engine::Application::persistentDataPath(), c.osDir);
+        c.lua_dir = data + "/Hollin/Lua";
+        c.binding_lua_dir = data + "/Hollin/" + kBindingFolder + "/Lua";
+        c.lua_res_dir = fmt::format("{0}/{1}/Lua", engine::Application::persistentDataPath(), c.os_dir);
         v = std::move(c);
     }
     return *v;

@@ -46,7 +46,7 @@ TEST_F(PerRunStateTest, CoreStateIsFreshAfterAReset) {
              LuaConst::Get();
              engine::Application::SetDataPath("/second");
          },
-         [] { return LuaConst::Get().luaDir == engine::Application::dataPath() + "/Hollin/Lua"; }},
+         [] { return LuaConst::Get().lua_dir == engine::Application::dataPath() + "/Hollin/Lua"; }},
         {"the command start-up adds",
          [] {
              AppFacade::Instance().RegisterCommand(NotiConst::DISPATCH_MESSAGE, CommandOf<StartUpCommand>());

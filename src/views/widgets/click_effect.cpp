@@ -63,9 +63,9 @@ void ClickEffect::PlayEffect(engine::Vector3 pos) {
         return;
     }
     engine::Ref<engine::SceneObject> instance;
-    while (!stack.empty() && !instance) {
-        instance = stack.back();  // an instance destroyed by someone else is dropped
-        stack.pop_back();
+    while (!stack_.empty() && !instance) {
+        instance = stack_.back();  // an instance destroyed by someone else is dropped
+        stack_.pop_back();
     }
     if (!instance && effect) instance = engine::Instantiate(*effect);
     if (!instance) return;
@@ -83,7 +83,7 @@ engine::Task ClickEffect::Collect(engine::Ref<engine::SceneObject> obj) {
     if (!obj) co_return;
     obj->transform()->SetParent(nullptr);
     obj->SetActive(false);
-    stack.push_back(obj);
+    stack_.push_back(obj);
 }
 
 }  // namespace hollin::views::widgets
