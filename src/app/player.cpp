@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/crash_test.h"
+#include "app/log_output.h"
 #include "app/low_memory_feed.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
@@ -130,10 +132,10 @@ bool WriteAudioMix(const PlayerOptions& o) {
     try {
         const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
         for (const std::string& w : result.warnings)
-            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+            LogOutput::Message(fmt::format("--audio-out: {}", w));
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
+        LogOutput::Message(fmt::format("--audio-out {}: {}", o.audio_out, e.what()));
         return false;
     }
 }
@@ -159,8 +161,7 @@ class SnapshotTaker {
     bool Finish() {
         if (options_.snapshot.empty()) return true;
         if (!taken_ && options_.snapshot_frame && engine::Time::frameCount() < *options_.snapshot_frame) {
-            std::fprintf(stderr, "hollin: --snapshot-frame %lld: the run ended at frame %lld\n",
-                         *options_.snapshot_frame, static_cast<long long>(engine::Time::frameCount()));
+            LogOutput::Message(fmt::format("--snapshot-frame {}: the run ended at frame {}", *options_.snapshot_frame, engine::Time::frameCount()));
             return false;
         }
         if (!taken_) Take();
@@ -173,7 +174,7 @@ class SnapshotTaker {
         try {
             engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width, options_.screen_height);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --snapshot %s: %s\n", options_.snapshot.c_str(), e.what());
+            LogOutput::Message(fmt::format("--snapshot {}: {}", options_.snapshot, e.what()));
             ok_ = false;
         }
     }
@@ -187,12 +188,19 @@ class SnapshotTaker {
 
 int RunPlayer(const PlayerOptions& options) {
     using engine::Application;
+    std::optional<LogOutput> output;
+    try {
+        output.emplace(options.log, options.log_file);
+    } catch (const std::exception& e) {
+        LogOutput::Message(e.what());
+        return 2;
+    }
     // A bad replay file is refused before anything runs.
     if (!options.input.empty()) {
         try {
             engine::Input::SetReplay(engine::LoadInputScript(options.input));
         } catch (const engine::InputScriptError& e) {
-            std::fprintf(stderr, "hollin: --input: %s\n", e.what());
+            LogOutput::Message(fmt::format("--input: {}", e.what()));
             return 2;
         }
     }
@@ -203,8 +211,7 @@ int RunPlayer(const PlayerOptions& options) {
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
     if (ec) {
-        std::fprintf(stderr, "hollin: cannot create the data folder %s: %s\n", options.data_dir.c_str(),
-                     ec.message().c_str());
+        LogOutput::Message(fmt::format("cannot create the data folder {}: {}", options.data_dir, ec.message()));
         return 1;
     }
 
@@ -216,12 +223,12 @@ int RunPlayer(const PlayerOptions& options) {
     const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
     const platform::ServiceScope services(analytics, store, notifications);
 
-    // A script error that no caller receives goes to the crash reporter, prints its traceback and
-    // ends the run, with a non-zero status even if a script quits with 0 afterwards.
+    // A script error that no caller receives goes to the crash reporter and ends the run, with a
+    // non-zero status even if a script quits with 0 afterwards. Its text and traceback reach standard
+    // error once, as the error line of the engine log.
     bool script_failed = false;
     script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
         crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
         script_failed = true;
         engine::Application::Quit(1);
     });
@@ -229,7 +236,7 @@ int RunPlayer(const PlayerOptions& options) {
     // A boot that cannot go on ends the run with its reason.
     bool boot_failed = false;
     core::BootServices::Get().boot_failed = [&boot_failed](const std::string& reason) {
-        std::fprintf(stderr, "hollin: cannot boot: %s\n", reason.c_str());
+        LogOutput::Message(fmt::format("cannot boot: {}", reason));
         boot_failed = true;
         engine::Application::Quit(1);
     };
@@ -237,8 +244,8 @@ int RunPlayer(const PlayerOptions& options) {
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
 
-    core::BootServices::Get().keep_log_on = options.log;
-    engine::Log::SetEnabled(options.log);
+    core::BootServices::Get().keep_log_on = output->WantsInfo();
+    engine::Log::SetEnabled(output->WantsInfo());
     core::RegisterCoreTypes();
     engine::RegisterEngineTypes();
     platform::RegisterPlatformTypes();
@@ -253,7 +260,7 @@ int RunPlayer(const PlayerOptions& options) {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
                                              options.screen_height);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: --snapshot-dir %s: %s\n", options.snapshot_dir.c_str(), e.what());
+        LogOutput::Message(fmt::format("--snapshot-dir {}: {}", options.snapshot_dir, e.what()));
         return 1;
     }
     engine::ui::UiSystem::Install();
@@ -263,7 +270,7 @@ int RunPlayer(const PlayerOptions& options) {
         RegisterFirstSceneFrom(options.streaming_assets);
         engine::SceneManager::LoadSceneNow("AppEnter");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: cannot boot: %s\n", e.what());
+        LogOutput::Message(fmt::format("cannot boot: {}", e.what()));
         return 1;
     }
 
@@ -292,18 +299,18 @@ int RunPlayer(const PlayerOptions& options) {
         if (!script_failed) {
             const auto stopped = binding::ScriptError::FromHandlerText(*trip);
             crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
-            std::fprintf(stderr, "hollin: script error: %s\n", stopped.what());
+            LogOutput::Message(fmt::format("script error: {}", stopped.what()));
         }
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
     for (const std::string& failure : engine::ui::ScreenCapture::Finish()) {
-        std::fprintf(stderr, "hollin: screenshot %s\n", failure.c_str());
+        LogOutput::Message(fmt::format("screenshot {}", failure));
         if (status == 0) status = 1;
     }
     // A result that never reached the game is a failed run, not a quiet one.
     for (const std::string& problem : store_results.Problems()) {
-        std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
+        LogOutput::Message(fmt::format("--store-result: {}", problem));
         if (status == 0) status = 1;
     }
     if (!WriteAudioMix(options) && status == 0) status = 1;

@@ -176,7 +176,7 @@ void StateCore::Print(std::string_view line) const {
         print(line);
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    engine::Log::Print(line);
 }
 
 void StateCore::ReportError(const ScriptError& e) const {
