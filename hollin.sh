@@ -120,9 +120,9 @@ demo_story() {
   "$bin/hollin-mapedit" export examples/demo/maps/demo.map.json --project "$out/mapedit" | sed 's/^/   /'
   echo "== release 1 (examples/demo) packed as the player's resources in $out/StreamingAssets"
   cp -r examples/demo "$out/release1"
-  mkdir -p "$out/release1/Lua/share/config"
-  cp "$out/mapedit/Assets/Hollin/lua/share/config/roomdemo.lua" "$out/release1/Lua/share/config/"
-  cat >"$out/release1/Lua/ServerList.lua" <<LUA
+  mkdir -p "$out/release1/Hollin/Lua/share/config"
+  cp "$out/mapedit/Assets/Hollin/lua/share/config/roomdemo.lua" "$out/release1/Hollin/Lua/share/config/"
+  cat >"$out/release1/Hollin/Lua/ServerList.lua" <<LUA
 -- Where the demo's servers listen (written by ./hollin.sh demo before packing).
 return {patch = "$patch_url", game = {host = "127.0.0.1", port = $game_port}}
 LUA

@@ -57,7 +57,8 @@ int ReadAndLoad(lua_State* L, StateCore& core, const char* name, bool* found) {
         return LUA_ERRFILE;
     }
     if (!text) {
-        lua_pushfstring(L, "cannot open %s", name);
+        const std::string message = std::string("cannot open ") + name + core.NotFoundDetail(name);
+        lua_pushlstring(L, message.data(), message.size());
         return LUA_ERRFILE;
     }
     *found = true;
@@ -103,7 +104,8 @@ int Searcher(lua_State* L) {
     const int status = ReadAndLoad(L, CoreFromUpvalue(L), path, &found);
     if (status == 0) return 1;
     if (!found) {
-        lua_pushfstring(L, "\n\tno script '%s' through the script loader", path);
+        const std::string detail = CoreFromUpvalue(L).NotFoundDetail(path);
+        lua_pushfstring(L, "\n\tno script '%s' through the script loader%s", path, detail.c_str());
         return 1;
     }
     return luaL_error(L, "error loading module '%s':\n\t%s", module, lua_tostring(L, -1));
@@ -170,6 +172,17 @@ int LookupPath(lua_State* L) {
 }
 
 }  // namespace
+
+std::string StateCore::NotFoundDetail(std::string_view name) const {
+    if (!searched) return {};
+    std::string where;
+    try {
+        where = searched(name);
+    } catch (const std::exception& e) {
+        where = std::string("the search could not be described: ") + e.what();
+    }
+    return where.empty() ? std::string() : " (" + where + ")";
+}
 
 void StateCore::Print(std::string_view line) const {
     if (print) {
@@ -243,6 +256,9 @@ ScriptState::~ScriptState() {
 
 void ScriptState::SetFileReader(FileReader reader) {
     core_->reader = std::move(reader);
+}
+void ScriptState::SetSearchDescription(SearchDescription describe) {
+    core_->searched = std::move(describe);
 }
 void ScriptState::SetPrintSink(PrintSink sink) {
     core_->print = std::move(sink);

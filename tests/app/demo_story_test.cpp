@@ -66,7 +66,7 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo", dir / "src", fs::copy_options::recursive);
-    std::ofstream(dir / "src/Lua/ServerList.lua")
+    std::ofstream(dir / "src/Hollin/Lua/ServerList.lua")
         << "return {patch = \"http://127.0.0.1:9/\", game = {host = \"127.0.0.1\", port = 9}}\n";
     const std::string bin = HOLLIN_BIN_DIR;
     const auto pack = hollin::testing::RunCommand(bin + "/hollin-pack " + (dir / "src").string() + " --out " +

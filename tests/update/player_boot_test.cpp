@@ -23,7 +23,7 @@ class PlayerBootTest : public UpdateTest {
     /// bytes each that do not compress.
     void PackQuittingGame(int count, std::size_t size) {
         std::vector<std::pair<std::string, std::string>> files;
-        files.emplace_back("Lua/Main.lua", "function Main() Engine.Application.Quit(" +
+        files.emplace_back("Hollin/Lua/Main.lua", "function Main() Engine.Application.Quit(" +
                                                std::to_string(kScriptExitCode) + ") end\n");
         std::mt19937 random(7);
         for (int i = 0; i < count; ++i) {

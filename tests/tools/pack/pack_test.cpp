@@ -2,6 +2,7 @@
 
 #include "tools/pack/pack.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -98,10 +99,10 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
          "Prefabs/TexturePrefab/item_101.prefab", BundleKind::Assets},
         {"Scenes/City/main_city.scene", "scenes/city/main_city.unity3d", "Scenes/City/main_city.scene",
          BundleKind::Scene},
-        {"Lua/Main.lua", "lua/lua.unity3d", "Main.lua.bytes", BundleKind::Script},
-        {"Lua/UI/Login/LoginPanel.lua", "lua/lua_ui_login.unity3d", "LoginPanel.lua.bytes",
+        {"Hollin/Lua/Main.lua", "lua/lua.unity3d", "Main.lua.bytes", BundleKind::Script},
+        {"Hollin/Lua/UI/Login/LoginPanel.lua", "lua/lua_ui_login.unity3d", "LoginPanel.lua.bytes",
          BundleKind::Script},
-        {"lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes", BundleKind::Script},
+        {"hollin/lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes", BundleKind::Script},
         {"Sounds/click.wav", "sounds/_sounds.unity3d", "Sounds/click.wav", BundleKind::Assets},
         {"Sounds/UI/Open.wav", "sounds/ui.unity3d", "Sounds/UI/Open.wav", BundleKind::Assets},
     };
@@ -114,7 +115,15 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
         EXPECT_EQ(p->kind, c.kind);
     }
     EXPECT_FALSE(Place("README.md"));
-    EXPECT_FALSE(Place("Lua/notes.txt"));
+    EXPECT_FALSE(Place("Hollin/Lua/notes.txt"));
+    EXPECT_FALSE(Place("Hollin/ToLua/Lua/base.lua")) << "the framework folder's other files are the editor's";
+    // Scripts outside Hollin/Lua would run in a packed game but not in the editor: refused by name.
+    try {
+        Place("Lua/Main.lua");
+        ADD_FAILURE() << "a top-level Lua folder was packed";
+    } catch (const PackError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Lua/Main.lua: scripts belong in Hollin/Lua/"));
+    }
     EXPECT_THROW(Place("Scenes/city/notes.txt"), PackError);
     EXPECT_EQ(ScriptBundleKey("Main"), "lua");
     EXPECT_EQ(ScriptAssetName("Main"), "Main.lua.bytes");
@@ -216,7 +225,7 @@ TEST_F(PackTest, RoundTripOfTheDemo) {
 TEST_F(PackTest, ADependencyArrayHoldsEverythingReachable) {
     // A scene names a template that names a sound: the scene depends on both.
     const fs::path src = dir_ / "src";
-    Spit(src / "Lua" / "Main.lua", "function Main() end");
+    Spit(src / "Hollin" / "Lua" / "Main.lua", "function Main() end");
     Spit(src / "Scenes" / "town.scene",
          R"({"name":"town","objects":[{"name":"Gate","spawns":"Prefabs/ui/Bell.prefab"}]})");
     Spit(src / "Prefabs" / "ui" / "Bell.prefab", R"({"name":"Bell","clip":"Sounds/ring.wav"})");
@@ -278,8 +287,8 @@ TEST_F(PackTest, BadInputIsRefusedNamingTheFileAndWritesNothing) {
          "already holds an asset named \"Panel.prefab\""},
         {"two scripts with one asset name",
          [](const fs::path& src) {
-             Spit(src / "Lua" / "a" / "b" / "x.lua", "return 1");
-             Spit(src / "Lua" / "a_b" / "x.lua", "return 2");
+             Spit(src / "Hollin" / "Lua" / "a" / "b" / "x.lua", "return 1");
+             Spit(src / "Hollin" / "Lua" / "a_b" / "x.lua", "return 2");
          },
          "bundle \"lua/lua_a_b.unity3d\" already holds an asset named \"x.lua.bytes\""},
         {"something else in Scenes", [](const fs::path& src) { Spit(src / "Scenes" / "notes.txt", "x"); },
@@ -293,7 +302,7 @@ TEST_F(PackTest, BadInputIsRefusedNamingTheFileAndWritesNothing) {
         const fs::path case_dir = dir_ / "case";
         fs::remove_all(case_dir);
         const fs::path src = case_dir / "src";
-        Spit(src / "Lua" / "Main.lua", "function Main() end");
+        Spit(src / "Hollin" / "Lua" / "Main.lua", "function Main() end");
         c.make(src);
         PackOptions o;
         o.source = src;
