@@ -12,6 +12,7 @@
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
+#include "binding/native_module_files.h"
 #include "binding/script_error.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
@@ -106,6 +107,20 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
     script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
     script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
+}
+
+/// Where the native modules a studio supplies are looked for: the project's plugins folder (editor),
+/// then the plugins folder beside the player and the installed one.
+std::vector<std::string> PluginFolders(const PlayerOptions& o) {
+    std::vector<std::string> folders;
+    if (!o.project.empty()) folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        folders.push_back((exe.parent_path() / "plugins").string());
+        folders.push_back((exe.parent_path().parent_path() / "lib/hollin/plugins").lexically_normal().string());
+    }
+    return folders;
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -241,6 +256,7 @@ int RunPlayer(const PlayerOptions& options) {
         engine::Application::Quit(1);
     };
 
+    binding::NativeModuleFiles::SetFolders(PluginFolders(options));
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
 

@@ -10,6 +10,7 @@
 #include "binding/convert.h"
 #include "binding/host_object.h"
 #include "binding/lua_api.h"
+#include "binding/native_module_files.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
 #include "binding/script_watchdog.h"
@@ -125,11 +126,10 @@ void InstallSearchers(lua_State* L, StateCore* core) {
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -3, "loaders");
     lua_pop(L, 1);
-    // Nothing reads the stock paths any more; empty them so that no script is misled by them.
+    // Nothing reads the stock Lua path any more; empty it so that no script is misled by it. The
+    // native searcher installed after these sets package.cpath.
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "path");
-    lua_pushliteral(L, "");
-    lua_setfield(L, -2, "cpath");
     lua_pop(L, 1);
 }
 
@@ -247,6 +247,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::IsNullFunction);
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
+    detail::InstallNativeSearcher(L);
     detail::WatchStateIfEnabled(L);
 }
 

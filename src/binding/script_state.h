@@ -4,8 +4,8 @@
 // Creating a state opens the standard libraries and installs the host's globals:
 //   print      writes its line to the print sink (the engine log's print lines until one is set);
 //   require    finds modules in package.preload, then through the file reader ("a.b" is read as
-//              "a/b.lua"); the disk searchers of stock Lua are removed, so every script read goes
-//              through the reader;
+//              "a/b.lua"), then as native modules along package.cpath (native_module_files.h); the
+//              disk searchers of stock Lua are removed, so every script read goes through the reader;
 //   dofile, loadfile   read through the reader too;
 //   IsNull(o)  true for nil and for destroyed host objects.
 // Start() then runs the embedded base scripts (value types, per-frame events, coroutine waits).

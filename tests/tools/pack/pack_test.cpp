@@ -408,14 +408,14 @@ TEST_F(PackTest, CommandLine) {
     const std::string src = "'" + kDemo.string() + "'";
     const std::string to = " --out '" + (dir_ / "refused").string() + "'";
     const std::pair<std::string, const char*> bad_arguments[] = {
-        {"", "SRC is required"},
-        {src + to + " --bogus", "--bogus"},
+        {"", "hollin-pack: missing SRC"},
+        {src + to + " --bogus", "hollin-pack: unknown option --bogus"},
         {src + to + " --platform mars", "--platform"},
         {src + to + " --version -1", "the version is negative: \"-1\""},
         {src + to + " --version 9223372036854775808", "the version does not fit 64 bits"},
         {src + to + " --version 1.5", "the version is not a number: \"1.5\""},
         {src + to + " --version 0x10", "the version is not a number"},
-        {"inspect", "FILE is required"},
+        {"inspect", "hollin-pack: missing FILE"},
     };
     for (const auto& [args, says] : bad_arguments) {
         const RunResult r = RunShell("'" + exe + "' " + args + " 2>&1");
