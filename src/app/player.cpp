@@ -9,6 +9,7 @@
 #include "app/crash_test.h"
 #include "app/log_output.h"
 #include "app/low_memory_feed.h"
+#include "app/offline_feed.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
@@ -297,6 +298,7 @@ int RunPlayer(const PlayerOptions& options) {
     // Purchase results from the store side; a script error in their callback is one that no caller receives.
     const platform::StoreResultFeed store_results(options.store_results, &script::ScriptErrors::Report);
     const LowMemoryFeed low_memory(options.low_memory_frames);
+    const OfflineFeed offline(options.offline);
     const CrashTest crash_test(options.crash_kind, options.crash_frame);
 
     engine::LoopOptions loop;

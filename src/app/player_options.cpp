@@ -216,7 +216,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         if (!result) return usage_error("--store-result: '" + argument + "' is not TEXT@FRAME with a frame from 1 up");
         o.store_results.push_back(std::move(*result));
     }
-    if (offline) o.offline.push_back({1, std::nullopt});
+    if (offline) o.offline.push_back({0, std::nullopt});  // from the boot on
     for (const std::string& argument : offline_at) {
         const auto window = ParseOfflineWindow(argument);
         if (!window)

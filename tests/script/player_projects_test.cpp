@@ -65,6 +65,14 @@ TEST_F(PlayerProjectTest, NativeModulesComeFromThePluginsFolderAndAMissingOneSay
     EXPECT_THAT(broken.output, HasSubstr("error: native module 'navmesh2d': cannot load "));
 }
 
+TEST_F(PlayerProjectTest, OfflineWindowsMakeTheGameSeeTheNetworkGoneAndComeBack) {
+    const RunResult r = Run("offline", 3000, "--offline-at 70-80");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 70] the network is gone (--offline)"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 81] the network is back (--offline)"));
+}
+
 TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
     const RunResult r = Run("system");
     EXPECT_EQ(r.status, 0) << r.output;
