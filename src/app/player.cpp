@@ -10,14 +10,18 @@
 #include "app/log_output.h"
 #include "app/low_memory_feed.h"
 #include "app/offline_feed.h"
+#include "app/run_verdict.h"
 #include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
 #include "binding/native_module_files.h"
 #include "binding/script_error.h"
+#include "binding/script_pump_component.h"
+#include "core/app_facade.h"
 #include "core/boot_services.h"
 #include "core/core_types.h"
 #include "core/manager_catalog.h"
+#include "core/main.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
@@ -27,6 +31,7 @@
 #include "engine/base/json_limits.h"
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
+#include "engine/base/run_failures.h"
 #include "engine/base/time.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
@@ -122,6 +127,19 @@ std::vector<std::string> PluginFolders(const PlayerOptions& o) {
         folders.push_back((exe.parent_path().parent_path() / "lib/hollin/plugins").lexically_normal().string());
     }
     return folders;
+}
+
+/// A run that ended before the game's Main() ran (the first scene's logo time outlasted it) did
+/// nothing a user asked for, and a snapshot of it is black: said on standard error.
+void WarnIfTheScriptsNeverRan() {
+    const auto lua = core::AppFacade::Instance().GetManager<script::LuaManager>(core::ManagerName::Lua);
+    if (lua && lua->loop()) return;
+    const engine::Ref<core::Main> boot = core::Main::instace;
+    const double logo = boot ? boot->m_LogoShowTime : 1.0;
+    LogOutput::Message(fmt::format(
+        "warning: the run ended at frame {} before the game's Main() ran: the first scene shows for {:g} s "
+        "of game time before it (frame {} at --fps 0); give the run more --frames",
+        engine::Time::frameCount(), logo, static_cast<long long>(std::ceil(logo * 60))));
 }
 
 /// A streaming-assets folder may bring its own first scene.
@@ -245,6 +263,7 @@ int RunPlayer(const PlayerOptions& options) {
     bool script_failed = false;
     script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
         crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
+        engine::RunFailures::Record(engine::RunFailures::Kind::Script, error.message());
         script_failed = true;
         engine::Application::Quit(1);
     });
@@ -332,6 +351,7 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = 1;
     }
     if (!WriteAudioMix(options) && status == 0) status = 1;
+    if (status == 0 && !script_failed && !boot_failed) WarnIfTheScriptsNeverRan();
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here
@@ -342,7 +362,7 @@ int RunPlayer(const PlayerOptions& options) {
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
     if ((script_failed || boot_failed) && status == 0) status = 1;
-    return status;
+    return ApplyRunVerdict(status);
 }
 
 }  // namespace hollin::app
