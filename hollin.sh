@@ -36,6 +36,8 @@ Commands:
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
   demo             build, pack the demo game and its patch, start the patch and game servers and play
                    the demo's story headless: boot, hot update, login, encrypted session, quit
+  package          build the release preset and make its packages in build/package/: a .deb and a
+                   .tar.gz holding the player, the tools, their fonts and the README
 USAGE
 }
 
@@ -258,6 +260,17 @@ case "$cmd" in
     setup
     build release
     demo_story build/release/bin build/demo
+    ;;
+  package)
+    setup
+    build release
+    rm -rf build/package
+    cpack --config build/release/CPackConfig.cmake -B build/package
+    rm -rf build/package/_CPack_Packages
+    echo "== the packages:"
+    ls build/package/*.deb build/package/*.tar.gz | sed 's/^/   /'
+    echo "   install the .deb with: sudo apt install ./$(cd build/package && ls *.deb)"
+    echo "   or unpack the .tar.gz anywhere and put its bin/ on your PATH"
     ;;
   demo-story)
     # For the tests: the story alone, with programs already built (BIN_DIR OUT_DIR).

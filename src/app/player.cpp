@@ -42,6 +42,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/skeleton/skeleton_types.h"
+#include "engine/ui/font.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
@@ -115,16 +116,21 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
 }
 
+/// The folder the player's executable is in; empty when the system does not say.
+fs::path PlayerFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
 /// Where the native modules a studio supplies are looked for: the project's plugins folder (editor),
-/// then the plugins folder beside the player and the installed one.
+/// then the plugins folder beside the player and the one of an installed player.
 std::vector<std::string> PluginFolders(const PlayerOptions& o) {
     std::vector<std::string> folders;
     if (!o.project.empty()) folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        folders.push_back((exe.parent_path() / "plugins").string());
-        folders.push_back((exe.parent_path().parent_path() / "lib/hollin/plugins").lexically_normal().string());
+    if (const fs::path bin = PlayerFolder(); !bin.empty()) {
+        folders.push_back((bin / "plugins").string());
+        folders.push_back((bin.parent_path() / "lib/hollin/plugins").lexically_normal().string());
     }
     return folders;
 }
@@ -277,6 +283,9 @@ int RunPlayer(const PlayerOptions& options) {
     };
 
     binding::NativeModuleFiles::SetFolders(PluginFolders(options));
+    // An installed player carries its fonts (bin/../share/hollin/fonts).
+    if (const fs::path bin = PlayerFolder(); !bin.empty())
+        engine::ui::Fonts::SetBundledFolder((bin.parent_path() / "share/hollin/fonts").lexically_normal());
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
 
