@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->default_str("1")
         ->check(CLI::Validator(CheckVersion, "", "version"));
-    build->add_option("--game-id", options.game_id,
+    std::string game_id;
+    build->add_option("--game-id", game_id,
                       "The game's id, the name of its data folder on a player's machine (default: SRC's "
                       "folder name)")
         ->type_name("ID");
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         }
         if (!patch_out.empty()) options.patch_out = patch_out;
         if (!sign_key.empty()) options.sign_key = sign_key;
+        if (build->count("--game-id") > 0) options.game_id = game_id;
         options.version = hollin::engine::ParseResourceListNumber(version, "the version");  // checked above
         options.progress = hollin::tools::ProgressBar::StderrIsTerminal();
         return Build(options);

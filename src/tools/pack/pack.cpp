@@ -113,7 +113,7 @@ PackReport Pack(const PackOptions& options) {
         }
     }
     const fs::path source = Resolve(options.source);
-    const std::string game_id = options.game_id.empty() ? engine::GameIdFromFolder(source) : options.game_id;
+    const std::string game_id = options.game_id.value_or(engine::GameIdFromFolder(source));
     if (!engine::IsValidGameId(game_id))
         throw PackError("the game id must be 1 to " + std::to_string(engine::kMaxGameIdLength) +
                         " letters, digits, '.', '_' or '-' (and not \".\" or \"..\"), not \"" + game_id + "\"");

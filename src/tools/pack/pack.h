@@ -36,8 +36,8 @@ struct PackOptions {
     bool progress = false;     // draw a progress bar on stderr
     std::optional<std::filesystem::path> sign_key;  // Ed25519 private key (PEM) signing the list
     /// The game's id, written as "game_id" into `out`: the player names the game's data folder after
-    /// it. Empty: made from the source folder's name (engine/bundles/game_id.h).
-    std::string game_id;
+    /// it. Absent: made from the source folder's name (engine/bundles/game_id.h).
+    std::optional<std::string> game_id;
 };
 
 struct PackReport {
