@@ -37,18 +37,35 @@ std::string Replace(std::string text, std::string_view key, std::string_view val
 // The frames of the replayed click: the first scene shows for 1 s (60 frames at --fps 0) before
 // Main() runs and opens the panel, so the click comes a little later.
 constexpr const char* kMainLua = R"(-- The entry script. The player runs this file once the first scene "AppEnter" has shown for its
--- second (frame 60 at --fps 0), then calls Main(). print() lines go to standard output.
+-- second (frame 60 at --fps 0), then calls Main(), again after every reboot. print() lines go to
+-- standard output.
 require "HelloPanel"
+local config = require "Config"
 
-function Main()
-    -- Panels open under the UI root, the object tagged "GuiCanvas". The game brings its own: the
-    -- template Prefabs/ui/GuiCanvas.prefab, made once here.
+-- Panels open under the UI root, the object tagged "GuiCanvas". The game brings its own: the
+-- template Prefabs/ui/GuiCanvas.prefab, made once here.
+local function OpenPanel()
     local resources = Hollin.LuaHelper.GetResManager()
     resources:LoadPrefab("ui/GuiCanvas", function(assets)
         resources:GetInstance(assets[1])
         Hollin.LuaHelper.GetPanelManager():CreatePanel("ui/HelloPanel", HelloPanel.Open, true, nil)
     end)
 end
+
+function Main()
+    if config.patch_server == "" then return OpenPanel() end
+    -- Hot update: what differs from the patch server's files.txt is downloaded and installed, and the
+    -- game reboots into it (Main runs again); a server that cannot be reached leaves the game as it is.
+    Hollin.AppConst.PatchServer = config.patch_server
+    Hollin.LuaHelper.GetGameManager():CheckUpdate(function(done, message)
+        print("update: " .. message)
+        if done or message:find("^download_error") then OpenPanel() end
+    end)
+end
+)";
+
+constexpr const char* kConfigLua = R"(-- Where the game's patch server is ("http://host:port/"); empty: the game does not update itself.
+return {patch_server = ""}
 )";
 
 constexpr const char* kHelloPanelLua = R"(-- The panel's script: a click on the button changes the label.
@@ -129,14 +146,14 @@ echo "click_test: passed; the screen after the click is tests/click.png"
 
 constexpr const char* kReadme = R"(# @TITLE@
 
-A game for the Hollin player, made by `hollin new`. Run it from its loose files, headless:
+A game for the Hollin player, made by `hollin new`. Play it from these loose files, headless:
 `hollin run --editor --project . --fps 0 --frames 120 --snapshot shot.png` (`Main()` runs after the first
-scene's second, frame 60). `Hollin/Lua/Main.lua` is the entry script; `Hollin/Lua/HelloPanel.lua` the panel's.
-`Prefabs/ui/GuiCanvas.prefab` is the UI root that panels open under (tagged "GuiCanvas"), `HelloPanel.prefab`
-the panel. `tests/click_test.sh` replays `tests/click.jsonl` (a click: a "down" then an "up", y from the
-bottom-left corner), checks the label and keeps the screen in `tests/click.png`. `print` goes to standard
-output, warnings and errors to standard error. Pack a release with `hollin-pack . --out ../@ID@-release`
-and play it with `hollin run --streaming-assets ../@ID@-release --fps 0 --frames 120`.
+scene's second, frame 60). `Hollin/Lua/Main.lua` is the entry script, `HelloPanel.lua` the panel's,
+`Config.lua` names the patch server. `Prefabs/ui/GuiCanvas.prefab` is the UI root panels open under
+(tagged "GuiCanvas"); `HelloPanel.prefab` the panel. `tests/click_test.sh` replays `tests/click.jsonl`
+(a click is a "down" then an "up"; y from the bottom-left corner), checks the label, keeps the screen.
+`print` goes to standard output, warnings and errors to standard error. Pack a release with
+`hollin-pack . --out ../@ID@-release`; play it with `hollin run --streaming-assets ../@ID@-release`.
 )";
 
 bool NameIsUsable(std::string_view name) {
@@ -168,6 +185,7 @@ int CreateNewGame(const NewGameOptions& options) {
     const std::vector<std::pair<std::string, std::string>> files = {
         {"Hollin/Lua/Main.lua", kMainLua},
         {"Hollin/Lua/HelloPanel.lua", kHelloPanelLua},
+        {"Hollin/Lua/Config.lua", kConfigLua},
         {"Prefabs/ui/GuiCanvas.prefab", kGuiCanvasPrefab},
         {"Prefabs/ui/HelloPanel.prefab", Replace(kHelloPanelPrefab, "@NAME@", JsonString(name))},
         {"tests/click.jsonl", kClickInput},

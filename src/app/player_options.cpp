@@ -75,7 +75,9 @@ void AddNewCommand(CLI::App& app, NewGameOptions& n) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    cli::CommandLine line("hollin", "hollin: the player of a Lua-scripted Hollin game, and its project maker");
+    cli::CommandLine line("hollin",
+                          "hollin: the player of a Lua-scripted Hollin game, headless or in a window, and the "
+                          "maker of new game projects");
     CLI::App& app = line.app();
     line.AddVersionFlag();
     line.RequireCommand();
@@ -178,6 +180,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(cli::WholeNumber(8000, 192000))
         ->capture_default_str();
 
+    run->add_flag("--window", o.window,
+                  "Play in a window of --screen WxH (resizable; closing it quits) drawn on the GPU, with the "
+                  "mouse, touch, keys and text input, and the sound played live; frames are paced by --fps "
+                  "(not 0) or --vsync. Headless is the default");
+    run->add_flag("--vsync", o.vsync, "With --window: pace frames by the display's vertical sync");
+    run->add_option("--record", o.record,
+                    "With --window: write the input the window received to this file in the --input format, "
+                    "so the session replays headless");
+
     std::vector<std::string> store_results;
     run->add_option("--store-result", store_results,
                     "Deliver a purchase result as the store side would, at the start of frame FRAME (repeat "
@@ -236,6 +247,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             return usage_error(std::string("--streaming-assets: ") + e.what() + "; give --data-dir");
         }
     }
+    if (o.window && o.fps == 0)
+        return usage_error("--fps 0 runs unthrottled with simulated time, which a window cannot show; give "
+                           "--fps N (with or without --vsync) with --window");
+    if (!o.window && (o.vsync || !o.record.empty()))
+        return usage_error(std::string(o.vsync ? "--vsync" : "--record") + " needs --window");
+    if (!o.record.empty() && !o.input.empty() && o.record == o.input)
+        return usage_error("--record would overwrite the --input file it replays");
     return {o, std::nullopt, 0};
 }
 

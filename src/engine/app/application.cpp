@@ -32,6 +32,7 @@ struct AppState {
     NetworkReachability machine_reachability = NetworkReachability::NotReachable;
     std::optional<std::int64_t> machine_frame;
     int sleep_timeout = -2;
+    bool batch_mode = true;
     bool quit = false;
     int exit_code = 0;
     std::string device_id;
@@ -139,6 +140,13 @@ void Application::SetOffline(bool offline) {
 }
 bool Application::offline() {
     return A().offline;
+}
+
+bool Application::isBatchMode() {
+    return A().batch_mode;
+}
+void Application::SetBatchMode(bool batch) {
+    A().batch_mode = batch;
 }
 
 int Application::sleepTimeout() {

@@ -48,6 +48,9 @@ class Application {
     static bool offline();
 
     /// The screen sleep time-out: -1 never sleeps, -2 follows the system setting.
+    /// True headless (the default), false while a window shows the game.
+    static bool isBatchMode();
+    static void SetBatchMode(bool batch);
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
 
