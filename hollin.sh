@@ -106,7 +106,9 @@ demo_story() {
   game_port="$(first_port "$out/game-server.log" "${DEMO_PIDS[-1]}")"
   echo "   listening on 127.0.0.1:$game_port"
   local patch_url=""
-  if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -q -- "--port"; then
+  # The help is read to its end (no grep -q): leaving early would kill the program with SIGPIPE, and
+  # under pipefail the piece would look not built.
+  if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -- "--port" >/dev/null; then
     echo "== the patch server: hollin-devserver patch $out/patch"
     "$bin/hollin-devserver" patch "$out/patch" --port 0 >"$out/patch-server.log" 2>&1 &
     DEMO_PIDS+=($!)
@@ -141,7 +143,7 @@ LUA
   fi
 
   local audio=()
-  if "$bin/hollin" run --help 2>/dev/null | grep -q -- '--audio-out'; then
+  if "$bin/hollin" run --help 2>/dev/null | grep -- '--audio-out' >/dev/null; then
     audio=(--audio-out "$out/demo-mix.wav")
   else
     echo "== NOT BUILT: the player has no --audio-out; no audio mix is written"
@@ -209,7 +211,7 @@ case "$cmd" in
       trap 'rm -f "$report"' EXIT
       for b in build/release/bin/bench_*; do
         [ -x "$b" ] || continue
-        "$b" --benchmark_list_tests=true --benchmark_filter=Compare 2>/dev/null | grep -q . || continue
+        "$b" --benchmark_list_tests=true --benchmark_filter=Compare 2>/dev/null | grep . >/dev/null || continue
         echo "== $(basename "$b")"
         HOLLIN_BENCH_COMPARE="$report" "$b" --benchmark_filter=Compare
       done
