@@ -28,6 +28,7 @@ SRC is a game's project folder, the one "hollin run --editor --project SRC" runs
                           in textureprefab/ itself: prefabs/textureprefab/.unity3d)
   Scenes/<path>.scene     one scene bundle each -> scenes/<path>.unity3d
   <Folder>/<dir>/*        other assets (Sounds, Textures, Fonts...) -> <folder>/<dir>.unity3d
+  tests/                  the project's own tests: not packed
 A string in a template or scene that names another packed file ("Textures/icon/a.png") makes that
 file's bundle a dependency, recorded in the manifest bundle StreamingAssets.
 DIR receives the bundles, StreamingAssets, game_id and files.txt (written last). The same SRC gives

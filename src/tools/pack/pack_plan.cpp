@@ -77,6 +77,7 @@ std::optional<Placement> Place(std::string_view rel) {
         throw PackError(std::string(rel) + ": scripts belong in " + std::string(kProjectScriptFolder) +
                         "/, the folder the editor runs them from: move the " + std::string(top) +
                         " folder there");
+    if (folder == "tests") return std::nullopt;  // the project's own tests do not ship
     if (folder == "hollin") {
         // The framework folder: its Lua/ holds the scripts; anything else in it is the editor's.
         constexpr std::string_view kScripts = "lua/";

@@ -15,6 +15,7 @@
 //   Scenes/<path>.scene     one scene bundle each: "scenes/<path>.unity3d".
 //   <Folder>/<dir>/*        any other folder (Sounds, Textures, Fonts, ...): "<folder>/<dir>.unity3d",
 //                           files directly in it "<folder>/_<folder>.unity3d".
+//   tests/                  the project's own tests: skipped.
 // Bundle names are lower case. Assets keep their source path as their stored name (the script
 // assets excepted, which are named as above), so a reference to "Textures/icon/a.png" names the
 // asset itself. Hidden entries (".name") and files at the top of the source folder are skipped.

@@ -116,6 +116,7 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
     }
     EXPECT_FALSE(Place("README.md"));
     EXPECT_FALSE(Place("Hollin/Lua/notes.txt"));
+    EXPECT_FALSE(Place("tests/click.jsonl")) << "a project's own tests do not ship";
     EXPECT_FALSE(Place("Hollin/ToLua/Lua/base.lua")) << "the framework folder's other files are the editor's";
     // Scripts outside Hollin/Lua would run in a packed game but not in the editor: refused by name.
     try {
