@@ -19,7 +19,9 @@ std::atomic<LogOutput*> g_current{nullptr};
 std::mutex g_message_mutex;  // the player's messages may come from the crash reporter's threads
 
 const char* LevelWord(engine::LogLevel level) {
-    return level == engine::LogLevel::Error ? "error" : level == engine::LogLevel::Warning ? "warning" : "info";
+    return level == engine::LogLevel::Error     ? "error"
+           : level == engine::LogLevel::Warning ? "warning"
+                                                : "info";
 }
 }  // namespace
 
@@ -31,7 +33,8 @@ LogOutput::LogOutput(bool show_info, const std::string& log_file) : show_info_(s
     }
     // Script output is read line by line, interleaved with standard error: no block buffering.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    hook_ = engine::FrameHooks::Add([this] { frame_.store(engine::Time::frameCount()); }, "log frame numbers");
+    hook_ =
+        engine::FrameHooks::Add([this] { frame_.store(engine::Time::frameCount()); }, "log frame numbers");
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
         ToFile(LevelWord(level), text);
         const std::int64_t frame = Frame();

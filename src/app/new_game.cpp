@@ -36,7 +36,8 @@ std::string Replace(std::string text, std::string_view key, std::string_view val
 
 // The frames of the replayed click: the first scene shows for 1 s (60 frames at --fps 0) before
 // Main() runs and opens the panel, so the click comes a little later.
-constexpr const char* kMainLua = R"(-- The entry script. The player runs this file once the first scene "AppEnter" has shown for its
+constexpr const char* kMainLua =
+    R"(-- The entry script. The player runs this file once the first scene "AppEnter" has shown for its
 -- second (frame 60 at --fps 0), then calls Main(), again after every reboot. print() lines go to
 -- standard output.
 require "HelloPanel"
@@ -64,7 +65,8 @@ function Main()
 end
 )";
 
-constexpr const char* kConfigLua = R"(-- Where the game's patch server is ("http://host:port/"); empty: the game does not update itself.
+constexpr const char* kConfigLua =
+    R"(-- Where the game's patch server is ("http://host:port/"); empty: the game does not update itself.
 return {patch_server = ""}
 )";
 
@@ -178,7 +180,8 @@ int CreateNewGame(const NewGameOptions& options) {
     }
     std::error_code ec;
     if (fs::exists(fs::symlink_status(dir, ec)) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
-        std::fprintf(stderr, "hollin: new: %s already exists and is not an empty folder; nothing was written\n",
+        std::fprintf(stderr,
+                     "hollin: new: %s already exists and is not an empty folder; nothing was written\n",
                      dir.string().c_str());
         return 1;
     }
@@ -204,12 +207,14 @@ int CreateNewGame(const NewGameOptions& options) {
             return 1;
         }
     }
-    fs::permissions(dir / "tests/click_test.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+    fs::permissions(dir / "tests/click_test.sh",
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
-    std::printf("hollin: made the game \"%s\" (id %s) in %s\n"
-                "Run it:  hollin run --editor --project %s --fps 0 --frames 120 --snapshot shot.png\n"
-                "Test it: %s/tests/click_test.sh\n",
-                name.c_str(), id.c_str(), dir.string().c_str(), dir.string().c_str(), dir.string().c_str());
+    std::printf(
+        "hollin: made the game \"%s\" (id %s) in %s\n"
+        "Run it:  hollin run --editor --project %s --fps 0 --frames 120 --snapshot shot.png\n"
+        "Test it: %s/tests/click_test.sh\n",
+        name.c_str(), id.c_str(), dir.string().c_str(), dir.string().c_str(), dir.string().c_str());
     return 0;
 }
 

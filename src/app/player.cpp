@@ -131,7 +131,8 @@ fs::path PlayerFolder() {
 /// then the plugins folder beside the player and the one of an installed player.
 std::vector<std::string> PluginFolders(const PlayerOptions& o) {
     std::vector<std::string> folders;
-    if (!o.project.empty()) folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
+    if (!o.project.empty())
+        folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
     if (const fs::path bin = PlayerFolder(); !bin.empty()) {
         folders.push_back((bin / "plugins").string());
         folders.push_back((bin.parent_path() / "lib/hollin/plugins").lexically_normal().string());
@@ -237,7 +238,8 @@ class SnapshotTaker {
     bool Finish() {
         if (options_.snapshot.empty()) return true;
         if (!taken_ && options_.snapshot_frame && engine::Time::frameCount() < *options_.snapshot_frame) {
-            LogOutput::Message(fmt::format("--snapshot-frame {}: the run ended at frame {}", *options_.snapshot_frame, engine::Time::frameCount()));
+            LogOutput::Message(fmt::format("--snapshot-frame {}: the run ended at frame {}",
+                                           *options_.snapshot_frame, engine::Time::frameCount()));
             return false;
         }
         if (!taken_) Take();
@@ -273,7 +275,8 @@ class WindowHooks {
         if (!window) return;
         hooks_.push_back(engine::FrameHooks::Add([window] { window->PumpEvents(); }, "window"));
         if (project.empty()) return;
-        LogOutput::Message(fmt::format("hot reload: saving a script or template under {} reboots the game", project));
+        LogOutput::Message(
+            fmt::format("hot reload: saving a script or template under {} reboots the game", project));
         watcher_ = std::make_unique<ProjectWatcher>(project);
         hooks_.push_back(engine::FrameHooks::Add(
             [this, window] {
@@ -321,7 +324,8 @@ int RunPlayer(const PlayerOptions& options) {
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
     if (ec) {
-        LogOutput::Message(fmt::format("cannot create the data folder {}: {}", options.data_dir, ec.message()));
+        LogOutput::Message(
+            fmt::format("cannot create the data folder {}: {}", options.data_dir, ec.message()));
         return 1;
     }
 
@@ -389,7 +393,8 @@ int RunPlayer(const PlayerOptions& options) {
             return 1;
         }
         if (!window->accelerated())
-            LogOutput::Message(fmt::format("--window: drawing with SDL's {} renderer", window->rendererName()));
+            LogOutput::Message(
+                fmt::format("--window: drawing with SDL's {} renderer", window->rendererName()));
     }
     const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
@@ -467,8 +472,7 @@ int RunPlayer(const PlayerOptions& options) {
     }
     if (!audio_out.Finish() && status == 0) status = 1;
     if (speakers) {
-        for (const std::string& w : speakers->warnings())
-            LogOutput::Message(fmt::format("sound: {}", w));
+        for (const std::string& w : speakers->warnings()) LogOutput::Message(fmt::format("sound: {}", w));
         speakers.reset();
     }
     if (window)

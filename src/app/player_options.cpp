@@ -20,7 +20,8 @@ constexpr long long kMaxFrame = 1LL << 40;
 /// The machine's folder of every game's data: $XDG_DATA_HOME/Hollin or ~/.local/share/Hollin.
 std::string MachineDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Hollin";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Hollin";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/Hollin";
     return ".hollin-data";
 }
 
@@ -75,9 +76,10 @@ void AddNewCommand(CLI::App& app, NewGameOptions& n) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    cli::CommandLine line("hollin",
-                          "hollin: the player of a Lua-scripted Hollin game, headless or in a window, and the "
-                          "maker of new game projects");
+    cli::CommandLine line(
+        "hollin",
+        "hollin: the player of a Lua-scripted Hollin game, headless or in a window, and the "
+        "maker of new game projects");
     CLI::App& app = line.app();
     line.AddVersionFlag();
     line.RequireCommand();
@@ -160,7 +162,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     run->add_option("--snapshot", o.snapshot,
                     "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)")
         ->option_text("FILE.png");
-    run->add_option("--snapshot-frame", o.snapshot_frame, "With --snapshot: draw at the end of frame N instead")
+    run->add_option("--snapshot-frame", o.snapshot_frame,
+                    "With --snapshot: draw at the end of frame N instead")
         ->option_text("N")
         ->check(cli::WholeNumber(1, kMaxFrame));
     run->add_option("--snapshot-dir", o.snapshot_dir,
@@ -175,7 +178,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "Mix what the audio sources played (8- and 16-bit PCM WAV clips) into this 16-bit stereo "
                     "WAV file at the end of the run: sample N is what sounded at game time N / rate")
         ->option_text("FILE.wav");
-    run->add_option("--audio-rate", o.audio_rate, "With --audio-out: the sample rate of the mix, 8000 to 192000 Hz")
+    run->add_option("--audio-rate", o.audio_rate,
+                    "With --audio-out: the sample rate of the mix, 8000 to 192000 Hz")
         ->option_text("HZ")
         ->check(cli::WholeNumber(8000, 192000))
         ->capture_default_str();
@@ -219,20 +223,23 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return usage_error("--project needs --editor: loose project files are an editor feature");
     if (!ParseScreenSize(screen, o.screen_width, o.screen_height))
         return usage_error("--screen: '" + screen + "' is not WIDTHxHEIGHT with each side 1.." +
-                           std::to_string(kMaxScreenSide) + " and at most " + std::to_string(kMaxScreenPixels) +
-                           " pixels");
-    if (o.snapshot_frame && o.snapshot.empty()) return usage_error("--snapshot-frame needs --snapshot FILE.png");
+                           std::to_string(kMaxScreenSide) + " and at most " +
+                           std::to_string(kMaxScreenPixels) + " pixels");
+    if (o.snapshot_frame && o.snapshot.empty())
+        return usage_error("--snapshot-frame needs --snapshot FILE.png");
     for (const std::string& argument : store_results) {
         auto result = platform::ParseStoreResult(argument);
-        if (!result) return usage_error("--store-result: '" + argument + "' is not TEXT@FRAME with a frame from 1 up");
+        if (!result)
+            return usage_error("--store-result: '" + argument + "' is not TEXT@FRAME with a frame from 1 up");
         o.store_results.push_back(std::move(*result));
     }
     if (offline) o.offline.push_back({0, std::nullopt});  // from the boot on
     for (const std::string& argument : offline_at) {
         const auto window = ParseOfflineWindow(argument);
         if (!window)
-            return usage_error("--offline-at: '" + argument +
-                               "' is not FRAME or FIRST-LAST with frames from 1 up and LAST not before FIRST");
+            return usage_error(
+                "--offline-at: '" + argument +
+                "' is not FRAME or FIRST-LAST with frames from 1 up and LAST not before FIRST");
         o.offline.push_back(*window);
     }
     if (!crash_test.empty() && !ParseCrashTest(crash_test, o.crash_kind, o.crash_frame))
@@ -248,8 +255,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         }
     }
     if (o.window && o.fps == 0)
-        return usage_error("--fps 0 runs unthrottled with simulated time, which a window cannot show; give "
-                           "--fps N (with or without --vsync) with --window");
+        return usage_error(
+            "--fps 0 runs unthrottled with simulated time, which a window cannot show; give "
+            "--fps N (with or without --vsync) with --window");
     if (!o.window && (o.vsync || !o.record.empty()))
         return usage_error(std::string(o.vsync ? "--vsync" : "--record") + " needs --window");
     if (!o.record.empty() && !o.input.empty() && o.record == o.input)

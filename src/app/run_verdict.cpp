@@ -25,7 +25,8 @@ std::string Summary(Kind kind, const char* what) {
 int ApplyRunVerdict(int status) {
     if (!engine::RunFailures::Any()) return status;
     std::string line;
-    for (const std::string& part : {Summary(Kind::Script, "script error"), Summary(Kind::Content, "content error")})
+    for (const std::string& part :
+         {Summary(Kind::Script, "script error"), Summary(Kind::Content, "content error")})
         if (!part.empty()) line += (line.empty() ? "" : "; ") + part;
     LogOutput::Message("the run failed: " + line);
     return status == 0 ? 1 : status;

@@ -96,7 +96,8 @@ engine::Ref<engine::Object> LoadTypedAsset(engine::Bundle& bundle, std::string_v
         // A template asked for by name that the bundle does not hold: the caller gets nothing, and the
         // run hears which one it was.
         if (type == AssetType::Template)
-            engine::ReportContentError(fmt::format("{}: no object template named \"{}\"", bundle.source(), name));
+            engine::ReportContentError(
+                fmt::format("{}: no object template named \"{}\"", bundle.source(), name));
         return {};
     }
     switch (type) {

@@ -312,7 +312,8 @@ engine::Task ResourceManager::LoadOneBundle(std::string abName) {
         if (!entry->request_list.empty()) CallbackRequestList(*info, *entry);
     } else {
         Log::Error("bundle is null :" + abName);
-        engine::ReportContentError(load->error().empty() ? abName + ": the bundle could not be read" : load->error());
+        engine::ReportContentError(load->error().empty() ? abName + ": the bundle could not be read"
+                                                         : load->error());
     }
     if (const auto again = m_LoadRequests.find(abName);
         again != m_LoadRequests.end() && again->second == entry)

@@ -59,8 +59,9 @@ SearchResult Search(std::string_view cpath, std::string_view name) {
         }
         for (const std::string& file : NativeModuleFiles::Candidates(cpath, name))
             r.text += "\n\tno file '" + file + "'";
-        r.text += r.text.empty() ? "\n\tno native module: package.cpath names no folder"
-                                 : "\n\t(a native module is a shared library exporting " + OpenerName(name) + ")";
+        r.text += r.text.empty()
+                      ? "\n\tno native module: package.cpath names no folder"
+                      : "\n\t(a native module is a shared library exporting " + OpenerName(name) + ")";
     } catch (const std::exception& e) {
         r.text = e.what();
         r.failed = true;
@@ -136,7 +137,8 @@ std::vector<std::string> NativeModuleFiles::Candidates(std::string_view cpath, s
     return files;
 }
 
-std::optional<NativeModuleFiles::Found> NativeModuleFiles::Find(std::string_view cpath, std::string_view name) {
+std::optional<NativeModuleFiles::Found> NativeModuleFiles::Find(std::string_view cpath,
+                                                                std::string_view name) {
     for (const std::string& file : Candidates(cpath, name)) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
@@ -146,16 +148,16 @@ std::optional<NativeModuleFiles::Found> NativeModuleFiles::Find(std::string_view
             Library library(::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
             if (!library) {
                 const char* why = ::dlerror();
-                throw std::runtime_error("native module '" + std::string(name) + "': cannot load " + file + ": " +
-                                         (why ? why : "unknown reason"));
+                throw std::runtime_error("native module '" + std::string(name) + "': cannot load " + file +
+                                         ": " + (why ? why : "unknown reason"));
             }
             it = libraries.emplace(file, std::move(library)).first;
         }
         const std::string opener = OpenerName(name);
         void* symbol = ::dlsym(it->second.get(), opener.c_str());
         if (!symbol)
-            throw std::runtime_error("native module '" + std::string(name) + "': " + file + " does not export " +
-                                     opener);
+            throw std::runtime_error("native module '" + std::string(name) + "': " + file +
+                                     " does not export " + opener);
         // POSIX: a function's address is returned as a data pointer.
         return Found{file, reinterpret_cast<lua_CFunction>(symbol)};
     }

@@ -46,15 +46,18 @@ PackagedSetComparison ComparePackagedSet(const std::string& packaged_dir, const 
     return c;
 }
 
-void ReportPackagedSet(const PackagedSetComparison& c, const std::string& packaged_dir, const std::string& data_dir) {
+void ReportPackagedSet(const PackagedSetComparison& c, const std::string& packaged_dir,
+                       const std::string& data_dir) {
     using Outcome = PackagedSetComparison::Outcome;
     if (c.outcome == Outcome::Newer)
-        engine::Log::Info(fmt::format("the packaged resources (list version {}) are newer than the ones in {} "
-                                      "(version {}): they are extracted again",
-                                      c.packaged_version, data_dir, c.extracted_version));
+        engine::Log::Info(
+            fmt::format("the packaged resources (list version {}) are newer than the ones in {} "
+                        "(version {}): they are extracted again",
+                        c.packaged_version, data_dir, c.extracted_version));
     if (c.outcome == Outcome::ChangedUnderSameVersion)
         engine::Log::Warning(fmt::format(
-            "the packaged resources in {} differ from the ones extracted into {} under the same list version {}, "
+            "the packaged resources in {} differ from the ones extracted into {} under the same list version "
+            "{}, "
             "so the extracted ones are kept (an equal version is not extracted again): pack the changed game "
             "with a higher version, hollin-pack SRC --out DIR --version {}",
             packaged_dir, data_dir, c.packaged_version, c.packaged_version + 1));

@@ -43,7 +43,8 @@ TEST(CliConventionsTest, EveryProgramAnswersBadOptionsMissingArgumentsHelpAndVer
         {"hollin", "run --frames abc", 2, "hollin: --frames: not a whole number: abc"},
         {"hollin", "run --frames 0", 2, "hollin: --frames: must be at least 1: 0"},
         {"hollin", "run --fps -1", 2, "hollin: --fps: must be at least 0: -1"},
-        {"hollin-devserver", "patch . --port 70000", 2, "hollin-devserver: --port: must be at most 65535: 70000"},
+        {"hollin-devserver", "patch . --port 70000", 2,
+         "hollin-devserver: --port: must be at most 65535: 70000"},
         {"hollin-mapedit", "new map.json one 2", 2, "hollin-mapedit: X: not a whole number: one"},
         // missing arguments and commands
         {"hollin", "", 2, "hollin: a command is required: run, new"},

@@ -46,9 +46,8 @@ std::string Load(const std::string& name) {
 class ContentErrorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("hollin-content-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("hollin-content-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -68,8 +67,8 @@ class ContentErrorsTest : public ::testing::Test {
         return p;
     }
     hollin::testing::CommandResult Player(const std::string& args) {
-        return hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin run --fps 0 --frames 600 " + args +
-                                           " --data-dir " + (dir_ / "data").string() + " 2>&1");
+        return hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin run --fps 0 --frames 600 " +
+                                           args + " --data-dir " + (dir_ / "data").string() + " 2>&1");
     }
 
     fs::path dir_;
@@ -83,7 +82,10 @@ TEST_F(ContentErrorsTest, EachContentErrorEndsTheRunNonZeroAndNamesTheFile) {
         const char* says;  // empty: the run passes
     } cases[] = {
         {"good", MainLua(Load("Good")), {}, ""},
-        {"bad_json", MainLua(Load("Bad")), {{"Prefabs/ui/Bad.prefab", "{\"name\": \"Bad\", "}}, "Prefabs/ui/Bad.prefab"},
+        {"bad_json",
+         MainLua(Load("Bad")),
+         {{"Prefabs/ui/Bad.prefab", "{\"name\": \"Bad\", "}},
+         "Prefabs/ui/Bad.prefab"},
         {"unknown_component",
          MainLua(Load("Odd")),
          {{"Prefabs/ui/Odd.prefab", R"({"name": "Odd", "components": [{"type": "NoSuchThing"}]})"}},
@@ -99,8 +101,13 @@ TEST_F(ContentErrorsTest, EachContentErrorEndsTheRunNonZeroAndNamesTheFile) {
            R"({"name": "Odd", "rect": {}, "components": [{"type": "Image"},
               {"type": "Button", "fields": {"targetGraphic": {"$ref": "Odd/nothere", "type": "Image"}}}]})"}},
          "reference to a missing object 'Odd/nothere'"},
-        {"missing_file", MainLua(Load("Missing")), {}, "the template prefabs/ui/Missing.prefab is not in the project"},
-        {"unknown_scene", MainLua("  Engine.SceneManagement.SceneManager.LoadScene('nowhere')"), {},
+        {"missing_file",
+         MainLua(Load("Missing")),
+         {},
+         "the template prefabs/ui/Missing.prefab is not in the project"},
+        {"unknown_scene",
+         MainLua("  Engine.SceneManagement.SceneManager.LoadScene('nowhere')"),
+         {},
          "Scene 'nowhere' couldn't be loaded"},
         {"panel_without_ui_root",
          MainLua("  Hollin.LuaHelper.GetPanelManager():CreatePanel('ui/Good', nil, true, nil)"),
@@ -128,8 +135,8 @@ TEST_F(ContentErrorsTest, PackedTemplatesThatDoNotLoadAreErrorsToo) {
         Project("packed", MainLua(Load("Odd") + "\n" + Load("NotThere")),
                 {{"Prefabs/ui/Odd.prefab", R"({"name": "Odd", "components": [{"type": "NoSuchThing"}]})"}});
     const fs::path packed = dir_ / "packed-set";
-    const auto pack = hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin-pack " + project.string() +
-                                                  " --out " + packed.string() + " 2>&1");
+    const auto pack = hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin-pack " +
+                                                  project.string() + " --out " + packed.string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = Player("--streaming-assets " + packed.string());
     EXPECT_EQ(r.status, 1) << r.output;

@@ -33,12 +33,13 @@ class DataFoldersTest : public ::testing::Test {
     fs::path Game(const std::string& folder) {
         const fs::path src = dir_ / folder;
         fs::create_directories(src / "Hollin/Lua");
-        std::ofstream(src / "Hollin/Lua/Main.lua")
-            << "function Main() Engine.SettingsStore.SetInt('" << folder << "', 1); Engine.Application.Quit(0) end\n";
+        std::ofstream(src / "Hollin/Lua/Main.lua") << "function Main() Engine.SettingsStore.SetInt('"
+                                                   << folder << "', 1); Engine.Application.Quit(0) end\n";
         return src;
     }
     hollin::testing::CommandResult Shell(const std::string& command) {
-        return hollin::testing::RunCommand("XDG_DATA_HOME=" + (dir_ / "xdg").string() + " " + command + " 2>&1");
+        return hollin::testing::RunCommand("XDG_DATA_HOME=" + (dir_ / "xdg").string() + " " + command +
+                                           " 2>&1");
     }
     std::set<std::string> FilesBelow(const fs::path& folder) {
         std::set<std::string> files;
@@ -53,13 +54,15 @@ class DataFoldersTest : public ::testing::Test {
 
 TEST_F(DataFoldersTest, TwoGamesPackedWithDifferentIdsShareNothing) {
     const fs::path alpha = Game("alpha"), other = Game("other");
-    ASSERT_EQ(Shell(bin_ + "/hollin-pack " + alpha.string() + " --out " + (dir_ / "alpha-set").string()).status, 0);
-    const auto beta_pack = Shell(bin_ + "/hollin-pack " + other.string() + " --out " + (dir_ / "beta-set").string() +
-                                 " --game-id beta");
+    ASSERT_EQ(
+        Shell(bin_ + "/hollin-pack " + alpha.string() + " --out " + (dir_ / "alpha-set").string()).status, 0);
+    const auto beta_pack = Shell(bin_ + "/hollin-pack " + other.string() + " --out " +
+                                 (dir_ / "beta-set").string() + " --game-id beta");
     ASSERT_EQ(beta_pack.status, 0) << beta_pack.output;
     EXPECT_THAT(beta_pack.output, HasSubstr("(game id beta)"));
     for (const char* set : {"alpha-set", "beta-set"}) {
-        const auto r = Shell(bin_ + "/hollin run --fps 0 --frames 300 --streaming-assets " + (dir_ / set).string());
+        const auto r =
+            Shell(bin_ + "/hollin run --fps 0 --frames 300 --streaming-assets " + (dir_ / set).string());
         EXPECT_EQ(r.status, 0) << set << "\n" << r.output;
     }
     const fs::path machine = dir_ / "xdg/Hollin";
@@ -67,17 +70,19 @@ TEST_F(DataFoldersTest, TwoGamesPackedWithDifferentIdsShareNothing) {
     for (const auto& e : fs::directory_iterator(machine)) games.insert(e.path().filename().string());
     EXPECT_EQ(games, (std::set<std::string>{"alpha", "beta"}));
     const auto a = FilesBelow(machine / "alpha"), b = FilesBelow(machine / "beta");
-    for (const char* file : {"settings.db", "hollin/files.txt", "hollin/lua/lua.unity3d", "analytics.jsonl"}) {
+    for (const char* file :
+         {"settings.db", "hollin/files.txt", "hollin/lua/lua.unity3d", "analytics.jsonl"}) {
         EXPECT_TRUE(a.count(file)) << "alpha has no " << file;
         EXPECT_TRUE(b.count(file)) << "beta has no " << file;
     }
 
     // The editor uses the project's folder name; --data-dir overrides.
-    EXPECT_EQ(Shell(bin_ + "/hollin run --fps 0 --frames 300 --editor --project " + alpha.string()).status, 0);
+    EXPECT_EQ(Shell(bin_ + "/hollin run --fps 0 --frames 300 --editor --project " + alpha.string()).status,
+              0);
     EXPECT_TRUE(fs::exists(machine / "alpha/settings.db"));
     const fs::path chosen = dir_ / "chosen";
-    EXPECT_EQ(Shell(bin_ + "/hollin run --fps 0 --frames 300 --streaming-assets " + (dir_ / "beta-set").string() +
-                    " --data-dir " + chosen.string())
+    EXPECT_EQ(Shell(bin_ + "/hollin run --fps 0 --frames 300 --streaming-assets " +
+                    (dir_ / "beta-set").string() + " --data-dir " + chosen.string())
                   .status,
               0);
     EXPECT_TRUE(fs::exists(chosen / "hollin/files.txt"));

@@ -57,7 +57,8 @@ TEST_F(PlayerCliTest, NewMakesAGameOnlyWhereNothingIsLost) {
     std::ofstream(dir_ / "used" / "notes.txt") << "mine";
     const RunResult used = Hollin("new " + (dir_ / "used").string());
     EXPECT_EQ(used.status, 1) << used.output;
-    EXPECT_NE(used.output.find("already exists and is not an empty folder; nothing was written"), std::string::npos);
+    EXPECT_NE(used.output.find("already exists and is not an empty folder; nothing was written"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "used" / "Hollin"));
 
     const RunResult bad_name = Hollin("new " + (dir_ / "fresh").string() + " --name \"$(printf 'a\\tb')\"");

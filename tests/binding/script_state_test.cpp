@@ -36,10 +36,13 @@ TEST_F(BindingTest, FilesAndModulesAreReadThroughTheReader) {
     EXPECT_TRUE(Eval("package.path == '' and package.cpath == '' and #package.loaders == 3").Truthy());
 
     // A script not found says where the reader looked, when it can say.
-    state.SetSearchDescription([](std::string_view name) { return "looked for " + std::string(name) + " in /x"; });
-    EXPECT_THAT(ErrorOf("dofile('absent.lua')"), HasSubstr("cannot open absent.lua (looked for absent.lua in /x)"));
+    state.SetSearchDescription(
+        [](std::string_view name) { return "looked for " + std::string(name) + " in /x"; });
+    EXPECT_THAT(ErrorOf("dofile('absent.lua')"),
+                HasSubstr("cannot open absent.lua (looked for absent.lua in /x)"));
     EXPECT_THAT(ErrorOf("require('missing.module')"),
-                HasSubstr("no script 'missing/module.lua' through the script loader (looked for missing/module.lua in /x)"));
+                HasSubstr("no script 'missing/module.lua' through the script loader (looked for "
+                          "missing/module.lua in /x)"));
 }
 
 TEST_F(BindingTest, AFailingReaderIsAScriptErrorNotACrash) {

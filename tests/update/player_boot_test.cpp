@@ -24,7 +24,7 @@ class PlayerBootTest : public UpdateTest {
     void PackQuittingGame(int count, std::size_t size) {
         std::vector<std::pair<std::string, std::string>> files;
         files.emplace_back("Hollin/Lua/Main.lua", "function Main() Engine.Application.Quit(" +
-                                               std::to_string(kScriptExitCode) + ") end\n");
+                                                      std::to_string(kScriptExitCode) + ") end\n");
         std::mt19937 random(7);
         for (int i = 0; i < count; ++i) {
             std::string bytes(size, '\0');

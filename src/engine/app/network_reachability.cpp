@@ -11,7 +11,8 @@ namespace hollin::engine {
 
 NetworkReachability ReachabilityOf(std::span<const NetworkInterfaceState> interfaces) {
     for (const NetworkInterfaceState& i : interfaces)
-        if (i.up && i.running && !i.loopback && i.has_address) return NetworkReachability::ReachableViaLocalAreaNetwork;
+        if (i.up && i.running && !i.loopback && i.has_address)
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
     return NetworkReachability::NotReachable;
 }
 

@@ -15,8 +15,8 @@ namespace hollin::engine {
 /// One interface as the system lists it.
 struct NetworkInterfaceState {
     std::string name;
-    bool up = false;        // administratively up
-    bool running = false;   // carrier: the link works
+    bool up = false;       // administratively up
+    bool running = false;  // carrier: the link works
     bool loopback = false;
     bool has_address = false;  // an IPv4 or IPv6 address
 };

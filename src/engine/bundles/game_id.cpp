@@ -8,8 +8,8 @@ namespace hollin::engine {
 
 namespace {
 bool IdCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 }  // namespace
 
@@ -44,8 +44,8 @@ std::optional<std::string> ReadGameId(const std::filesystem::path& packaged) {
     text.resize(static_cast<size_t>(in.gcount()));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!IsValidGameId(text))
-        throw std::runtime_error(file.string() + " holds no game id (1 to " + std::to_string(kMaxGameIdLength) +
-                                 " letters, digits, '.', '_' or '-')");
+        throw std::runtime_error(file.string() + " holds no game id (1 to " +
+                                 std::to_string(kMaxGameIdLength) + " letters, digits, '.', '_' or '-')");
     return text;
 }
 

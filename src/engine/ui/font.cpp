@@ -169,7 +169,8 @@ std::filesystem::path& BundledFolder() {
     static std::filesystem::path folder;
     return folder;
 }
-const ProcessState::Registration kResetBundledFolder{ProcessState::Stage::Engine, [] { BundledFolder().clear(); }};
+const ProcessState::Registration kResetBundledFolder{ProcessState::Stage::Engine,
+                                                     [] { BundledFolder().clear(); }};
 }  // namespace
 
 void Fonts::SetBundledFolder(std::filesystem::path folder) {
@@ -178,9 +179,9 @@ void Fonts::SetBundledFolder(std::filesystem::path folder) {
 
 std::vector<std::filesystem::path> Fonts::DefaultFiles() {
     static const std::array<const char*, 2> kNames = {"DejaVuSans.ttf", "wqy-microhei.ttc"};
-    static const std::array<const char*, 4> kSystemFolders = {"/usr/share/fonts/truetype/dejavu",
-                                                              "/usr/share/fonts/truetype/wqy",
-                                                              "/usr/share/fonts/truetype", "/usr/share/fonts"};
+    static const std::array<const char*, 4> kSystemFolders = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype",
+        "/usr/share/fonts"};
     std::vector<std::filesystem::path> folders;
     if (!BundledFolder().empty()) folders.push_back(BundledFolder());
     for (const char* folder : kSystemFolders) folders.emplace_back(folder);

@@ -84,9 +84,10 @@ std::string LuaLoader::DescribeSearch(std::string_view fileName) const {
     if (beZip) {
         const std::string key = ScriptBundleKey(fileName);
         const auto it = bundles_.find(key);
-        const std::string where = "looked for " + ScriptAssetName(fileName) + " in the script bundle \"" + key +
-                                  "\"" + (bundle_folder_.empty() ? "" : " of " + bundle_folder_);
-        return where + (it == bundles_.end() || !it->second ? ", which is not there" : ", which does not hold it");
+        const std::string where = "looked for " + ScriptAssetName(fileName) + " in the script bundle \"" +
+                                  key + "\"" + (bundle_folder_.empty() ? "" : " of " + bundle_folder_);
+        return where +
+               (it == bundles_.end() || !it->second ? ", which is not there" : ", which does not hold it");
     }
     if (search_paths_.empty()) return "no folder to look in";
     std::string where = "looked for " + WithScriptSuffix(fileName) + " in ";

@@ -27,20 +27,23 @@ std::span<const std::string_view> NativeLibraryOrder() {
 
 void OpenNativeLibraries(binding::ScriptState& state) {
     std::string missing;
-    binding::NativeOpeners::Global().Open(state, kOrder, [&missing](std::string_view name, std::string_view why) {
-        if (!why.empty()) {
-            engine::Log::Error(why);
-            return;
-        }
-        missing += (missing.empty() ? "" : ", ") + std::string(name);
-    });
+    binding::NativeOpeners::Global().Open(state, kOrder,
+                                          [&missing](std::string_view name, std::string_view why) {
+                                              if (!why.empty()) {
+                                                  engine::Log::Error(why);
+                                                  return;
+                                              }
+                                              missing += (missing.empty() ? "" : ", ") + std::string(name);
+                                          });
     lua_settop(state.L(), 0);
     if (!missing.empty()) {
         std::string folders;
-        for (const std::string& f : binding::NativeModuleFiles::Folders()) folders += (folders.empty() ? "" : ", ") + f;
-        engine::Log::Info(fmt::format("native modules not supplied: {}; require of one fails (a studio supplies "
-                                      "each as a shared library exporting luaopen_<name> in a plugins folder: {})",
-                                      missing, folders.empty() ? "none is set" : folders));
+        for (const std::string& f : binding::NativeModuleFiles::Folders())
+            folders += (folders.empty() ? "" : ", ") + f;
+        engine::Log::Info(
+            fmt::format("native modules not supplied: {}; require of one fails (a studio supplies "
+                        "each as a shared library exporting luaopen_<name> in a plugins folder: {})",
+                        missing, folders.empty() ? "none is set" : folders));
     }
 }
 

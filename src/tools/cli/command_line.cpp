@@ -35,7 +35,8 @@ std::string DescribeExtras(std::string_view message) {
 }
 
 std::string LowerFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
+        !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
         text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return text;
 }
@@ -167,7 +168,8 @@ CLI::Validator WholeNumber(long long min, long long max) {
             const char* end = text.data() + text.size();
             const auto [ptr, ec] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, value);
             if (ec == std::errc::result_out_of_range)
-                return "out of range: " + text + " (from " + std::to_string(min) + " to " + std::to_string(max) + ")";
+                return "out of range: " + text + " (from " + std::to_string(min) + " to " +
+                       std::to_string(max) + ")";
             if (ec != std::errc() || ptr != end || text.empty()) return "not a whole number: " + text;
             if (value < min) return "must be at least " + std::to_string(min) + ": " + text;
             if (value > max) return "must be at most " + std::to_string(max) + ": " + text;

@@ -1,4 +1,3 @@
-#include "tools/cli/command_line.h"
 #include "tools/devserver/game_command.h"
 
 #include <CLI/CLI.hpp>
@@ -11,6 +10,7 @@
 #include <asio/signal_set.hpp>
 
 #include "net/frame_format.h"
+#include "tools/cli/command_line.h"
 #include "tools/devserver/game_server.h"
 
 namespace hollin::devserver {

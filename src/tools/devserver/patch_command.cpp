@@ -1,4 +1,3 @@
-#include "tools/cli/command_line.h"
 #include "tools/devserver/patch_command.h"
 
 #include <pthread.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/command_line.h"
 #include "tools/devserver/patch_server.h"
 
 namespace hollin::devserver {

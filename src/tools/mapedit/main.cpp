@@ -166,10 +166,11 @@ int Lines() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    hollin::cli::CommandLine line("hollin-mapedit",
-                                  "hollin-mapedit: the room map tool; checks, edits and exports a map file (a "
-                                  "JSON template or scene).\nRun \"hollin-mapedit COMMAND --help\" for one "
-                                  "command, \"hollin-mapedit --version\" for the program's version.");
+    hollin::cli::CommandLine line(
+        "hollin-mapedit",
+        "hollin-mapedit: the room map tool; checks, edits and exports a map file (a "
+        "JSON template or scene).\nRun \"hollin-mapedit COMMAND --help\" for one "
+        "command, \"hollin-mapedit --version\" for the program's version.");
     CLI::App& app = line.app();
     line.AddVersionFlag();
     line.RequireCommand();
@@ -186,13 +187,14 @@ int main(int argc, char** argv) {
                                           "Adds a room at grid cell X,Y with the smallest free id "
                                           "and saves the map");
     add_map(create);
-    const CLI::Validator whole = hollin::cli::WholeNumber(std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max());
+    const CLI::Validator whole =
+        hollin::cli::WholeNumber(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     create->add_option("X", o.x, "Grid x")->required()->check(whole);
     create->add_option("Y", o.y, "Grid y")->required()->check(whole);
-    create->add_option("--template", o.template_id,
-                       "Copy the registered room with this id (beside it, in its group); "
-                       "without it a blank room is added under the map root")
+    create
+        ->add_option("--template", o.template_id,
+                     "Copy the registered room with this id (beside it, in its group); "
+                     "without it a blank room is added under the map root")
         ->check(whole);
 
     CLI::App* remove = app.add_subcommand("remove",

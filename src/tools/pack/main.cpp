@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/bundles/resource_list.h"
+#include "tools/cli/command_line.h"
 #include "tools/pack/inspect.h"
 #include "tools/pack/pack.h"
 #include "tools/pack/progress_bar.h"
-#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
         ->default_str("1")
         ->check(CLI::Validator(CheckVersion, "", "version"));
     std::string game_id;
-    build->add_option("--game-id", game_id,
-                      "The game's id, the name of its data folder on a player's machine (default: SRC's "
-                      "folder name)")
+    build
+        ->add_option("--game-id", game_id,
+                     "The game's id, the name of its data folder on a player's machine (default: SRC's "
+                     "folder name)")
         ->type_name("ID");
 
     std::string sign_key;

@@ -116,7 +116,8 @@ PackReport Pack(const PackOptions& options) {
     const std::string game_id = options.game_id.value_or(engine::GameIdFromFolder(source));
     if (!engine::IsValidGameId(game_id))
         throw PackError("the game id must be 1 to " + std::to_string(engine::kMaxGameIdLength) +
-                        " letters, digits, '.', '_' or '-' (and not \".\" or \"..\"), not \"" + game_id + "\"");
+                        " letters, digits, '.', '_' or '-' (and not \".\" or \"..\"), not \"" + game_id +
+                        "\"");
     const fs::path out_dir = Resolve(options.out);
     if (Inside(out_dir, source))
         throw PackError(options.out.string() + ": the output folder lies inside the source folder");

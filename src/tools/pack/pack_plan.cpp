@@ -81,7 +81,8 @@ std::optional<Placement> Place(std::string_view rel) {
     if (folder == "hollin") {
         // The framework folder: its Lua/ holds the scripts; anything else in it is the editor's.
         constexpr std::string_view kScripts = "lua/";
-        if (Lower(inner.substr(0, kScripts.size())) != kScripts || !EndsWith(inner, ".lua")) return std::nullopt;
+        if (Lower(inner.substr(0, kScripts.size())) != kScripts || !EndsWith(inner, ".lua"))
+            return std::nullopt;
         const std::string_view script = inner.substr(kScripts.size());
         return Placement{"lua/" + ScriptBundleKey(script) + ".unity3d", ScriptAssetName(script),
                          BundleKind::Script};

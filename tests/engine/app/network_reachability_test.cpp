@@ -19,10 +19,16 @@ TEST(NetworkReachabilityTest, OnlyALiveInterfaceBesidesLoopbackReachesANetwork) 
     } cases[] = {
         {"no interface at all", {}, NetworkReachability::NotReachable},
         {"loopback only", {loopback}, NetworkReachability::NotReachable},
-        {"a wired link", {loopback, {"eth0", true, true, false, true}}, NetworkReachability::ReachableViaLocalAreaNetwork},
-        {"a cable pulled (up, no carrier)", {loopback, {"eth0", true, false, false, true}}, NetworkReachability::NotReachable},
+        {"a wired link",
+         {loopback, {"eth0", true, true, false, true}},
+         NetworkReachability::ReachableViaLocalAreaNetwork},
+        {"a cable pulled (up, no carrier)",
+         {loopback, {"eth0", true, false, false, true}},
+         NetworkReachability::NotReachable},
         {"switched off", {loopback, {"wlan0", false, false, false, true}}, NetworkReachability::NotReachable},
-        {"a link without an address yet", {loopback, {"eth0", true, true, false, false}}, NetworkReachability::NotReachable},
+        {"a link without an address yet",
+         {loopback, {"eth0", true, true, false, false}},
+         NetworkReachability::NotReachable},
     };
     for (const auto& c : cases) EXPECT_EQ(ReachabilityOf(c.interfaces), c.expected) << c.what;
 }

@@ -1,8 +1,8 @@
 /* A native Lua module as a studio supplies one: a shared library exporting luaopen_<name>. The tests
  * build it under two names (fixmath, sproto.core); its one function adds two numbers, and it says
  * which name it was opened as. */
-#include <lua.h>
 #include <lauxlib.h>
+#include <lua.h>
 
 #define HOLLIN_JOIN2(a, b) a##b
 #define HOLLIN_JOIN(a, b) HOLLIN_JOIN2(a, b)

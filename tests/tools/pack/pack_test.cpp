@@ -102,7 +102,8 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
         {"Hollin/Lua/Main.lua", "lua/lua.unity3d", "Main.lua.bytes", BundleKind::Script},
         {"Hollin/Lua/UI/Login/LoginPanel.lua", "lua/lua_ui_login.unity3d", "LoginPanel.lua.bytes",
          BundleKind::Script},
-        {"hollin/lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes", BundleKind::Script},
+        {"hollin/lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes",
+         BundleKind::Script},
         {"Sounds/click.wav", "sounds/_sounds.unity3d", "Sounds/click.wav", BundleKind::Assets},
         {"Sounds/UI/Open.wav", "sounds/ui.unity3d", "Sounds/UI/Open.wav", BundleKind::Assets},
     };
