@@ -356,10 +356,10 @@ int RunPlayer(const PlayerOptions& options) {
                 engine::Application::Quit(1);
         });
 
-    // A boot that cannot go on ends the run with its reason.
     bool boot_failed = false;
-    core::BootServices::Get().boot_failed = [&boot_failed](const std::string& reason) {
-        LogOutput::Message(fmt::format("cannot boot: {}", reason));
+    // A boot that cannot go on ends the run; its reason reaches standard error once, as the error line
+    // the boot logs.
+    core::BootServices::Get().boot_failed = [&boot_failed](const std::string&) {
         boot_failed = true;
         engine::Application::Quit(1);
     };

@@ -79,7 +79,7 @@ TEST_F(PlayerCliTest, WithoutPackagedResourcesTheBootFailsAndSaysWhy) {
     const RunResult r = Hollin("run --fps 0 --frames 30 --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(
-        r.output.find("hollin: cannot boot: the bundle manifest \"StreamingAssets\" could not be loaded"),
+        r.output.find("error: cannot boot: the bundle manifest \"StreamingAssets\" could not be loaded"),
         std::string::npos)
         << r.output;
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
