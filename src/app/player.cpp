@@ -142,11 +142,13 @@ std::vector<std::string> PluginFolders(const PlayerOptions& o) {
 
 /// A run that ended before the game's Main() ran (the first scene's logo time outlasted it) did
 /// nothing a user asked for, and a snapshot of it is black: said on standard error.
+/// (A first scene without the boot component starts no game to wait for.)
 void WarnIfTheScriptsNeverRan() {
+    const engine::Ref<core::Main> boot = core::Main::instace;
+    if (!boot) return;
     const auto lua = core::AppFacade::Instance().GetManager<script::LuaManager>(core::ManagerName::Lua);
     if (lua && lua->loop()) return;
-    const engine::Ref<core::Main> boot = core::Main::instace;
-    const double logo = boot ? boot->m_LogoShowTime : 1.0;
+    const double logo = boot->m_LogoShowTime;
     LogOutput::Message(fmt::format(
         "warning: the run ended at frame {} before the game's Main() ran: the first scene shows for {:g} s "
         "of game time before it (frame {} at --fps 0); give the run more --frames",

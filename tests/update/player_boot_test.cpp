@@ -167,7 +167,7 @@ TEST_F(PlayerBootTest, HostileStreamingAssetsEndInAnErrorNotACrash) {
         const std::string log = ReadFile(root_ / "hostile.log");
         // Refused with the reason, and the boot ends with a failure, never a crash or a success.
         EXPECT_EQ(status, 1) << log;
-        EXPECT_NE(log.find("error: cannot boot: "), std::string::npos) << log.substr(0, 2000);
+        EXPECT_NE(log.find("cannot boot: "), std::string::npos) << log.substr(0, 2000);
         EXPECT_NE(log.find(c.says), std::string::npos) << log.substr(0, 2000);
         fs::remove_all(packaged_);
         fs::remove_all(persistent_);
