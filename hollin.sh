@@ -271,7 +271,7 @@ case "$cmd" in
     rm -rf build/package/_CPack_Packages
     echo "== the packages:"
     ls build/package/*.deb build/package/*.tar.gz | sed 's/^/   /'
-    echo "   install the .deb with: sudo apt install ./$(cd build/package && ls *.deb)"
+    echo "   install the .deb with: sudo apt install ./build/package/$(cd build/package && ls *.deb)"
     echo "   or unpack the .tar.gz anywhere and put its bin/ on your PATH"
     ;;
   demo-story)
