@@ -10,7 +10,7 @@
 #include "core/app_facade.h"
 #include "core/manager_name.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/utf8.h"
 #include "engine/scene/scene_document.h"
 #include "engine/ui/line_breaks.h"
@@ -29,17 +29,15 @@ using engine::SceneObject;
 using engine::Vector2;
 namespace eui = engine::ui;
 
-/// The shared text template and the font pieces are measured with, once per process.
+/// The shared text template and the font pieces are measured with, once per run.
 struct SharedTemplate {
     Ref<SceneObject> object;
     engine::AssetRef<engine::Font> font;
 };
 SharedTemplate& Shared() {
-    static SharedTemplate shared;
-    return shared;
+    static engine::ProcessLocal<SharedTemplate> shared{engine::ProcessState::Stage::Host};
+    return *shared;
 }
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Shared() = SharedTemplate{}; }};
 
 eui::FontFamily& MeasuringFamily() {
     if (Ref<engine::Font> f = Shared().font.get()) return eui::Fonts::ForAsset(*f);
@@ -114,7 +112,7 @@ void VantorRichText::Start() {
 }
 
 void VantorRichText::OnDestroyed() {
-    for (RichElementData& e : m_elementList) e.call_back.Release();
+    for (RichElementData& e : element_list_) e.call_back.Release();
     Component::OnDestroyed();
 }
 
@@ -127,7 +125,7 @@ void VantorRichText::AddText(std::string text, engine::Color color, int size, bo
     e.font_size = size;
     e.with_line = with_line;
     e.call_back = std::move(func);
-    m_elementList.push_back(std::move(e));
+    element_list_.push_back(std::move(e));
 }
 
 void VantorRichText::AddRect(SceneObject* obj) {
@@ -144,7 +142,7 @@ void VantorRichText::AddRect(SceneObject* obj) {
 void VantorRichText::AddRect(RectTransform* rect) {
     if (!rect || rect->IsDestroyed())
         throw std::invalid_argument("VantorRichText.AddRect: the rectangle is nil or destroyed");
-    m_elementList.push_back(RichElementData::FromRect(Ref<RectTransform>(rect)));
+    element_list_.push_back(RichElementData::FromRect(Ref<RectTransform>(rect)));
 }
 
 void VantorRichText::DestroyElement(RichElementData& element) {
@@ -156,40 +154,40 @@ void VantorRichText::DestroyElement(RichElementData& element) {
 }
 
 void VantorRichText::Clear() {
-    for (RichElementData& e : m_elementList) DestroyElement(e);
-    m_elementList.clear();
-    line_heights.clear();
-    childs.clear();
-    cur_child.clear();
+    for (RichElementData& e : element_list_) DestroyElement(e);
+    element_list_.clear();
+    line_heights_.clear();
+    children_.clear();
+    cur_line_children_.clear();
 }
 
 // ---- The layout pass ----
 
 void VantorRichText::DrawOrRefresh() {
-    const bool has_text = std::any_of(m_elementList.begin(), m_elementList.end(),
+    const bool has_text = std::any_of(element_list_.begin(), element_list_.end(),
                                       [](const RichElementData& e) { return e.type == RichType::Text; });
     if (has_text && !Shared().object)
         throw std::logic_error(
             "VantorRichText.DrawOrRefresh: the text template has not arrived (call Init first)");
     if (!Rect) throw std::logic_error("VantorRichText.DrawOrRefresh: the container rectangle is not set");
 
-    cur_line_height = 0;
-    line_heights.clear();
-    next_put_pos = {0, 0, 0};
+    cur_line_height_ = 0;
+    line_heights_.clear();
+    next_put_pos_ = {0, 0, 0};
     m_height = 0;
-    childs.clear();
-    cur_child.clear();
+    children_.clear();
+    cur_line_children_.clear();
     std::vector<RichElementData> result;
 
-    if (MaxElement > 0 && m_elementList.size() > static_cast<size_t>(MaxElement)) {
-        const auto drop = static_cast<std::ptrdiff_t>(m_elementList.size() - static_cast<size_t>(MaxElement));
-        for (auto it = m_elementList.begin(); it != m_elementList.begin() + drop; ++it) DestroyElement(*it);
-        m_elementList.erase(m_elementList.begin(), m_elementList.begin() + drop);
+    if (MaxElement > 0 && element_list_.size() > static_cast<size_t>(MaxElement)) {
+        const auto drop = static_cast<std::ptrdiff_t>(element_list_.size() - static_cast<size_t>(MaxElement));
+        for (auto it = element_list_.begin(); it != element_list_.begin() + drop; ++it) DestroyElement(*it);
+        element_list_.erase(element_list_.begin(), element_list_.begin() + drop);
     }
 
     LayOut(result);
-    if (cur_line_height > 0) ChangeLine();
-    m_elementList = std::move(result);
+    if (cur_line_height_ > 0) ChangeLine();
+    element_list_ = std::move(result);
     AdjustPos();
 }
 
@@ -296,7 +294,7 @@ size_t DrawnEnd(const SequenceUnits& s, size_t first, size_t next, float width) 
 void VantorRichText::LayOut(std::vector<RichElementData>& out) {
     eui::FontFamily& family = MeasuringFamily();
     underscore_widths_.clear();
-    const SequenceUnits s = CollectUnits(m_elementList, family, mVertical);
+    const SequenceUnits s = CollectUnits(element_list_, family, mVertical);
     const float width = mVertical ? m_width : std::numeric_limits<float>::infinity();
     const std::vector<size_t> starts = eui::FitLines(s.fit, width);
 
@@ -308,7 +306,7 @@ void VantorRichText::LayOut(std::vector<RichElementData>& out) {
             const size_t k = s.element[u];
             size_t end = u;
             while (end < next && s.element[end] == k) ++end;
-            RichElementData& e = m_elementList[k];
+            RichElementData& e = element_list_[k];
             if (e.type == RichType::Rect) {
                 DrawRect(e.rect);
                 out.push_back(std::move(e));
@@ -343,7 +341,7 @@ void VantorRichText::LayOut(std::vector<RichElementData>& out) {
                 // Only spaces or a line feed, not drawn: the piece before keeps them for later passes,
                 // and a line of nothing but a line feed is as high as its text.
                 if (!out.empty() && !out.back().content.empty()) out.back().content += held;
-                if (first == last) cur_line_height = std::max(cur_line_height, height);
+                if (first == last) cur_line_height_ = std::max(cur_line_height_, height);
             }
             u = end;
         }
@@ -404,40 +402,40 @@ void VantorRichText::DrawRect(const Ref<RectTransform>& rect) {
     if (!rect) return;
     const engine::Rect r = rect->rect();
     const float w = r.width, hh = r.height;
-    if (mVertical && m_width < next_put_pos.x + w) ChangeLine();
+    if (mVertical && m_width < next_put_pos_.x + w) ChangeLine();
     rect->SetParent(Rect.get(), false);
     rect->SetLocalScale({1, 1, 1});
     rect->SetLocalRotation(engine::Quaternion::Identity());
     rect->SetPivot({0, 1});
     rect->SetAnchorMin({0, 1});
     rect->SetAnchorMax({0, 1});
-    rect->SetAnchoredPosition({next_put_pos.x, next_put_pos.y});
+    rect->SetAnchoredPosition({next_put_pos_.x, next_put_pos_.y});
     rect->SetSizeDelta({w, hh});
-    next_put_pos.x += w;
-    max_width = std::max(max_width, next_put_pos.x);
-    cur_line_height = std::max(cur_line_height, hh);
-    cur_child.push_back(rect);
+    next_put_pos_.x += w;
+    max_width = std::max(max_width, next_put_pos_.x);
+    cur_line_height_ = std::max(cur_line_height_, hh);
+    cur_line_children_.push_back(rect);
 }
 
 void VantorRichText::ChangeLine() {
-    next_put_pos.x = 0;
-    next_put_pos.y -= cur_line_height;
-    m_height += cur_line_height;
-    line_heights.push_back(cur_line_height);
-    cur_line_height = 0;
-    childs.push_back(cur_child);
-    cur_child.clear();
+    next_put_pos_.x = 0;
+    next_put_pos_.y -= cur_line_height_;
+    m_height += cur_line_height_;
+    line_heights_.push_back(cur_line_height_);
+    cur_line_height_ = 0;
+    children_.push_back(cur_line_children_);
+    cur_line_children_.clear();
 }
 
 void VantorRichText::AdjustPos() {
     const Vector2 size = Rect->sizeDelta();
     Rect->SetSizeDelta(mVertical ? Vector2{size.x, m_height} : Vector2{m_width, size.y});
     float above = 0;
-    for (size_t line = 0; line < childs.size() && line < line_heights.size(); ++line) {
-        const float h = line_heights[line];
+    for (size_t line = 0; line < children_.size() && line < line_heights_.size(); ++line) {
+        const float h = line_heights_[line];
         const float centre = above + h / 2;
         float x = 0;
-        for (const Ref<RectTransform>& rect : childs[line]) {
+        for (const Ref<RectTransform>& rect : children_[line]) {
             if (!rect) continue;
             const engine::Rect r = rect->rect();
             rect->SetPivot({0, 0.5f});

@@ -6,7 +6,7 @@
 // each new text run with the same shaper that draws text (engine/ui/text_shaper.h), so a piece's
 // measured width is what its text draws at, and breaks the whole sequence into lines by the Unicode
 // line-breaking rules (engine/ui/line_breaks.h) over the text of all its elements at once: an icon
-// counts as an object character, a piece laid out before by its text, so a line never starts with
+// breaks as an ideograph does, a piece laid out before by its text, so a line never starts with
 // closing punctuation or ends with opening punctuation even where they meet at an element's edge.
 // Lines fill greedily up to the wrapping width (exceeding it strictly wraps); a word longer than a
 // line is broken between its clusters, a line feed ends a line, and spaces at a wrap take no room
@@ -79,9 +79,9 @@ class VantorRichText : public engine::Component {
     float max_width = 0;
 
     // What the last pass produced (read by tests and tools).
-    const std::vector<RichElementData>& elements() const { return m_elementList; }
-    const std::vector<float>& lineHeights() const { return line_heights; }
-    const std::vector<std::vector<engine::Ref<engine::RectTransform>>>& lines() const { return childs; }
+    const std::vector<RichElementData>& elements() const { return element_list_; }
+    const std::vector<float>& lineHeights() const { return line_heights_; }
+    const std::vector<std::vector<engine::Ref<engine::RectTransform>>>& lines() const { return children_; }
 
   protected:
     /// The container and its width (or height) from the own rectangle when none was given.
@@ -102,12 +102,12 @@ class VantorRichText : public engine::Component {
     /// Detaches an element's rectangle at once, lets its function go and destroys its object.
     static void DestroyElement(RichElementData& element);
 
-    std::vector<RichElementData> m_elementList;
-    float cur_line_height = 0;
-    std::vector<float> line_heights;
-    std::vector<std::vector<engine::Ref<engine::RectTransform>>> childs;
-    std::vector<engine::Ref<engine::RectTransform>> cur_child;
-    engine::Vector3 next_put_pos;
+    std::vector<RichElementData> element_list_;
+    float cur_line_height_ = 0;
+    std::vector<float> line_heights_;
+    std::vector<std::vector<engine::Ref<engine::RectTransform>>> children_;
+    std::vector<engine::Ref<engine::RectTransform>> cur_line_children_;
+    engine::Vector3 next_put_pos_;
     /// The width of one underscore by font size, during a pass.
     std::map<int, float> underscore_widths_;
 };

@@ -69,7 +69,10 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessToTheSamePicture) {
     // The window stays open long enough for the click however slowly a loaded machine starts the
     // player and xdotool (8 s); the picture is taken at the end of the run.
+    // No leak check for the windowed run: the leak checker stops every thread to scan memory, and the
+    // software GL driver's threads crash its stopper now and then; the headless replay below keeps it.
     const std::string run =
+        "ASAN_OPTIONS=detect_leaks=0 " +
         Player("--window --fps 30 --frames 240 --snapshot " + (dir_ / "window.png").string() + " --record " +
                (dir_ / "session.jsonl").string());
     std::thread clicker([] {
@@ -78,8 +81,11 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
         std::istringstream ids(found.output);
         std::string id;
         ids >> id;
+        // A moment for the new window to settle, then a press and a release of their own, so that
+        // neither arrives before the window takes pointer events nor both inside one frame.
         if (!id.empty())
-            hollin::testing::RunCommand("xdotool mousemove --window " + id + " 200 150 click 1 2>&1");
+            hollin::testing::RunCommand("xdotool sleep 1 mousemove --window " + id +
+                                        " 200 150 sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 2>&1");
     });
     const auto window = hollin::testing::RunCommand(run + " 2>&1");
     clicker.join();

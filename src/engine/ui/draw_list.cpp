@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_version.h"
 #include "engine/scene/sorting_layers.h"
@@ -313,11 +313,9 @@ struct Cache {
 };
 
 Cache& C() {
-    static Cache cache;
-    return cache;
+    static ProcessLocal<Cache> cache{ProcessState::Stage::Engine};
+    return *cache;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { C() = Cache{}; }};
 
 }  // namespace
 

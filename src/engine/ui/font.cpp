@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/ui/machine_fonts.h"
 #include "engine/ui/text_shaper.h"
 
@@ -20,6 +20,7 @@ namespace hollin::engine::ui {
 
 namespace {
 
+// The library serves the process; faces of any run are made from it, so a reset keeps it.
 FT_Library Library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
@@ -185,26 +186,82 @@ struct FacePool {
 
 struct FontCache {
     std::vector<std::filesystem::path> files;  // the setting; empty: the default families
+    std::filesystem::path bundled;             // an installed player's own font folder
     bool machine_fallback = true;
     FacePool pool;
     std::vector<std::shared_ptr<FontFace>> default_faces;
     std::unique_ptr<FontFamily> default_family;
     std::map<int, std::unique_ptr<FontFamily>> by_asset;  // instance id of the font asset
+
+    /// Drops the families made from the settings, for new settings to take effect.
+    void ForgetFamilies() {
+        default_faces.clear();
+        default_family.reset();
+        by_asset.clear();
+    }
 };
+
 FontCache& Cache() {
-    static FontCache c;
-    return c;
+    // A reset puts the settings back and forgets the families of the run's font assets. Faces read
+    // from files stay with their glyph caches (the same files in every run, and slow to read), and so
+    // does the default family, unless the settings it was made from had changed.
+    static ProcessLocal<FontCache> c{
+        ProcessState::Stage::Engine, [](FontCache& cache) {
+            if (!cache.files.empty() || !cache.bundled.empty() || !cache.machine_fallback)
+                cache.ForgetFamilies();
+            cache.by_asset.clear();
+            cache.files.clear();
+            cache.bundled.clear();
+            cache.machine_fallback = true;
+        }};
+    return *c;
 }
 
-/// Puts the settings back to their defaults; the faces already read stay (reading them is slow and
-/// they do not change), unless the settings had changed.
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] {
-                                            FontCache& c = Cache();
-                                            if (!c.files.empty()) Fonts::SetDefaultFiles({});
-                                            c.machine_fallback = true;
-                                        }};
+struct DefaultFont {
+    const char* family;
+    const char* file;  // its name in an installed player's font folder
+};
+constexpr std::array<DefaultFont, 2> kDefaultFonts = {
+    {{"DejaVu Sans", "DejaVuSans.ttf"}, {"WenQuanYi Micro Hei", "wqy-microhei.ttc"}}};
 
-constexpr std::array<const char*, 2> kDefaultFamilies = {"DejaVu Sans", "WenQuanYi Micro Hei"};
+/// Where the default faces are read from: the setting, or each default font from the bundled folder
+/// or the machine.
+std::vector<FontLocation> DefaultLocations() {
+    const FontCache& c = Cache();
+    std::vector<FontLocation> out;
+    if (!c.files.empty()) {
+        for (const auto& file : c.files) out.push_back({file, 0});
+        return out;
+    }
+    for (const DefaultFont& font : kDefaultFonts) {
+        std::error_code ec;
+        const std::filesystem::path bundled = c.bundled / font.file;
+        if (!c.bundled.empty() && std::filesystem::is_regular_file(bundled, ec)) {
+            out.push_back({bundled, 0});
+        } else if (const auto at = MachineFonts::ByFamily(font.family)) {
+            out.push_back(*at);
+        } else {
+            throw std::runtime_error(
+                std::string("no default font: \"") + font.family + "\" (" + font.file +
+                ") is neither in the player's own font folder nor installed (install "
+                "fonts-dejavu-core and fonts-wqy-microhei, or name font files with --font)");
+        }
+    }
+    return out;
+}
+
+const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
+    auto& c = Cache();
+    if (c.default_faces.empty()) {
+        std::vector<std::shared_ptr<FontFace>> faces;
+        for (const FontLocation& at : DefaultLocations()) {
+            faces.push_back(c.pool.Get(at));
+            Log::Info("default font " + at.file.string());
+        }
+        c.default_faces = std::move(faces);
+    }
+    return c.default_faces;
+}
 
 }  // namespace
 
@@ -262,50 +319,24 @@ float FontFamily::MeasureAdvance(std::string_view s, int size) {
 
 // ---- Fonts ----
 
-namespace {
-
-const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
-    auto& c = Cache();
-    if (c.default_faces.empty()) {
-        std::vector<std::shared_ptr<FontFace>> faces;
-        if (c.files.empty()) {
-            for (const char* family : kDefaultFamilies) {
-                const auto at = MachineFonts::ByFamily(family);
-                if (!at)
-                    throw std::runtime_error(std::string("no default font: \"") + family +
-                                             "\" is not installed (install fonts-dejavu-core and "
-                                             "fonts-wqy-microhei, or name font files with --font)");
-                faces.push_back(c.pool.Get(*at));
-            }
-        } else {
-            for (const auto& file : c.files) faces.push_back(c.pool.Get({file, 0}));
-        }
-        c.default_faces = std::move(faces);
-    }
-    return c.default_faces;
-}
-
-}  // namespace
-
 std::vector<std::filesystem::path> Fonts::DefaultFiles() {
-    const auto& c = Cache();
-    if (!c.files.empty()) return c.files;
     std::vector<std::filesystem::path> out;
-    for (const char* family : kDefaultFamilies) {
-        const auto at = MachineFonts::ByFamily(family);
-        if (!at)
-            throw std::runtime_error(std::string("no default font: \"") + family + "\" is not installed");
-        out.push_back(at->file);
-    }
+    for (const FontLocation& at : DefaultLocations()) out.push_back(at.file);
     return out;
 }
 
 void Fonts::SetDefaultFiles(std::vector<std::filesystem::path> files) {
     auto& c = Cache();
+    if (c.files == files) return;
     c.files = std::move(files);
-    c.default_faces.clear();
-    c.default_family.reset();
-    c.by_asset.clear();
+    c.ForgetFamilies();
+}
+
+void Fonts::SetBundledFolder(std::filesystem::path folder) {
+    auto& c = Cache();
+    if (c.bundled == folder) return;
+    c.bundled = std::move(folder);
+    c.ForgetFamilies();
 }
 
 void Fonts::SetMachineFallback(bool on) {
@@ -336,10 +367,6 @@ FontFamily& Fonts::ForAsset(const Font& font) {
         it = c.by_asset.emplace(font.InstanceId(), std::make_unique<FontFamily>(std::move(faces))).first;
     }
     return *it->second;
-}
-
-void Fonts::Reset() {
-    Cache() = FontCache{};
 }
 
 }  // namespace hollin::engine::ui

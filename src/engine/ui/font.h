@@ -6,10 +6,10 @@
 // none has, the machine's fonts are asked through fontconfig for one that has (when machine fallback
 // is on, the default), and that face joins the end of the family; when none is found the first face's
 // missing-glyph box is drawn. The default family is DejaVu Sans for Latin text with WenQuanYi Micro
-// Hei for CJK, found by family name through fontconfig, so that what the usual text looks like does not
-// depend on which other fonts a machine has; the font files are a setting (Fonts::SetDefaultFiles, the
-// player's --font). A font asset (a ".ttf" in a bundle) makes a family of its own face with the
-// default faces behind it.
+// Hei for CJK, the installed player's own copies or the machine's found by family name through
+// fontconfig, so that what the usual text looks like does not depend on which other fonts a machine
+// has; the font files are a setting (Fonts::SetDefaultFiles, the player's --font). A font asset (a ".ttf" in
+// a bundle) makes a family of its own face with the default faces behind it.
 //
 // Positions are in 26.6 fixed point (1/64 pixel): HarfBuzz shapes at the pixel size times 64, so
 // advances and kerning keep their fractions, and a sum of them is exact in a float. Glyphs are
@@ -119,17 +119,20 @@ class Fonts {
     /// The family of a font asset: its face, then the default faces. Cached per asset.
     static FontFamily& ForAsset(const Font& font);
     /// The default font files, in fallback order: the setting, or else DejaVu Sans and WenQuanYi
-    /// Micro Hei as fontconfig finds them. Throws as Default when one is missing.
+    /// Micro Hei, each from the bundled folder (an installed player's own copies, DejaVuSans.ttf and
+    /// wqy-microhei.ttc) when it holds it, or as fontconfig finds it by name. Throws as Default when
+    /// one is missing.
     static std::vector<std::filesystem::path> DefaultFiles();
     /// Sets the default font files (empty: back to DejaVu Sans and WenQuanYi Micro Hei); families made
     /// before are dropped. A per-run setting.
     static void SetDefaultFiles(std::vector<std::filesystem::path> files);
+    /// The folder an installed player carries its fonts in; empty: the machine's only. A per-run
+    /// setting, made before the first text is measured.
+    static void SetBundledFolder(std::filesystem::path folder);
     /// Whether characters that no face of a family has are looked for among the machine's fonts
     /// (default on). A per-run setting; off, such characters draw as the missing-glyph box.
     static void SetMachineFallback(bool on);
     static bool MachineFallback();
-    /// Forgets every loaded face (tests).
-    static void Reset();
 };
 
 }  // namespace hollin::engine::ui

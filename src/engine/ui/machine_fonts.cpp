@@ -74,6 +74,7 @@ std::optional<FontLocation> MachineFonts::ByFamily(std::string_view family) {
 }
 
 std::optional<FontLocation> MachineFonts::Covering(char32_t code_point) {
+    // What the machine's fonts hold is the same for every run of the process: kept across resets.
     static std::unordered_map<char32_t, std::optional<FontLocation>> cache;
     if (auto it = cache.find(code_point); it != cache.end()) return it->second;
     if (cache.size() >= kMaxCachedCharacters) cache.clear();

@@ -17,7 +17,8 @@ struct BufferDeleter {
     void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); }
 };
 
-/// One buffer, reused: shaping runs on the main thread only.
+/// One buffer, reused: shaping runs on the main thread only, and the buffer holds nothing between
+/// calls (scratch, not state of a run).
 hb_buffer_t* Buffer() {
     static std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
     return buffer.get();
