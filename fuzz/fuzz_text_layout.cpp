@@ -67,8 +67,8 @@ void LayOutRichText(std::string_view input, float width, int cap) {
         const auto head = static_cast<std::uint8_t>(record[0]);
         if (record[0] == 'I' && record.size() >= 3) {
             Ref<SceneObject> icon = SceneObject::Create("icon", TransformKind::Rect);
-            icon->rectTransform()->SetSizeDelta(
-                {static_cast<float>(static_cast<std::uint8_t>(record[1])), static_cast<float>(static_cast<std::uint8_t>(record[2]))});
+            icon->rectTransform()->SetSizeDelta({static_cast<float>(static_cast<std::uint8_t>(record[1])),
+                                                 static_cast<float>(static_cast<std::uint8_t>(record[2]))});
             rich->AddRect(icon.get());
         } else {
             runs.emplace_back(record.substr(1));
@@ -101,7 +101,8 @@ void DrawText(std::string_view input, float width) {
     text->text = std::string(input);
     text->fontSize = 4 + (input.empty() ? 0 : static_cast<std::uint8_t>(input.back()) % 40);
     const auto lines = text->Lines(width);
-    if (lines.empty() || !std::isfinite(text->preferredWidth()) || !std::isfinite(text->preferredHeight())) std::abort();
+    if (lines.empty() || !std::isfinite(text->preferredWidth()) || !std::isfinite(text->preferredHeight()))
+        std::abort();
     for (const ui::TextLine& l : lines)
         if (l.begin > l.end || l.end > text->text.size() || !std::isfinite(l.width)) std::abort();
     ui::RgbaImage image(48, 32, {0, 0, 0, 1});

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t before = i;
         const char32_t c = utf8::Next(text, i);
-        if (i <= before || i > text.size()) std::abort();  // no progress, or past the end
+        if (i <= before || i > text.size()) std::abort();                // no progress, or past the end
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) std::abort();  // not a scalar value
         decoded.push_back(c);
     }
