@@ -210,7 +210,6 @@ struct ElementUnits {
 struct SequenceUnits {
     std::vector<eui::FitUnit> fit;
     std::vector<size_t> element;      // of each unit
-    std::vector<bool> separator;      // a unit that forces a break and is not drawn
     std::vector<ElementUnits> parts;  // of each element
 };
 
@@ -227,12 +226,10 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
     text_index.reserve(bytes);
     s.fit.reserve(bytes);
     s.element.reserve(bytes);
-    s.separator.reserve(bytes);
-    auto add = [&](size_t element, eui::FitUnit unit, bool separator, size_t index) {
+    auto add = [&](size_t element, eui::FitUnit unit, size_t index) {
         text_index.push_back(index);
         s.fit.push_back(unit);
         s.element.push_back(element);
-        s.separator.push_back(separator);
     };
     for (size_t k = 0; k < elements.size(); ++k) {
         RichElementData& e = elements[k];
@@ -242,7 +239,7 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
             e.rect->SetAnchorMin({0, 1});
             e.rect->SetAnchorMax({0, 1});
             e.rect->SetSizeDelta(e.original_size);
-            add(k, {e.rect->rect().width, eui::BreakKind::None, false}, false, text.size());
+            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false}, text.size());
             if (e.content.empty())
                 text.push_back(kIconStandIn);
             else
@@ -260,8 +257,9 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
             const char32_t c = decoded.code_points[i];
             if (cluster < clusters.size() && clusters[cluster].begin == decoded.byte_of[i]) {
                 add(k,
-                    {eui::ToPixels(clusters[cluster].advance), eui::BreakKind::None, eui::HangsAtLineEnd(c)},
-                    eui::IsLineSeparator(c), text.size() + i);
+                    {eui::ToPixels(clusters[cluster].advance), eui::BreakKind::None, eui::HangsAtLineEnd(c),
+                     eui::IsLineSeparator(c)},
+                    text.size() + i);
                 ++cluster;
             }
         }
@@ -274,13 +272,10 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
     return s;
 }
 
-/// The end of the units a line draws, [first, next) being the units it holds: a line that wraps lets
-/// its closing spaces hang; a line feed is never drawn; on the last line, closing spaces hang only as
-/// far as they would pass the width.
+/// The end of the units a line draws (line_breaks.h's DrawnEnd), and on the last line closing spaces
+/// hang only as far as they would pass the width.
 size_t DrawnEnd(const SequenceUnits& s, size_t first, size_t next, float width) {
-    const bool wrapped = next < s.fit.size() && s.fit[next].before != eui::BreakKind::Mandatory;
-    size_t last = next;
-    while (last > first && (s.separator[last - 1] || (wrapped && s.fit[last - 1].hangs))) --last;
+    size_t last = eui::DrawnEnd(s.fit, first, next);
     if (next == s.fit.size()) {
         float used = 0;
         for (size_t u = first; u < last; ++u) used += s.fit[u].width;

@@ -77,4 +77,11 @@ std::vector<size_t> FitLines(std::span<const FitUnit> units, float width) {
     return starts;
 }
 
+size_t DrawnEnd(std::span<const FitUnit> units, size_t first, size_t next) {
+    const bool wrapped = next < units.size() && units[next].before != BreakKind::Mandatory;
+    size_t last = next;
+    while (last > first && (units[last - 1].separator || (wrapped && units[last - 1].hangs))) --last;
+    return last;
+}
+
 }  // namespace hollin::engine::ui

@@ -40,7 +40,8 @@ bool IsLineSeparator(char32_t c);
 struct FitUnit {
     float width = 0;
     BreakKind before = BreakKind::None;
-    bool hangs = false;
+    bool hangs = false;      // takes no room at the end of a line (HangsAtLineEnd)
+    bool separator = false;  // forces a break and is not drawn (IsLineSeparator)
 };
 
 /// Fills lines of `width` greedily and returns the index of each line's first unit (none for no
@@ -49,5 +50,10 @@ struct FitUnit {
 /// than the line is broken between its clusters. A line always keeps its first unit, and hanging units
 /// never pass the width.
 std::vector<size_t> FitLines(std::span<const FitUnit> units, float width);
+
+/// The end of the units a line draws, the line holding [first, next): a line that wraps (the next
+/// one starts without a mandatory break) lets its closing hanging units go, and any line drops the
+/// separators that end it.
+size_t DrawnEnd(std::span<const FitUnit> units, size_t first, size_t next);
 
 }  // namespace hollin::engine::ui

@@ -38,14 +38,12 @@ const Text::Shaped& Text::CachedShape() const {
     s.glyphs = std::move(shaped.glyphs);
     const std::vector<BreakKind> breaks = LineBreaksByByte(shown);
     s.units.reserve(s.clusters.size());
-    s.separator.reserve(s.clusters.size());
     float line = 0;
     for (const Cluster& c : s.clusters) {
         size_t at = c.begin;
         const char32_t first = utf8::Next(shown, at);
         const bool separator = IsLineSeparator(first);
-        s.units.push_back({ToPixels(c.advance), breaks[c.begin], HangsAtLineEnd(first)});
-        s.separator.push_back(separator);
+        s.units.push_back({ToPixels(c.advance), breaks[c.begin], HangsAtLineEnd(first), separator});
         if (breaks[c.begin] == BreakKind::Mandatory) line = 0;
         if (!separator) line += ToPixels(c.advance);
         s.widest = std::max(s.widest, line);
@@ -69,10 +67,7 @@ const std::vector<TextLine>& Text::CachedLines(float width) const {
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t first = starts[k];
         const size_t next = k + 1 < starts.size() ? starts[k + 1] : s.units.size();
-        // A line that wraps lets its closing spaces hang; any line drops the break that ends it.
-        const bool wrapped = next < s.units.size() && s.units[next].before != BreakKind::Mandatory;
-        size_t last = next;
-        while (last > first && (s.separator[last - 1] || (wrapped && s.units[last - 1].hangs))) --last;
+        const size_t last = DrawnEnd(s.units, first, next);
         TextLine line;
         line.begin = s.clusters[first].begin;
         line.end = last > first ? s.clusters[last - 1].end : line.begin;
@@ -89,7 +84,7 @@ const std::vector<TextLine>& Text::CachedLines(float width) const {
         w.lines.push_back(std::move(line));
     }
     // An empty text, or one that ends with a line feed, still has its (last, empty) line.
-    if (w.lines.empty() || (!s.units.empty() && s.separator.back())) {
+    if (w.lines.empty() || (!s.units.empty() && s.units.back().separator)) {
         TextLine empty;
         empty.begin = empty.end = CachedShape().clusters.empty() ? 0 : s.clusters.back().end;
         w.lines.push_back(std::move(empty));

@@ -90,9 +90,8 @@ class Text : public Graphic {
         const FontFamily* family = nullptr;
         std::vector<ShapedGlyph> glyphs;
         std::vector<Cluster> clusters;
-        std::vector<FitUnit> units;   // one a cluster
-        std::vector<bool> separator;  // a cluster that forces a break and is not drawn
-        float widest = 0;             // the widest line without wrapping
+        std::vector<FitUnit> units;  // one a cluster
+        float widest = 0;            // the widest line without wrapping
     };
     /// The lines at a width, kept while the shaping and the width stay.
     struct Wrapped {
