@@ -1,22 +1,12 @@
 #include "engine/audio/audio_types.h"
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_fields.h"
 #include "engine/scene/component_types.h"
 
 namespace hollin::engine {
 
 void RegisterAudioTypes() {
-    DefineComponent<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("mute", &AudioSource::mute)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("reverbZoneMix", &AudioSource::reverbZoneMix)
-        .Field("priority", &AudioSource::priority)
-        .Register();
+    DefineComponent<AudioSource>("AudioSource").Fields().Register();
 }
 
 }  // namespace hollin::engine
