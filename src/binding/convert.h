@@ -14,7 +14,7 @@
 // handle); Value (anything); std::optional<T> (nil or absent, or a T); std::vector<T> (an array
 // table whose every element is a T; index 1 first), std::function<R(A...)> (a script function,
 // wrapped; nil gives an empty function) and records (a table with the record's declared fields, see
-// RecordReading). Strings are never taken as numbers nor numbers as strings.
+// kRecordReading). Strings are never taken as numbers nor numbers as strings.
 //
 // Check<T>/Is<T>/Push are the same for hand-written functions.
 
@@ -385,15 +385,17 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>
 enum class RecordMismatch {
     KeepDefault,  // the field keeps its default, as when it is left out
     Refuse,       // the table is not a record of that kind (Test fails, so overloads route past it)
-    Raise,        // HostError "bad <kWhat> field <name>"
+    Raise,        // HostError "bad <what> field <name>"
 };
-/// Per record type, what a mismatch does and what the record is called in errors; specialize it
-/// beside the face that converts the record, before its first use.
-template <class V>
 struct RecordReading {
-    static constexpr RecordMismatch kMismatch = RecordMismatch::Raise;
-    static constexpr const char* kWhat = "record";
+    RecordMismatch mismatch = RecordMismatch::Raise;
+    const char* what = "record";  // what the record is called in errors
 };
+/// Per record type; specialize it in the face that converts the record (every file that converts it
+/// must see the specialization), before its first use:
+///   template <> inline constexpr RecordReading kRecordReading<Tab>{RecordMismatch::Refuse, "tab"};
+template <class V>
+inline constexpr RecordReading kRecordReading{};
 
 /// A record crosses as a table with a field per declared field, under the declared name. From a
 /// script: a table (raw reads, so no metamethod runs); a field it leaves out or sets to nil keeps
@@ -402,7 +404,7 @@ template <class V>
 struct Conv<V, std::enable_if_t<engine::FieldRecord<V>>> {
     template <class Entry>
     using MemberOf = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<Entry>().second)>;
-    static constexpr RecordMismatch kMismatch = RecordReading<V>::kMismatch;
+    static constexpr RecordMismatch kMismatch = kRecordReading<V>.mismatch;
 
     static bool Test(lua_State* L, int i) {
         if (!lua_istable(L, i)) return false;
@@ -448,7 +450,7 @@ struct Conv<V, std::enable_if_t<engine::FieldRecord<V>>> {
                 out = Conv<M>::Get(L, -1);  // on a throw the wrapper restores the stack
             } else if constexpr (kMismatch == RecordMismatch::Raise) {
                 lua_pop(L, 1);
-                throw HostError(std::string("bad ") + RecordReading<V>::kWhat + " field " + name);
+                throw HostError(std::string("bad ") + kRecordReading<V>.what + " field " + name);
             }
         }
         lua_pop(L, 1);

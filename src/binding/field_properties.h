@@ -84,9 +84,9 @@ auto FieldSetter(const Entry& entry) {
 template <class X, class Entry>
 void AddFieldProperty(ClassBuilder<X>& builder, const Entry& entry) {
     if constexpr (Entry::kScriptWritable)
-        builder.Property(entry.NameForScripts(), FieldGetter<X>(entry), FieldSetter<X>(entry));
+        builder.Property(entry.name, FieldGetter<X>(entry), FieldSetter<X>(entry));
     else if constexpr (Entry::kForScripts)
-        builder.Property(entry.NameForScripts(), FieldGetter<X>(entry));
+        builder.Property(entry.name, FieldGetter<X>(entry));
 }
 
 }  // namespace detail

@@ -24,6 +24,7 @@ struct PageGroupData {
     engine::Ref<engine::ui::Button> btn;
     engine::Ref<engine::SceneObject> page;
 
+    // Scripts see a tab as a table of these fields (templates read it leniently: rich_page_types.cpp).
     static constexpr auto kFieldRecord =
         std::make_tuple(std::pair{"btn", &PageGroupData::btn}, std::pair{"page", &PageGroupData::page});
 };

@@ -12,10 +12,7 @@ namespace hollin::binding {
 /// A tab crosses as a table {btn = button, page = scene object}; either may be nil, and a table with
 /// a field of another type is no tab.
 template <>
-struct RecordReading<views::PageGroupData> {
-    static constexpr RecordMismatch kMismatch = RecordMismatch::Refuse;
-    static constexpr const char* kWhat = "tab";
-};
+inline constexpr RecordReading kRecordReading<views::PageGroupData>{RecordMismatch::Refuse, "tab"};
 
 }  // namespace hollin::binding
 

@@ -10,6 +10,7 @@
 namespace hollin::engine {
 
 /// A tab as a template writes it: {"btn": reference to the button, "page": reference to the page}.
+/// Templates read it more leniently than a plain record: other names are ignored, as they always were.
 template <>
 struct FieldCodec<::hollin::views::PageGroupData> {
     static Json Save(const ::hollin::views::PageGroupData& v, const RefContext& ctx) {

@@ -1,6 +1,6 @@
 // Templates against scripts: with everything the player registers, every field of a component type
-// whose class scripts reach is a property of that class (or of a base class) under the field's script
-// name, unless its field list says why scripts do not see it; and no excluded field is seen.
+// whose class scripts reach is a property of that class (or of a base class) under the field's name,
+// unless its field list says why scripts do not see it; and no excluded field is seen.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,13 +72,13 @@ TEST_F(ScriptFieldsTest, EveryTemplateFieldIsSeenByScriptsOrExcludedWithItsReaso
         checked.insert(type_name);
         for (const engine::FieldInfo& field : type->fields) {
             const std::string where = type_name + "." + field.name;
-            const bool seen = HasProperty(*info, field.script_name);
+            const bool seen = HasProperty(*info, field.name);
             if (field.not_for_scripts.empty() && !seen)
-                faults.push_back(where + ": " + info->qualified + " has no property '" + field.script_name +
+                faults.push_back(where + ": " + info->qualified + " has no property '" + field.name +
                                  "', and the field list does not exclude it");
             if (!field.not_for_scripts.empty() && seen)
                 faults.push_back(where + ": excluded (\"" + field.not_for_scripts + "\") but " +
-                                 info->qualified + " has the property '" + field.script_name + "'");
+                                 info->qualified + " has the property '" + field.name + "'");
         }
     }
     EXPECT_THAT(faults, IsEmpty());

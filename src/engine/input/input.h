@@ -32,6 +32,7 @@ struct Touch {
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
 
+    // Scripts receive a touch as a table of these fields.
     static constexpr auto kFieldRecord =
         std::make_tuple(std::pair{"fingerId", &Touch::fingerId}, std::pair{"position", &Touch::position},
                         std::pair{"deltaPosition", &Touch::deltaPosition}, std::pair{"phase", &Touch::phase});

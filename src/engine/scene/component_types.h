@@ -56,9 +56,8 @@ struct FieldInfo {
     std::function<Json(const Component&, const RefContext&)> save;
     std::function<void(Component&, const Json&, const RefContext&)> load;
     std::function<void(Component&, const Component&, const RefContext&)> copy;
-    /// The name scripts know the field by, on a type whose script class shows its fields.
-    std::string script_name;
-    /// Why scripts do not see the field (its field list says so); empty when nothing excludes it.
+    /// Why scripts do not see the field, on a type whose script class shows its fields (its field
+    /// list says so); empty when nothing excludes it.
     std::string not_for_scripts;
 };
 
@@ -251,15 +250,12 @@ class DefineComponent {
         ForEachListedField<L>([this](const auto& entry) {
             using Entry = std::remove_cvref_t<decltype(entry)>;
             Field<typename Entry::Value>(entry.name, entry.member);
-            FieldInfo& added = type_.fields.back();
-            added.script_name = entry.NameForScripts();
-            if constexpr (!Entry::kForScripts) added.not_for_scripts = entry.hidden_reason;
+            if constexpr (!Entry::kForScripts) type_.fields.back().not_for_scripts = entry.hidden_reason;
         });
         return *this;
     }
     template <class V>
     DefineComponent& Field(std::string name, V T::*member) {
-        std::string script_name = name;
         type_.fields.push_back({std::move(name),
                                 [member](const Component& c, const RefContext& ctx) {
                                     return FieldCodec<V>::Save(static_cast<const T&>(c).*member, ctx);
@@ -271,7 +267,6 @@ class DefineComponent {
                                     FieldCodec<V>::Copy(static_cast<T&>(d).*member,
                                                         static_cast<const T&>(s).*member, ctx);
                                 },
-                                std::move(script_name),
                                 {}});
         return *this;
     }

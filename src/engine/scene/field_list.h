@@ -19,11 +19,10 @@
 // member and writing it by plain assignment. An entry says where scripts differ:
 //   .ScriptSetter(f)       a write from a script goes through f: a member function taking the value, or
 //                          a function (T&, value). For a value that is checked or clamped, or a write
-//                          with side effects (re-sorting, events, a clamped value). f may throw a
-//                          std::exception; its text becomes the script's error.
+//                          with side effects (re-sorting, events). f may throw a std::exception;
+//                          its text becomes the script's error.
 //   .ScriptGetter(g)       a read goes through g (a const member function, or a function (const T&)):
 //                          for a value computed from the member (clamped, converted).
-//   .ScriptName(n)         scripts know the field as n.
 //   .ReadOnlyForScripts()  scripts read it and cannot write it.
 //   .NotForScripts(why)    scripts do not see it, for the reason given (a test checks that every field
 //                          of a script-visible type is either seen by scripts or excluded so).
@@ -57,38 +56,30 @@ struct FieldDecl {
     static constexpr bool kForScripts = !std::is_same_v<S, NotScripted>;
     static constexpr bool kScriptWritable = kForScripts && !std::is_same_v<S, NoScriptWrite>;
 
-    const char* name;
+    const char* name;  // in templates and for scripts alike
     V C::*member;
     G getter{};
     S setter{};
-    const char* alias = nullptr;          // the name scripts use, when it is not `name`
     const char* hidden_reason = nullptr;  // why scripts do not see it (only when they do not)
-
-    constexpr const char* NameForScripts() const { return alias ? alias : name; }
 
     template <class S2>
     constexpr FieldDecl<C, V, G, S2> ScriptSetter(S2 s) const {
         static_assert(kScriptWritable, "a setter for a field that scripts do not write");
-        return {name, member, getter, s, alias, hidden_reason};
+        return {name, member, getter, s, hidden_reason};
     }
     template <class G2>
     constexpr FieldDecl<C, V, G2, S> ScriptGetter(G2 g) const {
         static_assert(kForScripts, "a getter for a field that scripts do not see");
-        return {name, member, g, setter, alias, hidden_reason};
-    }
-    constexpr FieldDecl ScriptName(const char* script_name) const {
-        FieldDecl d = *this;
-        d.alias = script_name;
-        return d;
+        return {name, member, g, setter, hidden_reason};
     }
     constexpr FieldDecl<C, V, G, NoScriptWrite> ReadOnlyForScripts() const {
         static_assert(std::is_same_v<S, PlainWrite>, "a read-only field has no script setter");
-        return {name, member, getter, {}, alias, hidden_reason};
+        return {name, member, getter, {}, hidden_reason};
     }
     constexpr FieldDecl<C, V, NotScripted, NotScripted> NotForScripts(const char* why) const {
         static_assert(std::is_same_v<G, PlainRead> && std::is_same_v<S, PlainWrite>,
                       "a field that scripts do not see has no script getter or setter");
-        return {name, member, {}, {}, nullptr, why};
+        return {name, member, {}, {}, why};
     }
 };
 

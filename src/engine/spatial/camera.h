@@ -32,6 +32,7 @@ struct Ray {
     Vector3 direction{0, 0, 1};
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 
+    // Scripts receive a ray as a table of these fields.
     static constexpr auto kFieldRecord =
         std::make_tuple(std::pair{"origin", &Ray::origin}, std::pair{"direction", &Ray::direction});
 };

@@ -54,6 +54,7 @@ struct RaycastHit {
     /// From the ray's origin to `point`.
     float distance = 0;
 
+    // Scripts receive a hit as a table of these fields.
     static constexpr auto kFieldRecord =
         std::make_tuple(std::pair{"collider", &RaycastHit::collider}, std::pair{"point", &RaycastHit::point},
                         std::pair{"distance", &RaycastHit::distance});

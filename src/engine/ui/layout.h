@@ -35,7 +35,8 @@
 
 namespace hollin::engine::ui {
 
-/// A padding. Templates write it as [left, right, top, bottom] (ToFieldJson); scripts as a record.
+/// A padding. Templates write it as [left, right, top, bottom] (ToFieldJson); scripts as a table of
+/// the record's fields.
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }

@@ -31,10 +31,7 @@ namespace hollin::binding {
 /// A padding crosses as a table {left, right, top, bottom}; a field that is missing or not a number
 /// reads 0.
 template <>
-struct RecordReading<engine::ui::RectOffset> {
-    static constexpr RecordMismatch kMismatch = RecordMismatch::KeepDefault;
-    static constexpr const char* kWhat = "padding";
-};
+inline constexpr RecordReading kRecordReading<engine::ui::RectOffset>{RecordMismatch::KeepDefault, "padding"};
 
 }  // namespace hollin::binding
 

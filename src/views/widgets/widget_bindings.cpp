@@ -14,10 +14,8 @@ namespace hollin::binding {
 /// A parallax layer crosses as a table {m_UITransform, m_Offset, m_Factor, m_InitPosition}; fields a
 /// script leaves out keep their defaults, and a field of another type is refused ("bad layer field").
 template <>
-struct RecordReading<views::widgets::PerspectiveUI::Item> {
-    static constexpr RecordMismatch kMismatch = RecordMismatch::Raise;
-    static constexpr const char* kWhat = "layer";
-};
+inline constexpr RecordReading kRecordReading<views::widgets::PerspectiveUI::Item>{RecordMismatch::Raise,
+                                                                                   "layer"};
 
 }  // namespace hollin::binding
 
