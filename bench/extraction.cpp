@@ -11,9 +11,7 @@
 // a difference stops the run.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +25,8 @@
 #include <vector>
 
 #include "compare.h"
+#include "processes.h"
 #include "tools/pack/pack.h"
-
-extern char** environ;
 
 namespace {
 
@@ -98,26 +95,9 @@ bool SameFiles(const PackedSet& set, const fs::path& copy) {
     });
 }
 
-/// Runs a program to its end and returns its exit status (-1 when it did not exit normally).
-int Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// The player beside this benchmark's binary.
-std::string PlayerPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "hollin").string();
-}
-
 void CompareExtraction(benchmark::State& state, int files, const char* job, double target) {
     const PackedSet set(files);
-    const std::string player = PlayerPath();
+    const std::string player = hollin::bench::PlayerPath();
     hollin::bench::Comparison c(job, "cp -r", {"ms", 1e3, 1}, target);
     const fs::path cp_target = set.root() / "cp";
     const fs::path persistent = set.root() / "persistent";
@@ -128,8 +108,9 @@ void CompareExtraction(benchmark::State& state, int files, const char* job, doub
             [&] {
                 ::sync();
                 const double t = hollin::bench::Seconds([&] {
-                    player_status = Run({player, "run", "--streaming-assets", set.packaged().string(),
-                                         "--data-dir", persistent.string(), "--fps", "0"});
+                    player_status =
+                        hollin::bench::Run({player, "run", "--streaming-assets", set.packaged().string(),
+                                            "--data-dir", persistent.string(), "--fps", "0"});
                 });
                 player_same = SameFiles(set, persistent / "hollin");
                 fs::remove_all(persistent);
@@ -138,7 +119,7 @@ void CompareExtraction(benchmark::State& state, int files, const char* job, doub
             [&] {
                 ::sync();
                 const double t = hollin::bench::Seconds([&] {
-                    cp_status = Run({"cp", "-r", set.packaged().string(), cp_target.string()});
+                    cp_status = hollin::bench::Run({"cp", "-r", set.packaged().string(), cp_target.string()});
                 });
                 cp_same = SameFiles(set, cp_target);
                 fs::remove_all(cp_target);
