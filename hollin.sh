@@ -12,7 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev
-  ccache xvfb xauth xdotool
+  ccache xvfb xauth xdotool luajit
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -95,7 +95,8 @@ class CallBench {
         r.Class<Counter>("Counter").Method("Get", &Counter::Get);
         r.EndModule();
         r.BeginModule("Engine");
-        r.StaticClass("Time").StaticProperty("deltaTime", [] { return hollin::engine::Time::deltaTime(); });
+        r.StaticClass("Time").StaticProperty("deltaTime",
+                                             []() noexcept { return hollin::engine::Time::deltaTime(); });
         r.EndModule();
         state.Start();
         auto set = state.DoString("return function(c) counter = c end");

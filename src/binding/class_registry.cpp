@@ -14,6 +14,12 @@ namespace {
 // compiles member lookup into the caller's trace. No tail calls: error positions name the script.
 constexpr std::string_view kAccessorFactories = R"lua(
 local F = {}
+-- LuaJIT's FFI, for native getters; nil on PUC Lua.
+local ffi = jit and package.preload.ffi and require("ffi")
+function F.native(fallback, address, ctype)
+  if ffi == nil or not jit.status() then return fallback end
+  return ffi.cast(ctype, address)
+end
 function F.index(methods, getters, missing)
   return function(o, k)
     local m = methods[k]
@@ -343,6 +349,18 @@ void ClassRegistry::SetField(int table_ref, std::string_view name) {
     lua_pushvalue(L_, -3);
     lua_rawset(L_, -3);
     lua_pop(L_, 2);
+}
+
+void ClassRegistry::UseNativeGetter(int table_ref, std::string_view name, void* getter, const char* type) {
+    HOLLIN_STACK_GUARD(L_, 0);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, table_ref);
+    lua_pushlstring(L_, name.data(), name.size());
+    lua_rawget(L_, -2);  // the getter's closure: what serves where no native call can
+    lua_pushlightuserdata(L_, getter);
+    lua_pushstring(L_, type);
+    CallFactory(L_, "native", 3);
+    lua_remove(L_, -2);
+    SetField(table_ref, name);
 }
 
 void ClassRegistry::Publish(std::string_view name, MethodInfo method, std::initializer_list<int> tables,
