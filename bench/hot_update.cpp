@@ -8,7 +8,9 @@
 //
 // Three sets: 200 changed files of 100 kB, 2,000 of 50 kB and 20,000 of 5 kB (incompressible data), plus
 // the packed minimal game (its script bundle and manifest, which do not change). The player runs
-// unthrottled (--fps 0) and at 60 frames a second. The sets are written once, into a temporary
+// unthrottled (--fps 0) and at 60 frames a second, from a first scene of the game's own that shows
+// no logo (a second of wall time before each start, the first and the reboot, at 60 frames a
+// second; none unthrottled, where game time is simulated). The sets are written once, into a temporary
 // folder that goes with the process; the installed data folder is laid anew before every player
 // run from hard links to the old release, so the installed files are in the page cache for both
 // sides, and the page cache is written back (sync) before each side. After each side its result is
@@ -30,7 +32,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "compare.h"
+#include "core/first_scene.h"
 #include "engine/base/md5.h"
 #include "engine/bundles/resource_list.h"
 #include "processes.h"
@@ -126,6 +131,13 @@ class UpdateSet {
             fs::create_directories((patch() / f.path).parent_path());
             fs::copy_file(root_ / "game" / f.path, patch() / f.path);
         }
+        // The game's own first scene: the boot component's without a logo to wait for, which the
+        // player would show for a second of wall time before each start (the first and the reboot).
+        hollin::engine::Json first = hollin::core::AppEnterSceneDocument();
+        for (auto& object : first["objects"])
+            for (auto& component : object["components"])
+                if (component["type"] == "Main") component["fields"]["m_LogoShowTime"] = 0;
+        WriteFile(packaged() / "AppEnter.scene", first.dump());
         WriteFile(installed() / "files.txt", hollin::engine::FormatResourceList(old_list));
         new_list_ = hollin::engine::FormatResourceList(new_list);
         WriteFile(patch() / "files.txt", new_list_);

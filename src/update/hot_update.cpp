@@ -5,6 +5,12 @@
 // the way, and only a download whose digest matches the list is renamed into the staging folder. So
 // a staged file is always a whole, verified body, whatever transfer failed, was cut off or still
 // runs for a run that was stopped; and the bytes are never read back to be hashed.
+//
+// The full update queues its downloads and keeps at most 51 unfinished: a verified body is staged,
+// and its slot given to the next queued download, as soon as its transfer ends, also while the frame
+// loop waits between frames, so the transfers never wait for a frame to be refilled. Errors and
+// digests that do not match are handled by the download's routine in the next frame, where the
+// notification and the retry wait belong.
 
 #include <fmt/format.h>
 
@@ -179,6 +185,9 @@ void GameManager::OnUpdateFailed(const std::string& file) {
 void GameManager::BeginRun() {
     ++run_;
     downloading_files.clear();
+    queued_downloads_.clear();
+    downloads_started_ = 0;
+    downloads_verified_ = 0;
     max_download_size = 0;
     m_update_failed = false;
     // Files of downloads that a kill or a stopped run left behind.
@@ -313,27 +322,17 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
     co_await engine::NextFrame{};
     if (!Current(run)) co_return;
 
-    std::int32_t started = 0;
-    for (const Work& w : work) {
-        fs::create_directories(fs::path(w.local).parent_path());
-        StartTask(DownloadOneFile(base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5,
-                                  static_cast<double>(w.size)));
-        ++started;
-        if (m_update_failed) co_return;
-        while (started > kMaxDownloads) {
-            ReportDownloadProgress(call_back, total);
-            co_await engine::NextFrame{};
-            if (!Current(run)) co_return;
-            started = NotFinishedCount();
-            if (m_update_failed) co_return;
-        }
-    }
+    for (const Work& w : work)
+        queued_downloads_.push_back(
+            {base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5, static_cast<double>(w.size)});
+    StartQueuedDownloads();
     for (;;) {
-        if (NotFinishedCount() <= 0) break;
         if (m_update_failed) co_return;
+        if (queued_downloads_.empty() && NotFinishedCount() <= 0) break;
         ReportDownloadProgress(call_back, total);
         co_await engine::NextFrame{};
         if (!Current(run)) co_return;
+        StartQueuedDownloads();
     }
 
     // Every download is verified and staged: install them with the files that were staged already.
@@ -366,6 +365,17 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
     assets::InvokeScriptCallback(call_back, true, "更新文件中...", 1);
 }
 
+void GameManager::StartQueuedDownloads() {
+    while (!queued_downloads_.empty() && !m_update_failed &&
+           downloads_started_ - downloads_verified_ <= kMaxDownloads) {
+        QueuedDownload d = std::move(queued_downloads_.front());
+        queued_downloads_.pop_front();
+        fs::create_directories(fs::path(d.localfile).parent_path());
+        StartTask(DownloadOneFile(std::move(d.url), std::move(d.file_name), std::move(d.localfile),
+                                  std::move(d.md5), d.file_size));
+    }
+}
+
 engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name, std::string localfile,
                                           std::string remoteMd5, double file_size) {
     const std::uint64_t run = run_;
@@ -373,6 +383,37 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
     const std::string folder = DownloadFolder(data);
     fs::create_directories(folder);
     const std::string part = folder + std::to_string(++download_counter);
+    ++downloads_started_;
+    // What the completion handler made of the transfer; it runs as soon as the transfer ends.
+    struct Outcome {
+        bool staged = false;
+        std::string refused;  // why a verified body could not be staged
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    const auto send = [self = engine::Ref<GameManager>(this), run, outcome, part, data, file_name, remoteMd5,
+                       file_size](const engine::Ref<engine::WebRequest>& request) {
+        request->Send(
+            [self, run, outcome, part, data, file_name, remoteMd5, file_size](engine::WebRequest& done) {
+                // The digest was computed as the bytes arrived: the same as hashing the file now.
+                if (!self || !self->Current(run) || !Succeeded(done) || done.downloadMd5() != remoteMd5)
+                    return;
+                try {
+                    const fs::path staged = StagedPath(data, file_name);
+                    fs::create_directories(staged.parent_path());
+                    fs::rename(part, staged);
+                } catch (const fs::filesystem_error& e) {
+                    // A body that cannot be staged would keep the update waiting for ever: it fails.
+                    outcome->refused = std::string("cannot stage it: ") + e.what();
+                    return;
+                }
+                outcome->staged = true;
+                self->downloading_files[file_name] = {engine::Ref<engine::WebRequest>(&done), true,
+                                                      file_size};
+                ++self->downloads_verified_;
+                self->StartQueuedDownloads();
+            },
+            engine::WebRequest::HandlerTiming::AsSoonAsDone);
+    };
     const auto new_request = [&] {
         engine::Ref<engine::WebRequest> request = NewRequest(url);
         request->SetDownloadFile(part);
@@ -381,7 +422,7 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
     engine::Ref<engine::WebRequest> www = new_request();
     engine::Log::Info(url);
     downloading_files[file_name] = {www, false, file_size};
-    www->Send();
+    send(www);
     for (;;) {
         {
             // A named awaitable: a temporary one holding a capturing lambda is not safe here.
@@ -393,31 +434,18 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
             fs::remove(part, ec);  // a stopped run's body is not staged
             co_return;
         }
+        if (outcome->staged) co_return;
         if (Succeeded(*www)) break;
         engine::Log::Error(file_name + www->error());
         www = new_request();
         downloading_files[file_name] = {www, false, file_size};
         co_await engine::Seconds{kRetrySeconds};
         if (!Current(run)) co_return;
-        www->Send();
+        send(www);
     }
 
-    // The digest was computed as the bytes arrived: the same as hashing the file now.
-    std::string refused;
-    if (www->downloadMd5() == remoteMd5) {
-        try {
-            const fs::path staged = StagedPath(data, file_name);
-            fs::create_directories(staged.parent_path());
-            fs::rename(part, staged);
-        } catch (const fs::filesystem_error& e) {
-            // A body that cannot be staged would keep the update waiting for ever: it fails instead.
-            refused = std::string("cannot stage it: ") + e.what();
-        }
-        if (refused.empty()) {
-            downloading_files[file_name] = {www, true, file_size};
-            co_return;
-        }
-    }
+    // Transferred whole, but its digest does not match the list, or it could not be staged.
+    const std::string refused = outcome->refused;
     std::error_code ec;
     fs::remove(part, ec);
     std::string local_md5;

@@ -563,6 +563,26 @@ void RunHandlers() {
     }
 }
 
+/// Runs the due handlers that may run between frames; the others stay queued, in order.
+void RunBetweenFrameHandlers() {
+    ClientState& s = State();
+    std::deque<Ref<WebRequest>> waiting;
+    // Requests these handlers send hold the next frame's wait, not this one.
+    const PendingIo::DeferScope defer;
+    while (!s.handlers_due.empty()) {
+        Ref<WebRequest> r = std::move(s.handlers_due.front());
+        s.handlers_due.pop_front();
+        if (r->handlerTiming() != WebRequest::HandlerTiming::AsSoonAsDone) {
+            waiting.push_back(std::move(r));
+            continue;
+        }
+        if (auto handler = WebRequestAccess::TakeHandler(*r.raw())) handler(*r.raw());
+    }
+    // Handlers may have queued more (a request that completed at once); keep them behind.
+    for (auto& r : s.handlers_due) waiting.push_back(std::move(r));
+    s.handlers_due = std::move(waiting);
+}
+
 }  // namespace
 
 void WebClient::Start(Ref<WebRequest> request) {
@@ -580,6 +600,13 @@ void WebClient::PumpCompletions() {
     ClientState& s = State();
     if (s.worker) Apply(s.worker->TakeCompleted());
     RunHandlers();
+}
+
+void WebClient::PumpBetweenFrames() {
+    ClientState& s = State();
+    if (!s.worker) return;
+    Apply(s.worker->TakeCompleted());
+    RunBetweenFrameHandlers();
 }
 
 bool WebClient::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
