@@ -31,9 +31,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "binding/function_ref.h"
@@ -184,6 +186,11 @@ class GameManager : public core::Manager {
     /// (NotFinishedCount() without walking every entry).
     std::int32_t downloads_started_ = 0;
     std::int32_t downloads_verified_ = 0;
+    /// The listed bytes of the run's verified downloads (GetDownloadedSize() without the walk).
+    double downloads_verified_bytes_ = 0;
+    /// Creates `folder` unless the run has made it already: thousands of downloads share a few.
+    void MakeFolder(const std::filesystem::path& folder);
+    std::unordered_set<std::string> made_folders_;
 
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;
