@@ -85,7 +85,8 @@ void ReportUnfinishedIo(int64_t frames) {
 
 int FrameLoop::Run(const LoopOptions& options) {
     using clock = std::chrono::steady_clock;
-    const bool throttled = options.fps > 0;
+    const bool real_time = options.fps > 0 || options.paced_externally;
+    const bool throttled = options.fps > 0 && !options.paced_externally;
     const auto frame_time =
         throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
     auto last = clock::now();
@@ -98,9 +99,9 @@ int FrameLoop::Run(const LoopOptions& options) {
             limit_reached = true;
             break;
         }
-        if (throttled) {
+        if (real_time) {
             const auto now = clock::now();
-            const float delta = frames == 0 ? static_cast<float>(frame_time.count())
+            const float delta = frames == 0 ? (throttled ? static_cast<float>(frame_time.count()) : 1.0f / 60)
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
             RunFrame(delta);
@@ -109,6 +110,7 @@ int FrameLoop::Run(const LoopOptions& options) {
             RunSettledFrame(options.simulated_delta);
         }
         ++frames;
+        if (options.after_frame) options.after_frame();
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
             if (next_frame > clock::now()) {

@@ -25,6 +25,7 @@ struct AppState {
     std::string engine_version = "2026.1.0";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int sleep_timeout = -2;
+    bool batch_mode = true;
     bool quit = false;
     int exit_code = 0;
     std::string device_id;
@@ -119,6 +120,13 @@ NetworkReachability Application::internetReachability() {
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     A().reachability = r;
+}
+
+bool Application::isBatchMode() {
+    return A().batch_mode;
+}
+void Application::SetBatchMode(bool batch) {
+    A().batch_mode = batch;
 }
 
 int Application::sleepTimeout() {

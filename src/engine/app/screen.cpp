@@ -1,6 +1,8 @@
 #include "engine/app/screen.h"
 #include "engine/base/process_state.h"
+#include "engine/base/time.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +11,22 @@ namespace hollin::engine {
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
+double g_shake_from = -1;  // realtime of the last shake request; below 0: none
 }  // namespace
+
+void Screen::Shake() {
+    g_shake_from = Time::realtimeSinceStartup();
+}
+
+Vector2 Screen::ShakeOffset(double realtime) {
+    const double t = realtime - g_shake_from;
+    if (g_shake_from < 0 || t < 0 || t >= kShakeSeconds) return {};
+    const double fade = 1 - t / kShakeSeconds;
+    constexpr double kTurnsPerSecond = 25;
+    const double phase = t * kTurnsPerSecond * 2 * 3.14159265358979;
+    return {static_cast<float>(kShakePixels * fade * std::sin(phase)),
+            static_cast<float>(kShakePixels * fade * std::cos(phase * 1.3))};
+}
 
 int Screen::width() {
     return g_width;
@@ -34,6 +51,7 @@ const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Screen
 void Screen::Reset() {
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
+    g_shake_from = -1;
 }
 
 }  // namespace hollin::engine

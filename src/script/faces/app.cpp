@@ -64,6 +64,7 @@ void RegisterAppFaces(ClassRegistry& r) {
     r.StaticClass("Application")
         .StaticProperty("platform", [] { return Application::platform(); })
         .StaticProperty("isEditor", [] { return Application::isEditor(); })
+        .StaticProperty("isBatchMode", [] { return Application::isBatchMode(); })
         .StaticProperty("isMobilePlatform", [] { return Application::isMobilePlatform(); })
         .StaticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
         .StaticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
