@@ -1,36 +1,22 @@
 #pragma once
-// libcurl, loaded when the first web request needs it instead of at the start of every process.
-//
-// The library and the thirty-odd libraries it depends on take a few milliseconds to map and relocate,
-// which a run that never makes a web request (most runs of a game's tests, a player before its first
-// update) should not pay. Curl() opens "libcurl.so.4" once (thread-safe), looks up the functions the
-// web client uses and keeps them for the rest of the process; a machine without the library gets a
-// std::runtime_error that names it and why it failed to load.
+// libcurl, loaded when the first web request needs it (engine/base/shared_library.h): a run that
+// makes none does not load it, nor the thirty-odd libraries it depends on.
 
 #include <curl/curl.h>
 
+#include "engine/base/shared_library.h"
+
 namespace hollin::engine::detail {
 
+#define HOLLIN_CURL_FUNCTIONS(X)                                                                            \
+    X(curl_global_init)                                                                                     \
+    X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_strerror)   \
+        X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_setopt) X(curl_multi_add_handle)              \
+            X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_timeout) \
+                X(curl_multi_poll) X(curl_multi_wakeup) X(curl_slist_append) X(curl_slist_free_all)
+
 struct CurlLibrary {
-    CURLcode (*global_init)(long flags);
-    CURL* (*easy_init)();
-    void (*easy_cleanup)(CURL* handle);
-    CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
-    CURLcode (*easy_getinfo)(CURL* handle, CURLINFO info, ...);
-    const char* (*easy_strerror)(CURLcode code);
-    CURLM* (*multi_init)();
-    CURLMcode (*multi_cleanup)(CURLM* multi);
-    CURLMcode (*multi_setopt)(CURLM* multi, CURLMoption option, ...);
-    CURLMcode (*multi_add_handle)(CURLM* multi, CURL* handle);
-    CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* handle);
-    CURLMcode (*multi_perform)(CURLM* multi, int* running);
-    CURLMsg* (*multi_info_read)(CURLM* multi, int* left);
-    CURLMcode (*multi_timeout)(CURLM* multi, long* milliseconds);
-    CURLMcode (*multi_poll)(CURLM* multi, struct curl_waitfd extra[], unsigned extra_count, int timeout_ms,
-                            int* ret);
-    CURLMcode (*multi_wakeup)(CURLM* multi);
-    curl_slist* (*slist_append)(curl_slist* list, const char* text);
-    void (*slist_free_all)(curl_slist* list);
+    HOLLIN_CURL_FUNCTIONS(HOLLIN_LIBRARY_POINTER)
 };
 
 /// The loaded library. Throws std::runtime_error when it cannot be loaded.

@@ -44,13 +44,13 @@ struct WebRequestAccess {
 namespace {
 
 struct CurlEasyDeleter {
-    void operator()(CURL* c) const { detail::Curl().easy_cleanup(c); }
+    void operator()(CURL* c) const { detail::Curl().curl_easy_cleanup(c); }
 };
 struct CurlMultiDeleter {
-    void operator()(CURLM* m) const { detail::Curl().multi_cleanup(m); }
+    void operator()(CURLM* m) const { detail::Curl().curl_multi_cleanup(m); }
 };
 struct CurlSlistDeleter {
-    void operator()(curl_slist* l) const { detail::Curl().slist_free_all(l); }
+    void operator()(curl_slist* l) const { detail::Curl().curl_slist_free_all(l); }
 };
 using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
@@ -177,7 +177,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         // A successful response's body goes to the file; any other (a redirect's, an error page)
         // stays in memory as usual.
         long code = 0;
-        detail::Curl().easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &code);
+        detail::Curl().curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &code);
         if (code == 0 || (code >= 200 && code < 300)) {  // 0: file://, no status
             if (n > t->max_body_bytes - t->file->size()) {
                 t->body_too_large = true;
@@ -224,7 +224,7 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 class Worker {
   public:
     Worker() {
-        multi_.reset(detail::Curl().multi_init());
+        multi_.reset(detail::Curl().curl_multi_init());
         if (!multi_) throw std::runtime_error("curl_multi_init failed");
         thread_ = std::thread([this] { Run(); });
     }
@@ -237,7 +237,7 @@ class Worker {
             std::lock_guard lock(mu_);
             stop_ = true;
         }
-        detail::Curl().multi_wakeup(multi_.get());
+        detail::Curl().curl_multi_wakeup(multi_.get());
         thread_.join();
     }
     Worker(const Worker&) = delete;
@@ -248,7 +248,7 @@ class Worker {
             std::lock_guard lock(mu_);
             incoming_.push_back(std::move(order));
         }
-        detail::Curl().multi_wakeup(multi_.get());
+        detail::Curl().curl_multi_wakeup(multi_.get());
     }
 
     void SetMaxHostConnections(long count) {
@@ -257,7 +257,7 @@ class Worker {
             max_host_connections_ = count;
             config_changed_ = true;
         }
-        detail::Curl().multi_wakeup(multi_.get());
+        detail::Curl().curl_multi_wakeup(multi_.get());
     }
 
     std::vector<Completion> TakeCompleted() {
@@ -282,7 +282,7 @@ class Worker {
                 incoming.swap(incoming_);
                 stop = stop_;
                 if (config_changed_) {
-                    detail::Curl().multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
+                    detail::Curl().curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
                                                 max_host_connections_);
                     config_changed_ = false;
                 }
@@ -290,7 +290,7 @@ class Worker {
             if (stop) {
                 std::vector<Completion> aborted;
                 for (auto& [easy, t] : active) {
-                    detail::Curl().multi_remove_handle(multi_.get(), easy);
+                    detail::Curl().curl_multi_remove_handle(multi_.get(), easy);
                     if (t->file) t->file->Discard();
                     aborted.push_back(Completion{std::move(t->request),
                                                  WebResult::ConnectionError,
@@ -318,14 +318,14 @@ class Worker {
                 active.emplace(easy, std::move(t));
             }
             int running = 0;
-            detail::Curl().multi_perform(multi_.get(), &running);
+            detail::Curl().curl_multi_perform(multi_.get(), &running);
             std::vector<Completion> finished;
             int left = 0;
-            while (CURLMsg* msg = detail::Curl().multi_info_read(multi_.get(), &left)) {
+            while (CURLMsg* msg = detail::Curl().curl_multi_info_read(multi_.get(), &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 const auto it = active.find(msg->easy_handle);
                 if (it == active.end()) continue;
-                detail::Curl().multi_remove_handle(multi_.get(), msg->easy_handle);
+                detail::Curl().curl_multi_remove_handle(multi_.get(), msg->easy_handle);
                 finished.push_back(Finish(*it->second, msg->data.result));
                 active.erase(it);
             }
@@ -344,11 +344,11 @@ class Worker {
     /// fallback time-outs that passed while transfers were running: a sleep nothing woke.
     void Poll(bool idle) {
         long curl_timeout = -1;
-        detail::Curl().multi_timeout(multi_.get(), &curl_timeout);
+        detail::Curl().curl_multi_timeout(multi_.get(), &curl_timeout);
         const bool fallback = curl_timeout < 0 || curl_timeout >= kFallbackPollMs;
         const int wait_ms = fallback ? kFallbackPollMs : static_cast<int>(curl_timeout);
         const auto start = std::chrono::steady_clock::now();
-        detail::Curl().multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
+        detail::Curl().curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
         if (!idle && fallback &&
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms))
             unwoken_sleeps_.fetch_add(1, std::memory_order_relaxed);
@@ -365,13 +365,13 @@ class Worker {
         t->in_flight = std::move(order.in_flight);
         t->max_body_bytes = order.max_body_bytes;
         t->progress = &WebRequestAccess::Progress(*t->request.raw());
-        t->easy.reset(detail::Curl().easy_init());
+        t->easy.reset(detail::Curl().curl_easy_init());
         if (!t->easy) {
             Fail(std::move(t), "curl_easy_init failed");
             return nullptr;
         }
         for (const auto& h : order.headers) {
-            curl_slist* grown = detail::Curl().slist_append(t->headers.get(), h.c_str());
+            curl_slist* grown = detail::Curl().curl_slist_append(t->headers.get(), h.c_str());
             if (!grown) {
                 Fail(std::move(t), "out of memory for request headers");
                 return nullptr;
@@ -380,51 +380,51 @@ class Worker {
             t->headers.reset(grown);
         }
         CURL* e = t->easy.get();
-        bool ok = detail::Curl().easy_setopt(e, CURLOPT_URL, order.url.c_str()) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        bool ok = detail::Curl().curl_easy_setopt(e, CURLOPT_URL, order.url.c_str()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         if (order.post) {
             // The size first: the copy takes that many bytes, NULs included.
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                                              static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
             const char* data = order.body.empty() ? "" : reinterpret_cast<const char*>(order.body.data());
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
         } else {
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
         }
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer.data()) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get()) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer.data()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
         // Refused at once when the server announces a larger body; checked as it arrives otherwise.
-        ok &= detail::Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                                          static_cast<curl_off_t>(order.max_body_bytes)) == CURLE_OK;
-        if (t->headers) ok &= detail::Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
+        if (t->headers) ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
         if (order.timeout_ms > 0)
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
         if (order.stall_seconds > 0) {
             // Fewer than one byte a second over the whole window: silence, however large the body.
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, order.stall_seconds) == CURLE_OK;
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, order.stall_seconds) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, order.stall_seconds) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, order.stall_seconds) == CURLE_OK;
         }
         if (!order.download_file.empty()) {
             // Fewer, larger writes to the file.
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_BUFFERSIZE, kDownloadBufferBytes) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kDownloadBufferBytes) == CURLE_OK;
         }
         if (!order.ca_file.empty())
-            ok &= detail::Curl().easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
         if (!ok) {
             Fail(std::move(t), "could not configure the transfer");
             return nullptr;
@@ -436,7 +436,7 @@ class Worker {
                 return nullptr;
             }
         }
-        if (detail::Curl().multi_add_handle(multi_.get(), e) != CURLM_OK) {
+        if (detail::Curl().curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
             Fail(std::move(t), "could not start the transfer");
             return nullptr;
         }
@@ -455,7 +455,7 @@ class Worker {
         Completion c;
         c.request = std::move(t.request);
         c.in_flight = std::move(t.in_flight);
-        detail::Curl().easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
+        detail::Curl().curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
         c.body = std::move(t.body);
         if (t.file && !t.file_failed && rc == CURLE_OK && c.code < 400) {
             c.download_md5 = t.file->Finish();
@@ -472,7 +472,7 @@ class Worker {
                 "the response is larger than the limit of " + std::to_string(t.max_body_bytes) + " bytes";
         } else if (rc != CURLE_OK) {
             c.result = WebResult::ConnectionError;
-            c.error = detail::Curl().easy_strerror(rc);
+            c.error = detail::Curl().curl_easy_strerror(rc);
             if (t.error_buffer[0] != '\0') c.error += std::string(": ") + t.error_buffer.data();
         } else if (c.code >= 400) {
             c.result = WebResult::ProtocolError;
@@ -535,9 +535,9 @@ ClientState& State() {
 Worker& EnsureWorker() {
     ClientState& s = State();
     if (!s.worker) {
-        static const CURLcode init = detail::Curl().global_init(CURL_GLOBAL_DEFAULT);
+        static const CURLcode init = detail::Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
         if (init != CURLE_OK)
-            throw std::runtime_error(std::string("curl_global_init: ") + detail::Curl().easy_strerror(init));
+            throw std::runtime_error(std::string("curl_global_init: ") + detail::Curl().curl_easy_strerror(init));
         s.worker = std::make_unique<Worker>();
         if (s.max_host_connections != 0) s.worker->SetMaxHostConnections(s.max_host_connections);
     }
