@@ -21,6 +21,8 @@
 #include "engine/base/md5.h"
 #include "engine/base/pending_io.h"
 #include "engine/web/curl_library.h"
+#include "engine/web/file_transfer.h"
+#include "engine/web/transfer.h"
 #include "engine/web/web_request.h"
 
 namespace hollin::engine {
@@ -56,103 +58,16 @@ using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
 using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistDeleter>;
 
-constexpr const char* kAborted = "aborted: the web client was shut down";
+using detail::Completion;
+using detail::CompletionQueue;
+using detail::DownloadFile;
+using detail::kAborted;
+using detail::TransferOrder;
 // The longest the worker sleeps when curl has no timer running; every event that matters wakes it
 // sooner (socket activity, a new request, a finished transfer, a stop).
 constexpr int kFallbackPollMs = 1000;
 // curl's receive buffer for transfers that write to a file (its default is 16 KiB).
 constexpr long kDownloadBufferBytes = 256 * 1024;
-
-/// What the main thread hands the worker. The Ref keeps the request alive; the worker touches only
-/// its atomic progress. The Ref travels back in a Completion and is released on the main thread.
-struct TransferOrder {
-    Ref<WebRequest> request;
-    std::string url;
-    std::vector<std::string> headers;
-    long timeout_ms = 0;
-    long stall_seconds = 0;
-    std::string ca_file;
-    std::size_t max_body_bytes = 0;
-    std::filesystem::path download_file;  // empty: the body stays in memory
-    PendingIo::Token in_flight;           // closed once the completion is queued for the main thread
-    bool post = false;
-    Bytes body;  // what a POST sends
-};
-
-struct Completion {
-    Ref<WebRequest> request;
-    WebResult result = WebResult::ConnectionError;
-    long code = 0;
-    std::string error;
-    Bytes body;
-    PendingIo::Token in_flight;
-    std::string download_md5;
-};
-
-/// The file a transfer writes its body to, with the running digest of what was written. Worker only.
-class DownloadFile {
-  public:
-    DownloadFile() = default;
-    DownloadFile(const DownloadFile&) = delete;
-    DownloadFile& operator=(const DownloadFile&) = delete;
-    ~DownloadFile() { Close(); }
-
-    /// Creates or empties the file; false with error() set when it cannot.
-    bool Open(std::filesystem::path path) {
-        path_ = std::move(path);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) return Failed("cannot create");
-        return true;
-    }
-    bool active() const { return fd_ >= 0; }
-    std::size_t size() const { return size_; }
-    const std::string& error() const { return error_; }
-
-    /// Writes and hashes all of `data`; false with error() set when the write fails.
-    bool Write(const char* data, std::size_t n) {
-        md5_.Update(data, n);
-        for (std::size_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd_, data + done, n - done);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return Failed("cannot write");
-            }
-            done += static_cast<std::size_t>(w);
-        }
-        size_ += n;
-        return true;
-    }
-    /// Closes the file and returns the digest of its bytes; empty with error() set when the close
-    /// reports a late write error.
-    std::string Finish() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            Failed("cannot write");
-            return {};
-        }
-        return md5_.FinishHex();
-    }
-    /// Closes (if open) and removes the file: a failed transfer leaves nothing behind.
-    void Discard() {
-        Close();
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-
-  private:
-    void Close() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    }
-    bool Failed(const char* what) {
-        error_ = std::string(what) + " " + path_.string() + ": " + std::strerror(errno);
-        return false;
-    }
-
-    std::filesystem::path path_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    Md5Stream md5_;
-    std::string error_;
-};
 
 /// A running transfer; owned and touched by the worker thread only.
 struct Transfer {
@@ -223,14 +138,14 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 /// and touch only the queues under mu_; everything else belongs to Run(), the thread.
 class Worker {
   public:
-    Worker() {
+    explicit Worker(CompletionQueue& done) : done_(done) {
         multi_.reset(detail::Curl().curl_multi_init());
         if (!multi_) throw std::runtime_error("curl_multi_init failed");
         thread_ = std::thread([this] { Run(); });
     }
     ~Worker() { Stop(); }
 
-    /// Ends the thread; the transfers it aborted stay queued for TakeCompleted. Idempotent.
+    /// Ends the thread; the transfers it aborted are queued as completions. Idempotent.
     void Stop() {
         if (!thread_.joinable()) return;
         {
@@ -260,17 +175,6 @@ class Worker {
         detail::Curl().curl_multi_wakeup(multi_.get());
     }
 
-    std::vector<Completion> TakeCompleted() {
-        std::lock_guard lock(mu_);
-        return std::exchange(completed_, {});
-    }
-
-    /// Blocks until a completion is queued or `deadline` passes.
-    void WaitForCompletion(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock lock(mu_);
-        done_cv_.wait_until(lock, deadline, [this] { return !completed_.empty(); });
-    }
-
   private:
     void Run() {
         std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
@@ -283,7 +187,7 @@ class Worker {
                 stop = stop_;
                 if (config_changed_) {
                     detail::Curl().curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
-                                                max_host_connections_);
+                                                     max_host_connections_);
                     config_changed_ = false;
                 }
             }
@@ -390,7 +294,7 @@ class Worker {
             // The size first: the copy takes that many bytes, NULs included.
             ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
             ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                                             static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
+                                                  static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
             const char* data = order.body.empty() ? "" : reinterpret_cast<const char*>(order.body.data());
             ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
         } else {
@@ -409,8 +313,9 @@ class Worker {
         ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
         // Refused at once when the server announces a larger body; checked as it arrives otherwise.
         ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                                         static_cast<curl_off_t>(order.max_body_bytes)) == CURLE_OK;
-        if (t->headers) ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
+                                              static_cast<curl_off_t>(order.max_body_bytes)) == CURLE_OK;
+        if (t->headers)
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
         if (order.timeout_ms > 0)
             ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
         if (order.stall_seconds > 0) {
@@ -491,25 +396,11 @@ class Worker {
         return c;
     }
 
-    void Deliver(std::vector<Completion> batch) {
-        // The tokens close only once the completions are queued, so a frame loop that stops
-        // waiting finds them when it pumps.
-        std::vector<PendingIo::Token> arrived;
-        {
-            std::lock_guard lock(mu_);
-            for (auto& c : batch) {
-                arrived.push_back(std::move(c.in_flight));
-                completed_.push_back(std::move(c));
-            }
-        }
-        done_cv_.notify_all();
-        arrived.clear();
-    }
+    void Deliver(std::vector<Completion> batch) { done_.Push(std::move(batch)); }
 
+    CompletionQueue& done_;
     std::mutex mu_;
-    std::condition_variable done_cv_;
     std::vector<TransferOrder> incoming_;  // guarded by mu_
-    std::vector<Completion> completed_;    // guarded by mu_
     bool stop_ = false;                    // guarded by mu_
     long max_host_connections_ = 0;        // guarded by mu_
     bool config_changed_ = false;          // guarded by mu_
@@ -520,7 +411,9 @@ class Worker {
 
 /// Main-thread state of the client.
 struct ClientState {
+    CompletionQueue done;  // before the workers, which push to it until they stop
     std::unique_ptr<Worker> worker;
+    std::unique_ptr<detail::FileTransfers> files;
     std::size_t outstanding = 0;
     long max_host_connections = 0;
     // Requests already done whose completion handlers have not run yet.
@@ -537,8 +430,9 @@ Worker& EnsureWorker() {
     if (!s.worker) {
         static const CURLcode init = detail::Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
         if (init != CURLE_OK)
-            throw std::runtime_error(std::string("curl_global_init: ") + detail::Curl().curl_easy_strerror(init));
-        s.worker = std::make_unique<Worker>();
+            throw std::runtime_error(std::string("curl_global_init: ") +
+                                     detail::Curl().curl_easy_strerror(init));
+        s.worker = std::make_unique<Worker>(s.done);
         if (s.max_host_connections != 0) s.worker->SetMaxHostConnections(s.max_host_connections);
     }
     return *s.worker;
@@ -591,21 +485,25 @@ void WebClient::Start(Ref<WebRequest> request) {
         std::move(request),       r->url_,     r->headers_,        r->timeout_seconds_ * 1000L,
         r->stall_seconds_,        r->ca_file_, r->max_body_bytes_, r->download_file_,
         PendingIo::Open(r->url_), r->post_,    r->upload_};
+    ClientState& s = State();
+    if (detail::IsLocalFileGet(order)) {
+        if (!s.files) s.files = std::make_unique<detail::FileTransfers>(s.done);
+        ++s.outstanding;
+        s.files->Submit(std::move(order));
+        return;
+    }
     Worker& worker = EnsureWorker();
-    ++State().outstanding;
+    ++s.outstanding;
     worker.Submit(std::move(order));
 }
 
 void WebClient::PumpCompletions() {
-    ClientState& s = State();
-    if (s.worker) Apply(s.worker->TakeCompleted());
+    Apply(State().done.Take());
     RunHandlers();
 }
 
 void WebClient::PumpBetweenFrames() {
-    ClientState& s = State();
-    if (!s.worker) return;
-    Apply(s.worker->TakeCompleted());
+    Apply(State().done.Take());
     RunBetweenFrameHandlers();
 }
 
@@ -615,8 +513,8 @@ bool WebClient::WaitUntil(const std::function<bool()>& done, std::chrono::millis
         PumpCompletions();
         if (done()) return true;
         ClientState& s = State();
-        if (!s.worker || std::chrono::steady_clock::now() >= deadline) return done();
-        s.worker->WaitForCompletion(deadline);
+        if ((!s.worker && !s.files) || std::chrono::steady_clock::now() >= deadline) return done();
+        s.done.Wait(deadline);
     }
 }
 
@@ -641,11 +539,14 @@ void WebClient::SetMaxHostConnections(long count) {
 
 void WebClient::Shutdown() {
     ClientState& s = State();
-    if (!s.worker) return;
+    if (!s.worker && !s.files) return;
     std::unique_ptr<Worker> worker = std::move(s.worker);
-    worker->Stop();
-    Apply(worker->TakeCompleted());
+    std::unique_ptr<detail::FileTransfers> files = std::move(s.files);
+    if (worker) worker->Stop();
+    if (files) files->Stop();
+    Apply(s.done.Take());
     worker.reset();
+    files.reset();
     RunHandlers();
 }
 
