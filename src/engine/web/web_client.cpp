@@ -20,6 +20,7 @@
 #include "engine/base/main_io.h"
 #include "engine/base/md5.h"
 #include "engine/base/pending_io.h"
+#include "engine/base/process_local.h"
 #include "engine/web/curl_library.h"
 #include "engine/web/file_transfer.h"
 #include "engine/web/transfer.h"
@@ -421,8 +422,13 @@ struct ClientState {
 };
 
 ClientState& State() {
-    static ClientState state;
-    return state;
+    // A reset shuts the worker down as Shutdown does (what is still running completes as aborted and
+    // its handlers run) and lifts the cap; the next request starts a new worker.
+    static ProcessLocal<ClientState> state{ProcessState::Stage::Engine, [](ClientState& s) {
+                                               WebClient::Shutdown();
+                                               s.max_host_connections = 0;
+                                           }};
+    return *state;
 }
 
 Worker& EnsureWorker() {
