@@ -409,8 +409,17 @@ std::vector<std::string> ClassRegistry::PreloadNames() const {
 }
 
 const ClassInfo& ClassRegistry::ClassFor(engine::Object& object, const std::type_info& hint) {
-    for (const std::type_info* type : {&typeid(object), &hint}) {
-        if (const ClassInfo* c = Find(*type); c && c != fallback_) return *c;
+    // Every push of an object asks this: a dynamic type met before is found by the address of its
+    // type_info, without hashing its name.
+    const std::type_info& dynamic = typeid(object);
+    if (const auto it = class_of_dynamic_type_.find(&dynamic); it != class_of_dynamic_type_.end())
+        return *it->second;
+    for (const std::type_info* type : {&dynamic, &hint}) {
+        if (const ClassInfo* c = Find(*type); c && c != fallback_) {
+            // A registered type keeps its class; only the answer for the object's own type is kept.
+            if (type == &dynamic) class_of_dynamic_type_.emplace(&dynamic, c);
+            return *c;
+        }
         if (auto it = preload_by_type_.find(*type); it != preload_by_type_.end() && !it->second->built) {
             BuildPreload(*it->second);
             lua_pop(L_, 1);

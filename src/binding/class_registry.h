@@ -260,6 +260,7 @@ class ClassRegistry {
     std::vector<std::string> modules_;
     std::deque<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
+    std::unordered_map<const std::type_info*, const ClassInfo*> class_of_dynamic_type_;  // ClassFor's answers
     std::unordered_map<std::string, ClassInfo*> by_name_;
     std::vector<const ClassInfo*> placed_;
     std::deque<std::unique_ptr<PreloadEntry>> preloads_;
