@@ -80,7 +80,7 @@ class UpdateSet {
         // The game: its entry script points the update at the server and quits once a check finds
         // nothing newer (that is, after the reboot into the new release).
         const fs::path source = root_ / "source";
-        WriteFile(source / "Lua/Main.lua",
+        WriteFile(source / "Hollin/Lua/Main.lua",
                   "function Main()\n"
                   "  Hollin.AppConst.PatchServer = \"" +
                       server_->Url() +
