@@ -73,7 +73,7 @@ TEST_F(PlayerBootTest, ABootThatFetchesAndPlaysNothingLoadsNoneOfTheLibrariesKep
     std::string loaded;
     for (const auto& e : fs::directory_iterator(root_))
         if (e.path().filename().string().starts_with("loaded")) loaded += ReadFile(e.path());
-    ASSERT_NE(loaded.find("libluajit"), std::string::npos) << "no trace of the libraries loaded";
+    ASSERT_NE(loaded.find("libcrypto"), std::string::npos) << "no trace of the libraries loaded";
     for (const char* later : {"libcurl", "libSDL2", "libsndfile"})
         EXPECT_EQ(loaded.find(later), std::string::npos) << later << " was loaded at the start";
     ExpectComplete();
