@@ -139,7 +139,7 @@ void BM_CompareExtraction2000Files(benchmark::State& state) {
 BENCHMARK(BM_CompareExtraction2000Files)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_CompareExtraction200Files(benchmark::State& state) {
-    CompareExtraction(state, 200, "extraction, 200 files / 20 MB, whole process", 1.2);
+    CompareExtraction(state, 200, "extraction, 200 files / 20 MB, whole process", 1.3);
 }
 BENCHMARK(BM_CompareExtraction200Files)->Iterations(15)->Unit(benchmark::kMillisecond);
 

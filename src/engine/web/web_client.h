@@ -1,11 +1,12 @@
 #pragma once
-// The web worker: one background thread that owns a curl multi handle and every transfer.
+// The web workers: one background thread that owns a curl multi handle and every transfer to a
+// server, and one that reads local files (file:// GETs, without curl: file_transfer.h).
 //
 // The main thread only starts requests (WebRequest::Send) and observes completion. Finished
-// transfers wait in a queue until the main thread calls PumpCompletions(), once per frame from the
+// transfers wait in one queue until the main thread calls PumpCompletions(), once per frame from the
 // frame loop (tests call it themselves, or use the blocking waits below), or PumpBetweenFrames(),
-// which the frame loop calls while it waits for the next frame. The worker starts with
-// the first request and runs until Shutdown() or the end of the process.
+// which the frame loop calls while it waits for the next frame. Each worker starts with the first
+// request it serves and runs until Shutdown() or the end of the process.
 //
 // Every function here runs on the main thread.
 
