@@ -7,8 +7,8 @@
 // 100 kB of incompressible data (200 MB) and 200 of them (20 MB), each with the manifest, the script
 // bundle and "files.txt". The entry script quits with a code of its own at once. Before each side the
 // page cache is written back (sync), so that write-back of one copy does not land in the other's time.
-// After each side its copy is compared with the packaged files, byte for byte; a wrong exit status or
-// a difference stops the run.
+// After each side its copy of the listed files is compared with the packaged ones, byte for byte; a wrong
+// exit status or a difference stops the run.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "engine/bundles/resource_list.h"
 #include "processes.h"
 #include "tools/pack/pack.h"
 
@@ -66,8 +67,12 @@ class PackedSet {
         options.progress = false;
         hollin::tools::Pack(options);
         fs::remove_all(source);
-        for (const auto& e : fs::recursive_directory_iterator(packaged()))
-            if (e.is_regular_file()) files_.push_back(fs::relative(e.path(), packaged()));
+        // What an extraction copies: the listed files and the list (the packaged folder holds more,
+        // such as the game's id, which stays where it is).
+        std::ifstream list(packaged() / "files.txt", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(list), {}};
+        for (const auto& file : hollin::engine::ParseResourceList(text).files) files_.emplace_back(file.path);
+        files_.emplace_back("files.txt");
     }
     ~PackedSet() {
         std::error_code ec;
@@ -75,7 +80,7 @@ class PackedSet {
     }
     const fs::path& root() const { return root_; }
     fs::path packaged() const { return root_ / "packaged"; }
-    /// Every packaged file, relative to the packaged folder.
+    /// Every file an extraction copies, relative to the packaged folder.
     const std::vector<fs::path>& files() const { return files_; }
 
   private:
