@@ -60,6 +60,23 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     fs::remove_all(out);
 }
 
+TEST(DemoStoryTest, WhenNobodyClicksAtTheWaitingLoginPanelTheStoryGoesOnByItself) {
+    // As ./hollin.sh demo --window plays it for a person, but headless and with a wait of 1 s.
+    const fs::path out = fs::temp_directory_path() / ("hollin-demo-nobody-" + std::to_string(::getpid()));
+    const auto r =
+        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
+                                    HOLLIN_BIN_DIR + " " + out.string() + " --login-wait 1 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output,
+                HasSubstr("waiting for you: type an account in the window and click \"登录 Log in\" (the "
+                          "story goes on by itself in 1 s)"));
+    EXPECT_THAT(r.output, HasSubstr("nobody clicked within 1 s: the story fills the panel in itself"));
+    EXPECT_THAT(r.output, HasSubstr("\"Log in\" pressed: account hollin_player"));
+    EXPECT_THAT(r.output, HasSubstr("the story is complete"));
+    EXPECT_TRUE(fs::exists(out / "snapshots" / "02_login_panel.png"));
+    fs::remove_all(out);
+}
+
 TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {
     // Release 1 packed with a server list whose patch server does not listen.
     const fs::path dir = fs::temp_directory_path() / ("hollin-demo-failing-" + std::to_string(::getpid()));

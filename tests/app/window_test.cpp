@@ -36,14 +36,6 @@ const char* kScene = R"({"name": "AppEnter", "objects": [
    ]}
 ]})";
 
-RgbaImage ReadPng(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string bytes = s.str();
-    return hollin::engine::ui::DecodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -85,7 +77,7 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
     clicker.join();
     ASSERT_EQ(window.status, 0) << window.output;
 
-    const RgbaImage shown = ReadPng(dir_ / "window.png");
+    const RgbaImage shown = hollin::testing::ReadPngFile(dir_ / "window.png");
     ASSERT_EQ(shown.width, 400);
     const std::uint8_t* centre = shown.At(200, 150);
     EXPECT_EQ((std::array<int, 3>{centre[0], centre[1], centre[2]}), (std::array<int, 3>{0, 255, 0}))
@@ -101,7 +93,7 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
                                                            (dir_ / "session.jsonl").string()) +
                                                     " 2>&1");
     ASSERT_EQ(replay.status, 0) << replay.output;
-    const auto d = hollin::testing::Compare(shown, ReadPng(dir_ / "replay.png"));
+    const auto d = hollin::testing::Compare(shown, hollin::testing::ReadPngFile(dir_ / "replay.png"));
     EXPECT_TRUE(hollin::testing::Agree(d)) << "the window against the headless replay: " << d.Describe();
 }
 
