@@ -12,19 +12,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/sa/Resources/sound"
 cp "$(dirname "$0")/../../examples/demo-app/Resources/sound/bgm_town.wav" "$work/sa/Resources/sound/"
-cat >"$work/sa/AppEnter.scene" <<'SCENE'
-{"name": "AppEnter", "objects": [
-  {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "sound/bgm_town", "loop": true, "playOnAwake": true}}]},
-  {"name": "GuiCanvas", "tag": "GuiCanvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-   "children": [
-     {"name": "Box", "rect": {"sizeDelta": [100, 100]},
-      "components": [{"type": "Image"},
-                     {"type": "Toggle", "fields": {"isOn": false, "graphic": {"$ref": "GuiCanvas/Box/Check", "type": "Image"}}}],
-      "children": [{"name": "Check", "rect": {"sizeDelta": [60, 60]},
-                    "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1], "raycastTarget": false}}]}]}
-   ]}
-]}
-SCENE
+# The tests' toggle scene, with the music playing beside it.
+sed '1a\  {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "sound/bgm_town", "loop": true, "playOnAwake": true}}]},' \
+  "$(dirname "$0")/../../tests/support/toggle/AppEnter.scene" >"$work/sa/AppEnter.scene"
 frames=$((minutes * 60 * 60))
 # A click (press and release) in the middle of the 640x360 screen every 60 frames.
 awk -v n="$frames" 'BEGIN { for (f = 30; f < n; f += 60) {

@@ -23,19 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using hollin::engine::ui::RgbaImage;
 
-// A toggle in the middle of the screen whose green check mark shows while it is on, and a script-free
-// first scene: what a click does is seen in the picture alone.
-const char* kScene = R"({"name": "AppEnter", "objects": [
-  {"name": "GuiCanvas", "tag": "GuiCanvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-   "children": [
-     {"name": "Box", "rect": {"sizeDelta": [100, 100]},
-      "components": [{"type": "Image"},
-                     {"type": "Toggle", "fields": {"isOn": false, "graphic": {"$ref": "GuiCanvas/Box/Check", "type": "Image"}}}],
-      "children": [{"name": "Check", "rect": {"sizeDelta": [60, 60]},
-                    "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1], "raycastTarget": false}}]}]}
-   ]}
-]})";
-
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,7 +31,10 @@ class WindowTest : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("hollin-window-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sa");
-        std::ofstream(dir_ / "sa" / "AppEnter.scene") << kScene;
+        // A script-free first scene with a toggle in the middle of the screen: a white box whose green
+        // check mark shows while the toggle is on (it starts off).
+        fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/support/toggle/AppEnter.scene",
+                      dir_ / "sa" / "AppEnter.scene");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
