@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/demo_story.h"
 #include "support/run_command.h"
 
 namespace {
@@ -22,9 +23,7 @@ using ::testing::Not;
 
 TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
-    const auto r =
-        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
-                                    HOLLIN_BIN_DIR + " " + out.string() + " 2>&1");
+    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out));
     EXPECT_EQ(r.status, 0) << r.output;
     const char* steps[] = {"[1/11] boot and extraction",
                            "[2/11] hot update, shown by the loading view",
@@ -63,9 +62,7 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
 TEST(DemoStoryTest, WhenNobodyClicksAtTheWaitingLoginPanelTheStoryGoesOnByItself) {
     // As ./hollin.sh demo --window plays it for a person, but headless and with a wait of 1 s.
     const fs::path out = fs::temp_directory_path() / ("hollin-demo-nobody-" + std::to_string(::getpid()));
-    const auto r =
-        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
-                                    HOLLIN_BIN_DIR + " " + out.string() + " --login-wait 1 2>&1");
+    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out, "--login-wait 1"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output,
                 HasSubstr("waiting for you: type an account in the window and click \"登录 Log in\" (the "

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/demo_story.h"
 #include "support/picture_compare.h"
 #include "support/run_command.h"
 #include "support/virtual_display.h"
@@ -68,13 +69,12 @@ class DemoWindowTest : public ::testing::Test {
         else
             fs::remove_all(dir_);
     }
-    /// ./hollin.sh demo-story with this build's programs into dir_/OUT, with ARGS; all its output.
+    /// ./hollin.sh demo-story into dir_/OUT with ARGS.
     std::string Story(const std::string& out, const std::string& args) const {
         // The dummy sound driver plays in real time without a sound card; the window's class names
         // this test's window among any others on the display.
-        return "SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WMCLASS=" + WindowClass() + " bash " +
-               std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " + HOLLIN_BIN_DIR + " " +
-               (dir_ / out).string() + " " + args + " 2>&1";
+        return "SDL_AUDIODRIVER=dummy SDL_VIDEO_X11_WMCLASS=" + WindowClass() + " " +
+               hollin::testing::DemoStoryCommand(dir_ / out, args);
     }
     std::string WindowClass() const { return "hollin-demo-test-" + std::to_string(::getpid()); }
     fs::path dir_;
