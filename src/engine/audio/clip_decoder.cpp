@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/vorbis_headers.h"
 #include "engine/bundles/asset_decoders.h"
 #include "engine/bundles/asset_formats.h"
 
@@ -56,6 +57,7 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 SndfilePtr Open(MemoryFile& file, ClipInfo& info) {
     if (file.bytes.size() > ClipLimits::kMaxEncodedBytes)
         throw AssetFormatError(fmt::format("the clip is larger than {} bytes", ClipLimits::kMaxEncodedBytes));
+    CheckVorbisHeaders(file.bytes);
     SF_INFO sf{};
     SndfilePtr f(sf_open_virtual(MemoryFile::Io(), SFM_READ, &sf, &file));
     if (!f) throw AssetFormatError(std::string("not a clip that can be decoded: ") + sf_strerror(nullptr));
