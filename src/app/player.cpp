@@ -58,6 +58,7 @@
 #include "script/runtime/binding_catalog.h"
 #include "script/runtime/lua_manager.h"
 #include "script/util/script_errors.h"
+#include "script/util/shared_random.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
 #include "update/update_bindings.h"
@@ -313,6 +314,8 @@ int RunPlayer(const PlayerOptions& options) {
 
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
+    // Every random number scripts draw comes from the shared generator, so a seed repeats the run.
+    if (options.seed) script::SharedRandom::Seed(*options.seed);
 
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);

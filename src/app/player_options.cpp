@@ -96,6 +96,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "is on")
         ->option_text("SECONDS")
         ->check(CLI::PositiveNumber);
+    std::optional<long long> seed;
+    run->add_option("--seed", seed,
+                    "Seed the random numbers scripts draw (Util.Random, VectorFunction.GetRandomVector2, the "
+                    "tip a ShowTips picks) with N, 0 to 4294967295, so that a run can be repeated; without "
+                    "it they are seeded from the system's entropy")
+        ->option_text("N")
+        ->check(CLI::Range(0LL, static_cast<long long>(UINT32_MAX)));
     std::string screen = "1280x720";
     run->add_option("--screen", screen, "The screen size WxH the UI is laid out and drawn at")
         ->capture_default_str();
@@ -162,6 +169,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "hollin: --watchdog: give a positive number of seconds\n");
         return {std::nullopt, 2};
     }
+    if (seed) o.seed = static_cast<std::uint32_t>(*seed);
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform)) {
         std::fprintf(

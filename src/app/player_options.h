@@ -26,6 +26,8 @@ struct PlayerOptions {
     bool log = false;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
+    /// The seed of the random numbers scripts draw; empty: one from the system's entropy.
+    std::optional<std::uint32_t> seed;
     /// The screen size the UI is laid out and snapshots are drawn at.
     int screen_width = 1280;
     int screen_height = 720;

@@ -27,7 +27,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 void FrameLoop::RunFrame(float unscaled_delta) {
     const Watchdog::FrameScope deadline;
     const World::PassScope pass;
-    auto& t = Time::s_;
+    auto& t = *Time::s_;
     t.frame_count += 1;
     t.unscaled_delta = unscaled_delta;
     t.delta = unscaled_delta * t.time_scale;

@@ -51,7 +51,10 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessToTheSamePicture) {
     // The window stays open long enough for the click however slowly a loaded machine starts the
     // player and xdotool (8 s); the picture is taken at the end of the run.
+    // No leak check for the windowed run: the leak checker stops every thread to scan memory, and the
+    // software GL driver's threads crash its stopper now and then; the headless replay below keeps it.
     const std::string run =
+        "ASAN_OPTIONS=detect_leaks=0 " +
         Player("--window --fps 30 --frames 240 --snapshot " + (dir_ / "window.png").string() + " --record " +
                (dir_ / "session.jsonl").string());
     std::thread clicker([] {

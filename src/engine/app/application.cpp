@@ -1,5 +1,5 @@
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -32,8 +32,8 @@ struct AppState {
 };
 
 AppState& A() {
-    static AppState s;
-    return s;
+    static ProcessLocal<AppState> s{ProcessState::Stage::Engine, [](AppState&) { Application::Reset(); }};
+    return *s;
 }
 
 std::string Lower(std::string s) {
@@ -146,10 +146,6 @@ bool Application::quitRequested() {
 int Application::exitCode() {
     return A().exit_code;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Application::Reset(); }};
-}  // namespace
 
 void Application::Reset() {
     std::string device = A().device_id;

@@ -1,5 +1,5 @@
 #include "engine/app/screen.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 
 #include <cmath>
@@ -9,18 +9,24 @@
 namespace hollin::engine {
 
 namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
-double g_shake_from = -1;  // realtime of the last shake request; below 0: none
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    double shake_from = -1;  // realtime of the last shake request; below 0: none
+};
+ScreenState& S() {
+    static ProcessLocal<ScreenState> state{ProcessState::Stage::Engine};
+    return *state;
+}
 }  // namespace
 
 void Screen::Shake() {
-    g_shake_from = Time::realtimeSinceStartup();
+    S().shake_from = Time::realtimeSinceStartup();
 }
 
 Vector2 Screen::ShakeOffset(double realtime) {
-    const double t = realtime - g_shake_from;
-    if (g_shake_from < 0 || t < 0 || t >= kShakeSeconds) return {};
+    const double t = realtime - S().shake_from;
+    if (S().shake_from < 0 || t < 0 || t >= kShakeSeconds) return {};
     const double fade = 1 - t / kShakeSeconds;
     constexpr double kTurnsPerSecond = 25;
     const double phase = t * kTurnsPerSecond * 2 * 3.14159265358979;
@@ -29,29 +35,19 @@ Vector2 Screen::ShakeOffset(double realtime) {
 }
 
 int Screen::width() {
-    return g_width;
+    return S().width;
 }
 
 int Screen::height() {
-    return g_height;
+    return S().height;
 }
 
 void Screen::SetResolution(int width, int height) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("screen size " + std::to_string(width) + " x " + std::to_string(height) +
                                     " is not positive");
-    g_width = width;
-    g_height = height;
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Screen::Reset(); }};
-}  // namespace
-
-void Screen::Reset() {
-    g_width = kDefaultWidth;
-    g_height = kDefaultHeight;
-    g_shake_from = -1;
+    S().width = width;
+    S().height = height;
 }
 
 }  // namespace hollin::engine

@@ -24,9 +24,6 @@ class Screen {
     static Vector2 ShakeOffset(double realtime);
     static constexpr double kShakeSeconds = 0.4;
     static constexpr float kShakePixels = 8;
-
-    /// Back to 1280 x 720, no shake (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

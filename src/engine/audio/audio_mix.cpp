@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/clip_decoder.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/bundles/asset_formats.h"
 
 namespace hollin::engine {
@@ -35,11 +35,9 @@ struct MixState {
 };
 
 MixState& M() {
-    static MixState state;
-    return state;
+    static ProcessLocal<MixState> state{ProcessState::Stage::Engine};
+    return *state;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { AudioMix::Reset(); }};
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
@@ -136,10 +134,6 @@ const std::vector<AudioMix::Segment>& AudioMix::Segments() {
 AudioMix::Result AudioMix::Write(const std::filesystem::path& path, double until, int sample_rate) {
     MixFile file(path, sample_rate);
     return file.Finish(until);
-}
-
-void AudioMix::Reset() {
-    M() = MixState{};
 }
 
 // ---- MixCursor ----

@@ -66,9 +66,6 @@ class AudioMix {
     /// std::filesystem::filesystem_error (naming the file) when it cannot be written.
     static Result Write(const std::filesystem::path& path, double until,
                         int sample_rate = kDefaultSampleRate);
-
-    /// Stops recording and forgets every segment (tests; a fresh player).
-    static void Reset();
 };
 
 /// A consumer's place in the mix. While a cursor lives, the segments it has not passed are kept.

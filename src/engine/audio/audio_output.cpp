@@ -33,6 +33,8 @@ std::uint32_t OpenDevice(int& rate, std::string& name) {
     return device;
 }
 
+// Scratch for the constructor's initialisers: OpenDevice fills them just before the members copy them,
+// so they carry nothing from one output (or run) to the next and are no per-run state.
 int g_rate = kWantedRate;
 std::string g_name;
 }  // namespace

@@ -43,6 +43,8 @@ struct MemoryFile {
     static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
 
     static SF_VIRTUAL_IO* Io() {
+        // Never written (the library takes it by a non-const pointer): a table of functions, no per-run
+        // state.
         static SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
         return &io;
     }

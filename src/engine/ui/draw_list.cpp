@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_version.h"
 #include "engine/scene/sorting_layers.h"
@@ -297,11 +297,9 @@ struct Cache {
 };
 
 Cache& C() {
-    static Cache cache;
-    return cache;
+    static ProcessLocal<Cache> cache{ProcessState::Stage::Engine};
+    return *cache;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { C() = Cache{}; }};
 
 }  // namespace
 

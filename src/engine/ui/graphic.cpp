@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gradient.h"
@@ -17,8 +18,8 @@ struct DecodedEntry {
     std::unique_ptr<RgbaImage> pixels;
 };
 std::map<int, DecodedEntry>& Decoded() {
-    static std::map<int, DecodedEntry> cache;
-    return cache;
+    static ProcessLocal<std::map<int, DecodedEntry>> cache{ProcessState::Stage::Engine};
+    return *cache;
 }
 
 Color Times(Color a, Color b) {
