@@ -86,7 +86,10 @@ TEST_F(DemoWindowTest, APersonLogsInThroughTheWindowAndTheRecordedSessionReplays
     hollin::testing::CommandResult window;
     // Joined however the test ends: the story runs on to its end (or its login wait's) by itself.
     std::jthread story([&] {
-        window = hollin::testing::RunCommand(Story("window", "--window -- --record " + record.string()));
+        // No leak check for the windowed run: the leak checker stops every thread to scan memory, and
+        // the software GL driver's threads crash its stopper now and then; the replay keeps it.
+        window = hollin::testing::RunCommand("ASAN_OPTIONS=detect_leaks=0 " +
+                                             Story("window", "--window -- --record " + record.string()));
         story_ended = true;
     });
     // The story says when its login panel waits, and from what game time: a headless replay of the
