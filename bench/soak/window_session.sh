@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long-session check of the windowed player: MINUTES (default 30) of game time in a window, music
 # looping, a click on a toggle every second, the player's resident memory sampled every 30 s. Prints
-# one line a sample; the memory after the first minute should stay flat. Needs a display, or Xvfb.
+# one line a sample; the anonymous memory after the first minute should stay flat. Needs a display, or Xvfb.
 #   bash bench/soak/window_session.sh BIN_DIR [MINUTES]
 set -euo pipefail
 # Without a display, the same script again on a virtual one.
@@ -24,12 +24,15 @@ run() {
   SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$bin/hollin" run --window --fps 60 --seconds $((minutes * 60)) \
     --screen 640x360 --streaming-assets "$work/sa" --data-dir "$work/data" --input "$work/clicks.jsonl" &
   local pid=$! start=$SECONDS
-  echo "minute  resident_kib"
+  # The anonymous part (the heap, the stacks, the mix buffers) is what a leak grows; the file-backed
+  # part (mapped libraries, the GL driver's above all) shrinks and grows as the system reclaims pages.
+  echo "minute  resident_kib  anonymous_kib  file_kib"
   while kill -0 "$pid" 2>/dev/null; do
     sleep 30
-    local rss
-    rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)"
-    [ -n "$rss" ] && printf "%6.1f  %s\n" "$(echo "($SECONDS - $start) / 60" | bc -l)" "$rss"
+    local sizes
+    sizes="$(awk '/^(VmRSS|RssAnon|RssFile):/ {printf "%s ", $2}' "/proc/$pid/status" 2>/dev/null || true)"
+    # shellcheck disable=SC2086 # three numbers, split on purpose
+    [ -n "$sizes" ] && printf "%6.1f  %12s  %13s  %8s\n" "$(echo "($SECONDS - $start) / 60" | bc -l)" $sizes
   done
   wait "$pid"
 }
