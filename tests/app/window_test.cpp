@@ -63,8 +63,11 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
         std::istringstream ids(found.output);
         std::string id;
         ids >> id;
+        // A moment for the new window to settle, then a press and a release of their own, so that
+        // neither arrives before the window takes pointer events nor both inside one frame.
         if (!id.empty())
-            hollin::testing::RunCommand("xdotool mousemove --window " + id + " 200 150 click 1 2>&1");
+            hollin::testing::RunCommand("xdotool sleep 1 mousemove --window " + id +
+                                        " 200 150 sleep 0.3 mousedown 1 sleep 0.3 mouseup 1 2>&1");
     });
     const auto window = hollin::testing::RunCommand(run + " 2>&1");
     clicker.join();

@@ -8,11 +8,14 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "engine/app/network_reachability.h"
 #include "engine/base/md5.h"
+#include "engine/base/time.h"
 
 namespace hollin::engine {
 
@@ -23,7 +26,11 @@ struct AppState {
     std::string persistent = ".hollin-data";
     std::string data = "Assets";
     std::string engine_version = "2026.1.0";
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::optional<NetworkReachability> reachability;  // set explicitly; else the machine's
+    bool offline = false;
+    // The machine's, and the frame it was looked at in.
+    NetworkReachability machine_reachability = NetworkReachability::NotReachable;
+    std::optional<std::int64_t> machine_frame;
     int sleep_timeout = -2;
     bool batch_mode = true;
     bool quit = false;
@@ -116,10 +123,23 @@ void Application::SetEngineVersion(std::string v) {
 }
 
 NetworkReachability Application::internetReachability() {
-    return A().reachability;
+    AppState& a = A();
+    if (a.offline) return NetworkReachability::NotReachable;
+    if (a.reachability) return *a.reachability;
+    if (a.machine_frame != Time::frameCount()) {
+        a.machine_reachability = ReachabilityOf(MachineInterfaces());
+        a.machine_frame = Time::frameCount();
+    }
+    return a.machine_reachability;
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     A().reachability = r;
+}
+void Application::SetOffline(bool offline) {
+    A().offline = offline;
+}
+bool Application::offline() {
+    return A().offline;
 }
 
 bool Application::isBatchMode() {
