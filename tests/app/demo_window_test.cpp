@@ -119,11 +119,15 @@ TEST_F(DemoWindowTest, APersonLogsInThroughTheWindowAndTheRecordedSessionReplays
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // The account field (the screen is 1280x720; the panel's centre is the screen's), then "Log in",
-    // and the pointer away to the corner again so that no later panel opens under it.
+    // and the pointer away to the corner again so that no later panel opens under it. A press and a
+    // release each get a moment of their own, as a hand gives them.
+    const auto click = [&id](const char* at) {
+        return "mousemove --window " + id + " " + at + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1";
+    };
     Xdotool("windowfocus " + id);
-    Xdotool("mousemove --window " + id + " 700 306 click 1");
+    Xdotool(click("700 306"));
     Xdotool("type --delay 40 window_tester");
-    Xdotool("mousemove --window " + id + " 640 460 click 1 mousemove --window " + id + " 4 4");
+    Xdotool(click("640 460") + " mousemove --window " + id + " 4 4");
     story.join();
     ASSERT_EQ(window.status, 0) << window.output;
     EXPECT_THAT(window.output, HasSubstr("waiting for you: type an account in the window and click"));
