@@ -18,6 +18,7 @@ class Message : public IMessage {
     std::string ToString() const override;
     const std::string& Name() const override { return m_name; }
     const MessageBody& Body() const override { return m_body; }
+    MessageBody& Body() override { return m_body; }
     void SetBody(MessageBody body) override { m_body = std::move(body); }
     const std::optional<std::string>& Type() const override { return m_type; }
     void SetType(std::optional<std::string> type) override { m_type = std::move(type); }

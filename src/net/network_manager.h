@@ -5,7 +5,9 @@
 //
 // Life: when attached (Awake) the TCP client's OnRegister and the UDP client's Init run; each frame
 // (Update) the event queue is emptied, each record sent as "DispatchMessage" through the application
-// facade (SocketCommand calls Network.OnSocket); a pause or resume calls Network.OnApplicationPause(paused);
+// facade (SocketCommand calls Network.OnSocket), at most NetworkLimits::dispatch_per_frame records and
+// about NetworkLimits::dispatch_bytes_per_frame bytes a frame (network_limits.h), the rest in order on
+// the next frames; a pause or resume calls Network.OnApplicationPause(paused);
 // when destroyed (OnDestroy) the TCP client's OnRemove and the UDP client's Close run and the line
 // "~NetworkManager was destroy" is logged. The queue belongs to the process (network_events.h), so events
 // queued while no manager exists are dispatched by the next one.

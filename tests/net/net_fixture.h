@@ -25,6 +25,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,20 @@ class LoopbackServer {
             }
             at += static_cast<std::size_t>(n);
         }
+    }
+    /// Writes all of `bytes` to the client from a thread of its own, blocking while the client does not
+    /// read (so a client that has stopped reading holds the writer back, as a real server is held);
+    /// join the thread before the server goes. The thread stops early when the connection ends.
+    std::thread SendFromThread(ByteVec bytes) {
+        const int fd = client_.get();
+        return std::thread([fd, bytes = std::move(bytes)] {
+            std::size_t at = 0;
+            while (at < bytes.size()) {
+                const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                at += static_cast<std::size_t>(n);
+            }
+        });
     }
     /// Reads exactly n bytes from the client; fewer when it closes or stays silent for kPeerWait.
     ByteVec Receive(std::size_t n) {

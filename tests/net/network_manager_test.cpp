@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "net/frame_format.h"
 #include "net/net_bindings.h"
+#include "net/network_limits.h"
 #include "net/protocal.h"
 #include "net/socket_client.h"
 #include "net_fixture.h"
@@ -143,17 +144,27 @@ end)");
     EXPECT_THAT(reported[0], HasSubstr("the handler fails on b"));
 }
 
-TEST_F(NetworkManagerTest, TenThousandMessagesReceivedBeforeOneFrameAreDispatchedInThatFrameInOrder) {
+// Ten thousand messages received before one frame reach the scripts in order, a frame's share at a time:
+// at most dispatch_per_frame records and, past the frame's first record, dispatch_bytes_per_frame bytes.
+TEST_F(NetworkManagerTest, MessagesGoToTheScriptsAFramesShareAtATimeInOrder) {
     LoopbackServer server;
-    Run(kRecorder);
     Run(R"(
-order_faults, count = 0, 0
+Network = {}
+order_faults, count, per_frame = 0, 0, {}
 function Network.OnSocket(code, buffer)
   if code ~= 104 then return end
   count = count + 1
   if buffer:ReadInt() ~= count then order_faults = order_faults + 1 end
-  last_frame = Engine.Time.frameCount
-  first_frame = first_frame or last_frame
+  local f = Engine.Time.frameCount
+  per_frame[f] = (per_frame[f] or 0) + 1
+end
+function Shares()
+  local frames = {}
+  for f in pairs(per_frame) do frames[#frames + 1] = f end
+  table.sort(frames)
+  local t = {}
+  for i, f in ipairs(frames) do t[i] = per_frame[f] end
+  return table.concat(t, " ")
 end
 Hollin.AppConst.SocketAddress = "127.0.0.1"
 Hollin.AppConst.SocketPort = )" +
@@ -161,20 +172,56 @@ Hollin.AppConst.SocketPort = )" +
 Hollin.LuaHelper.GetNetManager():SendConnect())");
     Frame();  // the connect
     ASSERT_TRUE(server.Accept());
-    constexpr int kMessages = 10'000;
-    ByteVec stream;
-    for (int i = 1; i <= kMessages; ++i) {
-        const ByteVec body = {static_cast<std::uint8_t>(i >> 24), static_cast<std::uint8_t>(i >> 16),
-                              static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
-        frame::AppendServerFrame(stream, body);
-    }
-    server.Send(stream);
-    ASSERT_TRUE(EventsQueued(kMessages));
-    Frame();
-    const auto r = Run("return count, order_faults, first_frame == last_frame");
-    EXPECT_EQ(r[0].Number(), kMessages);
+    int sent = 0;
+    const auto send = [&](int count, std::size_t size) {
+        ByteVec stream;
+        for (int i = 1; i <= count; ++i) {
+            const int n = ++sent;
+            ByteVec body(size, 0);
+            body[0] = static_cast<std::uint8_t>(n >> 24);
+            body[1] = static_cast<std::uint8_t>(n >> 16);
+            body[2] = static_cast<std::uint8_t>(n >> 8);
+            body[3] = static_cast<std::uint8_t>(n);
+            frame::AppendServerFrame(stream, body);
+        }
+        server.Send(stream);
+        ASSERT_TRUE(EventsQueued(static_cast<std::size_t>(count)));
+        Run("per_frame = {}");
+        while (NetworkEvents::Count() > 0) Frame();
+    };
+    send(10'000, 4);
+    EXPECT_EQ(Run("return Shares()")[0].String(), "1000 1000 1000 1000 1000 1000 1000 1000 1000 1000");
+    NetworkLimits::dispatch_bytes_per_frame.Set(150'000);
+    send(5, 100'000);
+    EXPECT_EQ(Run("return Shares()")[0].String(), "2 2 1")
+        << "the bytes of a frame's records are bounded too";
+    const auto r = Run("return count, order_faults");
+    EXPECT_EQ(r[0].Number(), 10'005);
     EXPECT_EQ(r[1].Number(), 0);
-    EXPECT_TRUE(r[2].Truthy()) << "all in one frame";
+}
+
+// A script that drops the bodies it is given: the collector learns of the host memory behind their buffers,
+// so they are freed at the pace of their bytes and do not pile up behind their small handles.
+TEST_F(NetworkManagerTest, BuffersThatAScriptDropsAreCollectedAtThePaceOfTheirBytes) {
+    Run(R"(
+Network = {}
+live = setmetatable({}, {__mode = "v"})
+received = 0
+function Network.OnSocket(code, buffer)
+  received = received + 1
+  live[received] = buffer
+end
+function Live()
+  local n = 0
+  for _ in pairs(live) do n = n + 1 end
+  return n
+end)");
+    constexpr int kMessages = 64;
+    for (int i = 0; i < kMessages; ++i) NetworkManager::AddEvent(Protocal::Message, ByteVec(1 << 20, 0x11));
+    while (NetworkEvents::Count() > 0) Frame();
+    const auto r = Run("return received, Live()");
+    EXPECT_EQ(r[0].Number(), kMessages);
+    EXPECT_LE(r[1].Number(), 16) << "buffers still alive of 64 MiB handed out and dropped";
 }
 
 TEST_F(NetworkManagerTest, ScriptsReachTheManagerAndItsHooksCallTheirNetworkFunctions) {

@@ -8,8 +8,14 @@
 //
 // A work guard keeps the context from stopping when it runs out of handlers, so a poll after an idle
 // frame still runs new work.
+//
+// Turns: each Poll and each RunOneUntil is one turn of the context. Work handed to RunNextTurn runs
+// at the start of the next turn, never in the one that asked for it: a socket that has read its share
+// of a turn waits there, so the frame's poll ends even while a peer sends without pause.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 namespace asio {
 class io_context;
@@ -29,8 +35,13 @@ class MainIo {
     static void RunOneUntil(Clock::time_point deadline);
     /// Makes a blocked RunOneUntil return. Any thread.
     static void Wake();
-    /// Drops every pending handler and starts a fresh context (tests; a fresh player). Sockets
-    /// opened on the old context must be closed before this.
+    /// The number of the turn now running or last run (main thread only).
+    static std::uint64_t Turn();
+    /// Runs `work` on the main thread at the start of the next turn, before its handlers. Main thread
+    /// only.
+    static void RunNextTurn(std::function<void()> work);
+    /// Drops every pending handler and the work waiting for the next turn, and starts a fresh context (tests;
+    /// a fresh player). Sockets opened on the old context must be closed before this.
     static void Reset();
 };
 

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/devserver/flood_command.h"
 #include "tools/devserver/game_command.h"
 #include "tools/devserver/patch_command.h"
 
@@ -14,6 +15,8 @@ constexpr const char* kDescription =
       a hollin-pack --patch-out folder over HTTP, with faults on demand
   hollin-devserver game [--tcp-port N] [--udp-port N] [--rules FILE] [--handshake] [--connections N]
       the game server's frame format over TCP, checked and answered; UDP datagrams answered
+  hollin-devserver flood [--tcp-port N] [--udp-port N] [--frame-bytes N] [--datagram-bytes N] [--seconds S]
+      valid messages over TCP and UDP without pause, to see how a game copes with a server that outruns it
 
 Run "hollin-devserver SUBCOMMAND --help" for the details of one.)";
 }  // namespace
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     int status = 0;
     hollin::devserver::AddPatchCommand(app, status);
     hollin::devserver::AddGameCommand(app, status);
+    hollin::devserver::AddFloodCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
