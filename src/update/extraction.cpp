@@ -68,8 +68,9 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
         // A failed extraction has been logged; scripts are not started on an incomplete set (the
         // next check finds no resource list and extracts again).
         if (!extraction_complete_) {
-            core::BootServices::ReportBootFailure("the packaged resources could not be extracted into " +
-                                                  data);
+            core::BootServices::ReportBootFailure(
+                "the packaged resources could not be extracted into " + data +
+                (extraction_failure_.empty() ? "" : ": " + extraction_failure_));
             co_return;
         }
         if (!prefix.empty() && fs::exists(data + kResourceList, ec)) fs::remove(data + kResourceList);
@@ -80,6 +81,7 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
 engine::Task GameManager::StartExtractResource(std::string start_with, binding::FunctionRef call_back,
                                                bool clear_data_directory) {
     extraction_complete_ = false;
+    extraction_failure_.clear();
     extract_count = 0;
     extract_finished = 0;
     engine::Ref<engine::WebRequest> packaged_list = SendGet(script::Util::GetStreamingPath() + kResourceList);
@@ -125,7 +127,17 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     const bool signed_list = engine::ListSigning::Required();
     extraction_mismatch_ = false;
     std::error_code ec;
-    if (clear_data_directory && fs::exists(data, ec)) fs::remove_all(data);
+    if (clear_data_directory) {
+        // An incomplete set is cleared without following a link: what one points to is not ours.
+        try {
+            RemoveInside(data, data);
+            fs::create_directories(data);
+        } catch (const fs::filesystem_error& e) {
+            extraction_failure_ = std::string("cannot clear the data folder: ") + e.what();
+            engine::Log::Error(extraction_failure_);
+            co_return;
+        }
+    }
     fs::create_directories(data);
     // The installed list goes before the first file is replaced, so that an interrupted extraction
     // is found incomplete and repeated at the next check.
@@ -154,7 +166,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         copied += 1;
         fs::path folder = fs::path(target).parent_path();
         if (folder != made_folder) {
-            fs::create_directories(folder);
+            MakeFoldersInside(data, folder);
             made_folder = std::move(folder);
         }
         if (android) {

@@ -35,8 +35,19 @@ constexpr const char* kVersionMarker = "unity_version";
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
+    const std::string& data = script::Util::DataPath();
+    try {
+        // The data directory is the player's own: a link in its place is not followed out of it.
+        if (OwnDataDirectory(data))
+            engine::Log::Warning("the data folder " + data +
+                                 " was a symbolic link; the link is removed (what it pointed to is left as "
+                                 "it was) and a folder of the player's own made in its place");
+    } catch (const fs::filesystem_error& e) {
+        core::BootServices::ReportBootFailure(std::string("cannot use the data folder: ") + e.what());
+        return;
+    }
     // Before anything reads the set: an install that a kill interrupted is finished first.
-    RecoverInterruptedInstall(script::Util::DataPath());
+    RecoverInterruptedInstall(data);
     engine::DontDestroyOnLoad(*gameObject());
     if (engine::Application::platform() == engine::RuntimePlatform::Android)
         core::AppConst::PlatformName = "Android";

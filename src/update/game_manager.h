@@ -171,6 +171,8 @@ class GameManager : public core::Manager {
 
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;
+    /// Why the last extraction could not start its copying, when it could not (a folder it cannot clear).
+    std::string extraction_failure_;
     /// The current run of an update or pack download.
     std::uint64_t run_ = 0;
     /// Whether an extracted file did not match its signed list.

@@ -183,7 +183,12 @@ void GameManager::BeginRun() {
     m_update_failed = false;
     // Files of downloads that a kill or a stopped run left behind.
     std::error_code ec;
-    fs::remove_all(DownloadFolder(script::Util::DataPath()), ec);
+    try {
+        const std::string& data = script::Util::DataPath();
+        RemoveInside(data, DownloadFolder(data));
+    } catch (const fs::filesystem_error& e) {
+        engine::Log::Warning(std::string("cannot remove the downloads an earlier run left: ") + e.what());
+    }
 }
 
 void GameManager::ReportDownloadProgress(const binding::FunctionRef& call_back, double total) {
@@ -299,7 +304,8 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         const std::string staged = StagedPath(data, path);
         std::error_code ec;
         bool differs = true;
-        if (fs::exists(staged, ec)) {
+        // A staged copy reached through a link is not the update's own.
+        if (!PassesThroughLink(data, staged) && fs::exists(staged, ec)) {
             differs = script::Util::md5file(staged) != line.md5;
             if (!differs) staged_current.push_back(path);
         } else if (fs::exists(local, ec)) {
@@ -315,7 +321,7 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
 
     std::int32_t started = 0;
     for (const Work& w : work) {
-        fs::create_directories(fs::path(w.local).parent_path());
+        MakeFoldersInside(data, fs::path(w.local).parent_path());
         StartTask(DownloadOneFile(base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5,
                                   static_cast<double>(w.size)));
         ++started;
@@ -371,7 +377,7 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
     const std::uint64_t run = run_;
     const std::string data = script::Util::DataPath();
     const std::string folder = DownloadFolder(data);
-    fs::create_directories(folder);
+    MakeFoldersInside(data, folder);
     const std::string part = folder + std::to_string(++download_counter);
     const auto new_request = [&] {
         engine::Ref<engine::WebRequest> request = NewRequest(url);
@@ -407,7 +413,7 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
     if (www->downloadMd5() == remoteMd5) {
         try {
             const fs::path staged = StagedPath(data, file_name);
-            fs::create_directories(staged.parent_path());
+            MakeFoldersInside(data, staged.parent_path());
             fs::rename(part, staged);
         } catch (const fs::filesystem_error& e) {
             // A body that cannot be staged would keep the update waiting for ever: it fails instead.

@@ -58,12 +58,13 @@ void MoveStaged(const std::string& data_dir, const std::vector<std::string>& mov
         const fs::path staged = data_dir + std::string(kStagingFolder) + path;
         const fs::path target = data_dir + path;
         std::error_code ec;
-        if (!fs::is_regular_file(fs::symlink_status(staged, ec))) {
+        // A staged file reached through a link would be taken from outside the data directory.
+        if (PassesThroughLink(data_dir, staged) || !fs::is_regular_file(fs::symlink_status(staged, ec))) {
             if (resuming) continue;
             throw fs::filesystem_error("no staged file to install", staged,
                                        std::make_error_code(std::errc::no_such_file_or_directory));
         }
-        fs::create_directories(target.parent_path());
+        MakeFoldersInside(data_dir, target.parent_path());
         fs::rename(staged, target);
     }
 }
@@ -92,7 +93,7 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
         engine::WriteFileAtomically(data_dir + kResourceList, list_bytes);
         return;
     }
-    fs::create_directories(journal.parent_path());
+    MakeFoldersInside(data_dir, journal.parent_path());
     engine::WriteFileAtomically(journal, FormatInstallJournal(moves, list_bytes));
     try {
         MoveStaged(data_dir, moves, false);
@@ -107,7 +108,9 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
 RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
     const fs::path journal = data_dir + std::string(kInstallJournal);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(journal, ec))) return RecoveryResult::NothingToDo;
+    // A journal reached through a link is not the data directory's own.
+    if (PassesThroughLink(data_dir, journal) || !fs::exists(fs::symlink_status(journal, ec)))
+        return RecoveryResult::NothingToDo;
     try {
         // As large as the largest list with a path per line, and a little more.
         const std::uintmax_t limit = 2 * engine::ResourceListLimits::max_bytes.Get() + 4096;
@@ -136,7 +139,9 @@ void AbandonInstall(const std::string& data_dir) {
         engine::Log::Error("cannot remove " + data_dir + kResourceList + ": " + ec.message());
         return;
     }
-    fs::remove(data_dir + std::string(kInstallJournal), ec);
+    const fs::path journal = data_dir + std::string(kInstallJournal);
+    if (PassesThroughLink(data_dir, journal)) return;
+    fs::remove(journal, ec);
     if (ec) engine::Log::Error("cannot remove the install journal: " + ec.message());
 }
 
