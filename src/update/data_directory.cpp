@@ -205,7 +205,7 @@ bool OwnDataDirectory(const std::string& data_dir) {
     return link;
 }
 
-void MakeFoldersInside(const std::string& data_dir, const fs::path& folder) {
+void MakeFoldersInside(const std::string& data_dir, const fs::path& folder, std::vector<fs::path>* made) {
     if (EntryPath(folder) == EntryPath(data_dir)) return;
     for (const fs::path& at : FoldersBetween(data_dir, folder)) {
         struct stat st;
@@ -216,7 +216,11 @@ void MakeFoldersInside(const std::string& data_dir, const fs::path& folder) {
         } else if (errno != ENOENT) {
             Fail("cannot read", at, errno);
         }
-        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) Fail("cannot make the folder", at, errno);
+        if (::mkdir(at.c_str(), 0755) == 0) {
+            if (made) made->push_back(at);
+        } else if (errno != EEXIST) {
+            Fail("cannot make the folder", at, errno);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/file_io.h"
 
@@ -46,9 +47,10 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 bool OwnDataDirectory(const std::string& data_dir);
 /// Makes every folder from `data_dir` down to `folder` (a folder inside it), as
 /// std::filesystem::create_directories does, except that a symbolic link on the way is removed as a
-/// link and a folder made in its place. Throws std::filesystem::filesystem_error, also for a file
-/// where a folder belongs.
-void MakeFoldersInside(const std::string& data_dir, const std::filesystem::path& folder);
+/// link and a folder made in its place. The folders it made are appended to `made`, when given, the
+/// outermost first. Throws std::filesystem::filesystem_error, also for a file where a folder belongs.
+void MakeFoldersInside(const std::string& data_dir, const std::filesystem::path& folder,
+                       std::vector<std::filesystem::path>* made = nullptr);
 /// Whether some folder between `data_dir` and `path` (a path inside it) is a symbolic link, so that
 /// reaching `path` would leave the directory.
 bool PassesThroughLink(const std::string& data_dir, const std::filesystem::path& path);

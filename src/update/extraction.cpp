@@ -82,6 +82,8 @@ engine::Task GameManager::StartExtractResource(std::string start_with, binding::
                                                bool clear_data_directory) {
     extraction_complete_ = false;
     extraction_failure_.clear();
+    extracted_files_.clear();
+    extracted_folders_.clear();
     extract_count = 0;
     extract_finished = 0;
     engine::Ref<engine::WebRequest> packaged_list = SendGet(script::Util::GetStreamingPath() + kResourceList);
@@ -166,7 +168,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         copied += 1;
         fs::path folder = fs::path(target).parent_path();
         if (folder != made_folder) {
-            MakeFoldersInside(data, folder);
+            MakeFoldersInside(data, folder, &extracted_folders_);
             made_folder = std::move(folder);
         }
         if (android) {
@@ -180,6 +182,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
             CopyFileOver(source, target);
+            extracted_files_.push_back(target);
             if (signed_list && !SameMd5(engine::Md5HexOfFile(target), file.md5)) {
                 LogMismatch(file.path);
                 extraction_mismatch_ = true;
@@ -198,8 +201,12 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         Report(call_back, false, kDecompressing, extract_finished / total);
         co_await engine::NextFrame{};
     }
-    // Without its list the set stays incomplete, so the next start extracts again.
-    if (extraction_mismatch_) co_return;
+    // Without its list the set stays incomplete, so the next start extracts again; nothing of a set
+    // the signed list refuses is left.
+    if (extraction_mismatch_) {
+        RemoveExtracted();
+        co_return;
+    }
 
     // The list goes last: its presence marks a complete set.
     if (signed_list) {
@@ -225,6 +232,15 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     }
     extraction_complete_ = true;
     assets::InvokeScriptCallback(call_back, true, "解压完毕，正在检查更新...", 1);
+}
+
+void GameManager::RemoveExtracted() {
+    std::error_code ec;
+    for (const std::string& file : extracted_files_) fs::remove(file, ec);
+    // The innermost first; a folder that holds something else stays.
+    for (auto it = extracted_folders_.rbegin(); it != extracted_folders_.rend(); ++it) fs::remove(*it, ec);
+    extracted_files_.clear();
+    extracted_folders_.clear();
 }
 
 engine::Task GameManager::PackagedListRefusal(std::string list, std::optional<std::string>& refusal) {
@@ -253,6 +269,7 @@ engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile
     } else if (Succeeded(*request)) {
         try {
             WriteWholeFile(outfile, request->bytes());
+            extracted_files_.push_back(outfile);
         } catch (const fs::filesystem_error& e) {
             engine::Log::Error(e.what());
         }

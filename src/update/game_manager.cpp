@@ -46,7 +46,9 @@ void GameManager::Awake() {
         core::BootServices::ReportBootFailure(std::string("cannot use the data folder: ") + e.what());
         return;
     }
-    // Before anything reads the set: an install that a kill interrupted is finished first.
+    // Before anything reads the set: what a killed write left is removed, and an install that a kill
+    // interrupted is finished.
+    RemoveInstallTemporaries(data);
     RecoverInterruptedInstall(data);
     engine::DontDestroyOnLoad(*gameObject());
     if (engine::Application::platform() == engine::RuntimePlatform::Android)

@@ -181,6 +181,7 @@ void GameManager::BeginRun() {
     downloading_files.clear();
     max_download_size = 0;
     m_update_failed = false;
+    download_refused_.clear();
     // Files of downloads that a kill or a stopped run left behind.
     std::error_code ec;
     try {
@@ -189,6 +190,14 @@ void GameManager::BeginRun() {
     } catch (const fs::filesystem_error& e) {
         engine::Log::Warning(std::string("cannot remove the downloads an earlier run left: ") + e.what());
     }
+}
+
+bool GameManager::EndedByFailure(const binding::FunctionRef& call_back) {
+    if (!m_update_failed) return false;
+    // A verification failure has been announced as "UpdateTimeout"; a refused download is told here.
+    if (!download_refused_.empty())
+        assets::InvokeScriptCallback(call_back, false, std::exchange(download_refused_, {}), 0);
+    return true;
 }
 
 void GameManager::ReportDownloadProgress(const binding::FunctionRef& call_back, double total) {
@@ -325,18 +334,18 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         StartTask(DownloadOneFile(base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5,
                                   static_cast<double>(w.size)));
         ++started;
-        if (m_update_failed) co_return;
+        if (EndedByFailure(call_back)) co_return;
         while (started > kMaxDownloads) {
             ReportDownloadProgress(call_back, total);
             co_await engine::NextFrame{};
             if (!Current(run)) co_return;
             started = NotFinishedCount();
-            if (m_update_failed) co_return;
+            if (EndedByFailure(call_back)) co_return;
         }
     }
     for (;;) {
+        if (EndedByFailure(call_back)) co_return;
         if (NotFinishedCount() <= 0) break;
-        if (m_update_failed) co_return;
         ReportDownloadProgress(call_back, total);
         co_await engine::NextFrame{};
         if (!Current(run)) co_return;
@@ -401,6 +410,15 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
         }
         if (Succeeded(*www)) break;
         engine::Log::Error(file_name + www->error());
+        if (www->overBodyLimit()) {
+            // No retry can succeed: the update fails once, naming the file and the limit.
+            if (download_refused_.empty())
+                download_refused_ = fmt::format("download_error:{0}: {1} code:{2}", file_name, www->error(),
+                                                static_cast<std::int64_t>(www->responseCode()));
+            m_update_failed = true;
+            downloading_files[file_name] = {www, false, 0};
+            co_return;
+        }
         www = new_request();
         downloading_files[file_name] = {www, false, file_size};
         co_await engine::Seconds{kRetrySeconds};

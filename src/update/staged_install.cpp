@@ -130,6 +130,23 @@ RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
     }
 }
 
+void RemoveInstallTemporaries(const std::string& data_dir) {
+    const fs::path journal = data_dir + std::string(kInstallJournal);
+    const auto clear = [](const fs::path& folder, const std::string& prefix) {
+        std::error_code ec;
+        std::vector<fs::path> left;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+            if (e.path().filename().string().starts_with(prefix)) left.push_back(e.path());
+        for (const fs::path& path : left) {
+            fs::remove(path, ec);  // a link goes as a link
+            if (ec) engine::Log::Error("cannot remove " + path.string() + ": " + ec.message());
+        }
+    };
+    clear(data_dir, kResourceList + ".tmp");
+    if (!PassesThroughLink(data_dir, journal))
+        clear(journal.parent_path(), journal.filename().string() + ".tmp");
+}
+
 void AbandonInstall(const std::string& data_dir) {
     // The list goes first: without it the set counts as incomplete, whatever the journal says. A
     // list that cannot be removed keeps the journal, so the next start tries again.

@@ -61,6 +61,12 @@ enum class RecoveryResult {
 /// goes wrong is logged and the set marked incomplete.
 RecoveryResult RecoverInterruptedInstall(const std::string& data_dir);
 
+/// Removes what a write killed halfway left behind: the temporary files that the resource list and the
+/// journal are written through (names starting with "files.txt.tmp" in `data_dir`, "install.tmp" in
+/// its "_update/"). Run at start, before anything else writes. Never throws (what cannot be removed is
+/// logged).
+void RemoveInstallTemporaries(const std::string& data_dir);
+
 /// Marks the set incomplete, so the next start extracts it again: removes "files.txt", then the
 /// journal. Never throws (what cannot be removed is logged).
 void AbandonInstall(const std::string& data_dir);
