@@ -147,7 +147,7 @@ LUA
   echo "== the player, headless and unthrottled, through the story (full log: $out/player.log)"
   local status=0
   set +e
-  timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" --fps 0 --log \
+  timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" --fps 0 --log --strict \
     --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} 2>&1 |
     tee "$out/player.log" | grep --line-buffered -E '^(demo|hollin):'
   status=${PIPESTATUS[0]}

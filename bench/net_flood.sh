@@ -38,7 +38,7 @@ run() {
   echo "return {mode = \"$mode\", tcp_port = $tcp_port, udp_port = $udp_port, body = $body, seconds = $seconds}" \
     >"$work/game/Hollin/Lua/flood_config.lua"
   local status=0
-  "$bin/hollin" run --editor --log --fps 60 --project "$work/game" --data-dir "$work/data" \
+  "$bin/hollin" run --editor --log --strict --fps 60 --project "$work/game" --data-dir "$work/data" \
     >"$work/player.log" 2>&1 || status=$?
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null || true

@@ -23,6 +23,7 @@
 #include "engine/base/json_limits.h"
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
+#include "engine/base/run_failures.h"
 #include "engine/base/time.h"
 #include "engine/engine_types.h"
 #include "engine/frame_loop.h"
@@ -216,14 +217,13 @@ int RunPlayer(const PlayerOptions& options) {
     const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
     const platform::ServiceScope services(analytics, store, notifications);
 
-    // A script error that no caller receives goes to the crash reporter, prints its traceback and
-    // ends the run, with a non-zero status even if a script quits with 0 afterwards.
-    bool script_failed = false;
-    script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
+    // A script error that no caller receives has been printed with its traceback and counted
+    // (script_errors.h); it goes to the crash reporter, and the game goes on, unless --strict makes
+    // the first one end the run. Either way the run cannot end with 0 (the summary below).
+    const bool strict = options.strict;
+    script::ScriptErrors::SetHandler([strict, &crash_reporter](const binding::ScriptError& error) {
         crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
-        script_failed = true;
-        engine::Application::Quit(1);
+        if (strict) engine::Application::Quit(1);
     });
 
     // A boot that cannot go on ends the run with its reason.
@@ -287,13 +287,10 @@ int RunPlayer(const PlayerOptions& options) {
         return code;
     });
     // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
-    // traceback is printed here unless the script error it raised was printed already.
+    // traceback is reported here unless a script error was reported already.
     if (const auto& trip = engine::Watchdog::TripReport()) {
-        if (!script_failed) {
-            const auto stopped = binding::ScriptError::FromHandlerText(*trip);
-            crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
-            std::fprintf(stderr, "hollin: script error: %s\n", stopped.what());
-        }
+        if (engine::RunFailures::Count(engine::RunFailures::Kind::Script) == 0)
+            script::ScriptErrors::Report(binding::ScriptError::FromHandlerText(*trip));
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
@@ -316,7 +313,14 @@ int RunPlayer(const PlayerOptions& options) {
     engine::ui::UiSystem::Reset();
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
-    if ((script_failed || boot_failed) && status == 0) status = 1;
+    // Errors the game went on after: a run that had them never passes for a success.
+    using engine::RunFailures;
+    if (const int errors = RunFailures::Count(RunFailures::Kind::Script); errors > 0) {
+        std::fprintf(stderr, "hollin: %d script errors during the run; the first: %s\n", errors,
+                     RunFailures::First(RunFailures::Kind::Script).c_str());
+        if (status == 0) status = 1;
+    }
+    if (boot_failed && status == 0) status = 1;
     return status;
 }
 

@@ -89,6 +89,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
     run->add_flag("--log", o.log, "Keep the engine log on (boot switches it off otherwise)");
+    run->add_flag("--strict", o.strict,
+                  "For test projects: the first script error that no caller receives (in Network.OnSocket, "
+                  "a UI callback, a per-frame handler, a coroutine) ends the run with status 1. Without "
+                  "it the error is printed with its traceback, the game goes on, and a run that had such "
+                  "errors ends with 1 instead of 0, saying how many there were");
     run->add_option("--watchdog", o.watchdog,
                     "For script tests: a frame whose script code runs longer than SECONDS of wall-clock "
                     "time (an endless loop) is stopped with the script's traceback and the run exits "

@@ -24,6 +24,9 @@ struct PlayerOptions {
     std::string streaming_assets;
     std::string project;
     bool log = false;
+    /// The first script error that no caller receives ends the run with 1 (for test projects); without
+    /// it the game goes on and the run's status says that it had errors.
+    bool strict = false;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
     /// The screen size the UI is laid out and snapshots are drawn at.

@@ -44,20 +44,23 @@ void NetworkManager::Update() {
         std::optional<NetworkEvent> event = NetworkEvents::Take();
         if (!event) break;
         bytes += event->Cost();
-        Dispatch(std::move(*event));
+        if (!Dispatch(std::move(*event))) break;
     }
 }
 
-void NetworkManager::Dispatch(NetworkEvent event) {
+bool NetworkManager::Dispatch(NetworkEvent event) {
     const std::int32_t code = event.code;
     try {
         facade().SendMessageCommand(core::NotiConst::DISPATCH_MESSAGE, std::move(event));
     } catch (const binding::ScriptError& e) {
+        // The record is consumed; the ones behind it wait for the next frame.
         script::ScriptErrors::Report(e);
+        return false;
     } catch (const std::exception& e) {
         engine::Log::Error("the network event " + std::to_string(code) +
                            " could not be dispatched: " + e.what());
     }
+    return true;
 }
 
 void NetworkManager::OnApplicationPause(bool paused) {

@@ -12,9 +12,10 @@
 // "~NetworkManager was destroy" is logged. The queue belongs to the process (network_events.h), so events
 // queued while no manager exists are dispatched by the next one.
 //
-// A failure while one event is dispatched (an error of Network.OnSocket, say) is reported, and the
-// events behind it are still dispatched in the same frame: a script error goes to the script error
-// report (script/util/script_errors.h), any other error to the engine log.
+// A script error of Network.OnSocket goes to the script error report (script/util/script_errors.h) and
+// ends that frame's dispatch: the record that raised it is consumed, the records behind it are
+// dispatched on the next frame, none lost. Any other failure while a record is dispatched goes to the
+// engine log, and the dispatch goes on.
 //
 // Main thread only, apart from AddEvent.
 
@@ -80,8 +81,9 @@ class NetworkManager : public core::Manager {
     void OnDestroy() override;
 
   private:
-    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown.
-    void Dispatch(NetworkEvent event);
+    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown. False when a script
+    /// error ends the frame's dispatch.
+    bool Dispatch(NetworkEvent event);
 
     std::unique_ptr<SocketClient> socket_;
     std::unique_ptr<UdpSocketClient> m_udpSocketClient;

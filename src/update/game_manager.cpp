@@ -146,8 +146,10 @@ engine::Task GameManager::OnResourceInited() {
     try {
         lua->InitStart();
     } catch (const binding::ScriptError& e) {
-        // The entry script failed: nobody above this routine can receive the error.
+        // The entry script failed: nobody above this routine can receive the error, and with no
+        // script started there is no game to go on with.
         script::ScriptErrors::Report(e);
+        core::BootServices::ReportBootFailure("the entry script failed (its error is above)");
     }
 }
 

@@ -1,6 +1,7 @@
 // The network manager in a host with a script runtime: queued events reach Network.OnSocket once per
-// frame, in order, each in its own buffer; a failing handler does not stop the events behind it; the
-// queue outlives the manager; and the manager's script face.
+// frame, in order, each in its own buffer, a frame's share at a time; a failing handler ends the frame's
+// dispatch and the events behind it come next frame; buffers the scripts drop are collected; the queue
+// outlives the manager; and the manager's script face.
 
 #include "net/network_manager.h"
 
@@ -127,7 +128,9 @@ TEST_F(NetworkManagerTest, WithoutOnSocketEventsAreDroppedUntilTheFunctionExists
     EXPECT_THAT(Got(), ElementsAre("104:found"));
 }
 
-TEST_F(NetworkManagerTest, AFailingHandlerIsReportedAndTheEventsBehindItStillGoInTheSameFrame) {
+// A handler that fails is reported once; the failure ends that frame's dispatch, and the records behind it
+// come on the next frame, in order, none lost.
+TEST_F(NetworkManagerTest, AFailingHandlerEndsTheFramesDispatchAndTheEventsBehindItComeNextFrame) {
     Run(kRecorder);
     Run(R"(
 local record = Network.OnSocket
@@ -138,10 +141,18 @@ end)");
     NetworkManager::AddEvent(Protocal::Message, Bytes("a"));
     NetworkManager::AddEvent(Protocal::MessageFailed, Bytes("b"));
     NetworkManager::AddEvent(Protocal::Message, Bytes("c"));
+    NetworkManager::AddEvent(Protocal::Message, Bytes("d"));
     Frame();
-    EXPECT_THAT(Got(), ElementsAre("104:a", "104:c"));
+    EXPECT_THAT(Got(), ElementsAre("104:a"));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_THAT(reported[0], HasSubstr("the handler fails on b"));
+    EXPECT_EQ(NetworkEvents::Count(), 2u);
+    Frame();
+    EXPECT_THAT(Got(), ElementsAre("104:a", "104:c", "104:d"));
+    const auto frames = Run("return got[1].frame, got[2].frame, got[3].frame");
+    EXPECT_EQ(frames[1].Number(), frames[0].Number() + 1);
+    EXPECT_EQ(frames[2].Number(), frames[1].Number());
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 // Ten thousand messages received before one frame reach the scripts in order, a frame's share at a time:
