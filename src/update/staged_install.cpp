@@ -22,13 +22,9 @@ constexpr std::string_view kJournalHeader = "hollin install journal 1\n";
 
 const std::string kResourceList(engine::kResourceListName);
 
-struct Journal {
-    std::vector<std::string> moves;
-    std::string list_bytes;
-};
+}  // namespace
 
-/// Reads the journal back, checking all of it. Throws std::runtime_error saying what is wrong.
-Journal ParseJournal(std::string_view text) {
+InstallJournal ParseInstallJournal(std::string_view text) {
     if (!text.starts_with(kJournalHeader)) throw std::runtime_error("the journal has no header");
     text.remove_prefix(kJournalHeader.size());
     const auto take_line = [&text]() {
@@ -39,7 +35,8 @@ Journal ParseJournal(std::string_view text) {
         return line;
     };
     const std::int64_t count = engine::ParseResourceListNumber(take_line(), "the journal's count of moves");
-    Journal journal;
+    if (count < 0) throw std::runtime_error("the journal's count of moves is negative");
+    InstallJournal journal;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::string_view path = take_line();
         if (!IsUsableListedPath(path))
@@ -50,6 +47,8 @@ Journal ParseJournal(std::string_view text) {
     engine::ParseResourceList(journal.list_bytes);  // a list that would not read is no install
     return journal;
 }
+
+namespace {
 
 /// Step 2: moves each file still staged over its target. When `resuming`, a file no longer staged
 /// was moved before the interruption; otherwise it is an error.
@@ -116,7 +115,7 @@ RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
         const std::uintmax_t limit = 2 * engine::ResourceListLimits::max_bytes.Get() + 4096;
         if (fs::file_size(journal) > limit)
             throw std::runtime_error("the journal is larger than " + std::to_string(limit) + " bytes");
-        const Journal j = ParseJournal(ReadWholeFile(journal));
+        const InstallJournal j = ParseInstallJournal(ReadWholeFile(journal));
         MoveStaged(data_dir, j.moves, true);
         Finish(data_dir, journal, j.list_bytes);
         engine::Log::Info("finished the interrupted install of " + std::to_string(j.moves.size()) + " files");

@@ -51,6 +51,16 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
 /// The journal's bytes for these moves and list (what step 1 writes).
 std::string FormatInstallJournal(const std::vector<std::string>& moves, std::string_view list_bytes);
 
+/// What a journal says: the staged paths to move and the new list's bytes.
+struct InstallJournal {
+    std::vector<std::string> moves;
+    std::string list_bytes;
+};
+/// Reads a journal back (it comes from the disk, where a kill or anyone may have left anything),
+/// checking all of it: its header, its count, every path (IsUsableListedPath) and the list. Throws
+/// std::runtime_error (engine::ResourceListError for the list) saying what is wrong.
+InstallJournal ParseInstallJournal(std::string_view text);
+
 enum class RecoveryResult {
     NothingToDo,  // no journal
     Completed,    // an interrupted install was finished
