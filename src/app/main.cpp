@@ -1,10 +1,12 @@
-// hollin: the player.
+// hollin: the player, and the maker of new game projects.
 
+#include "app/new_game.h"
 #include "app/player.h"
 #include "app/player_options.h"
 
 int main(int argc, char** argv) {
     const auto parsed = hollin::app::ParseCommandLine(argc, argv);
+    if (parsed.new_game) return hollin::app::CreateNewGame(*parsed.new_game);
     if (!parsed.options) return parsed.exit_status;
     return hollin::app::RunPlayer(*parsed.options);
 }

@@ -27,8 +27,20 @@ struct PlayerOptions {
     /// The first script error that no caller receives ends the run with 1 (for test projects); without
     /// it the game goes on and the run's status says that it had errors.
     bool strict = false;
+    /// A file that receives the whole log (every level, the scripts' print lines, frame numbers),
+    /// whatever --log says: a CI run's artifact.
+    std::string log_file;
+    /// Frames between which the game sees the network as gone (first and last, both included; a
+    /// window with no last frame lasts to the end of the run).
+    struct OfflineWindow {
+        std::int64_t first = 1;
+        std::optional<std::int64_t> last;
+    };
+    std::vector<OfflineWindow> offline;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
+    /// The seed of the random numbers scripts draw; empty: one from the system's entropy.
+    std::optional<std::uint32_t> seed;
     /// The screen size the UI is laid out and snapshots are drawn at.
     int screen_width = 1280;
     int screen_height = 720;
@@ -47,15 +59,29 @@ struct PlayerOptions {
     /// host error of this kind (crash_test.h).
     std::string crash_kind;
     long long crash_frame = 0;
+    /// Play in a window (window_front_end.h) instead of headless.
+    bool window = false;
+    /// With `window`: pace frames by the display's vertical sync instead of `fps`.
+    bool vsync = false;
+    /// With `window`: write the input the window received here, in the --input format.
+    std::string record;
     /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
     std::string audio_out;
     int audio_rate = 44100;
 };
 
-/// The outcome of reading the command line: options to run with, or an exit status to leave with
-/// (0 after --help, 2 after a usage error, with the text already printed).
+/// `hollin new DIR [--name NAME]`: a new game's project folder.
+struct NewGameOptions {
+    std::string dir;
+    /// The game's name as players see it; empty: made from the folder's name.
+    std::string name;
+};
+
+/// The outcome of reading the command line: a game to run, a game to make, or an exit status to
+/// leave with (0 after --help or --version, 2 after a usage error, with the text already printed).
 struct ParsedCommandLine {
     std::optional<PlayerOptions> options;
+    std::optional<NewGameOptions> new_game;
     int exit_status = 0;
 };
 

@@ -4,8 +4,10 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "assets/template_asset.h"
-#include "engine/base/log.h"
+#include "engine/base/content_error.h"
 #include "engine/bundles/bundle_manifest.h"
 
 namespace hollin::assets {
@@ -87,10 +89,17 @@ engine::Ref<engine::Object> LoadTypedAsset(engine::Bundle& bundle, std::string_v
             if (const std::string* stored = FindByStem(bundle, name)) asset = bundle.LoadAsset(*stored);
         }
     } catch (const engine::BundleError& e) {
-        engine::Log::Error(e.what());
+        engine::ReportContentError(e.what());
         return {};
     }
-    if (!asset) return {};
+    if (!asset) {
+        // A template asked for by name that the bundle does not hold: the caller gets nothing, and the
+        // run hears which one it was.
+        if (type == AssetType::Template)
+            engine::ReportContentError(
+                fmt::format("{}: no object template named \"{}\"", bundle.source(), name));
+        return {};
+    }
     switch (type) {
         case AssetType::Object:
             return Unwrap(asset);

@@ -27,7 +27,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 void FrameLoop::RunFrame(float unscaled_delta) {
     const Watchdog::FrameScope deadline;
     const World::PassScope pass;
-    auto& t = Time::s_;
+    auto& t = *Time::s_;
     t.frame_count += 1;
     t.unscaled_delta = unscaled_delta;
     t.delta = unscaled_delta * t.time_scale;
@@ -84,7 +84,8 @@ void ReportUnfinishedIo(int64_t frames) {
 
 int FrameLoop::Run(const LoopOptions& options) {
     using clock = std::chrono::steady_clock;
-    const bool throttled = options.fps > 0;
+    const bool real_time = options.fps > 0 || options.paced_externally;
+    const bool throttled = options.fps > 0 && !options.paced_externally;
     const auto frame_time =
         throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
     auto last = clock::now();
@@ -97,9 +98,9 @@ int FrameLoop::Run(const LoopOptions& options) {
             limit_reached = true;
             break;
         }
-        if (throttled) {
+        if (real_time) {
             const auto now = clock::now();
-            const float delta = frames == 0 ? static_cast<float>(frame_time.count())
+            const float delta = frames == 0 ? (throttled ? static_cast<float>(frame_time.count()) : 1.0f / 60)
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
             RunFrame(delta);
@@ -108,6 +109,7 @@ int FrameLoop::Run(const LoopOptions& options) {
             RunSettledFrame(options.simulated_delta);
         }
         ++frames;
+        if (options.after_frame) options.after_frame();
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
             if (next_frame > clock::now()) {

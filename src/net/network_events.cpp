@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "net/network_limits.h"
 #include "net/protocal.h"
 
@@ -24,9 +24,11 @@ struct Queue {
     std::vector<RoomWaiter> waiters;  // guarded by lock
 };
 
+// A reboot keeps the queue; a reset of the process state empties it.
 Queue& Q() {
-    static Queue queue;
-    return queue;
+    static engine::ProcessLocal<Queue> queue{engine::ProcessState::Stage::Host,
+                                             [](Queue&) { NetworkEvents::Clear(); }};
+    return *queue;
 }
 
 std::size_t& CounterOf(Queue& q, const NetworkEvent& event) {
@@ -116,11 +118,6 @@ void NetworkEvents::WhenAtMost(std::size_t bytes, std::function<void()> on_room)
     }
     on_room();
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { NetworkEvents::Clear(); }};
-}  // namespace
 
 void NetworkEvents::Clear() {
     auto& q = Q();

@@ -10,8 +10,8 @@
 // bound is dropped and counted. Each queued record counts its bytes and kRecordOverhead, what a
 // record costs besides its bytes, so a flood of empty messages is bounded too.
 //
-// Process-wide settings, read on any thread; set them at start-up or in a test (Reset restores the
-// default).
+// Process-wide settings, read on any thread; set them at start-up or in a test (a reset of the process
+// state restores the defaults).
 
 #include <cstddef>
 
@@ -27,12 +27,15 @@ struct NetworkLimits {
     static engine::LimitSetting<std::size_t> receive_buffer_bytes;
     /// Bytes the TCP client reads in one turn of the main I/O context (engine/base/main_io.h), that is
     /// in one frame's poll: 1 MiB. The rest waits in the socket for the next turn.
-    static inline engine::LimitSetting<std::size_t> read_bytes_per_turn{std::size_t{1} << 20};
+    static inline engine::LimitSetting<std::size_t> read_bytes_per_turn{std::size_t{1} << 20,
+                                                                        engine::ProcessState::Stage::Host};
     /// Records dispatched to Network.OnSocket in one frame: 1000; the rest go on the next frame.
-    static inline engine::LimitSetting<std::size_t> dispatch_per_frame{1000};
+    static inline engine::LimitSetting<std::size_t> dispatch_per_frame{1000,
+                                                                       engine::ProcessState::Stage::Host};
     /// Bytes of records dispatched in one frame: 4 MiB (the frame's first record goes whatever its
     /// size); the rest go on the next frame.
-    static inline engine::LimitSetting<std::size_t> dispatch_bytes_per_frame{std::size_t{4} << 20};
+    static inline engine::LimitSetting<std::size_t> dispatch_bytes_per_frame{
+        std::size_t{4} << 20, engine::ProcessState::Stage::Host};
 
     /// What a queued record costs besides its bytes.
     static constexpr std::size_t kRecordOverhead = 64;

@@ -5,6 +5,7 @@
 #include "assets/resource_manager.h"
 #include "assets/script_callbacks.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_document.h"
@@ -46,11 +47,11 @@ Transform* FindRoot(Ref<Transform>& cache, const char* tag) {
 PanelManager::~PanelManager() = default;
 
 Transform* PanelManager::Parent() {
-    return FindRoot(parent, "GuiCanvas");
+    return FindRoot(parent_, "GuiCanvas");
 }
 
 Transform* PanelManager::Parent3D() {
-    return FindRoot(parent3d, "Gui3D");
+    return FindRoot(parent_3d_, "Gui3D");
 }
 
 bool PanelManager::IsRoot(const Transform* t) {
@@ -76,8 +77,11 @@ void PanelManager::CreatePanel(const std::string& name, binding::FunctionRef fun
             if (!prefab) return;
             Transform* to = where.get();
             if (!to) {
-                engine::Log::Error("PanelManager.CreatePanel: " + name +
-                                   ": there is no parent to put the panel under");
+                // The game supplies the UI root (an object tagged "GuiCanvas"); without one the panel
+                // has nowhere to go, and the run fails for it.
+                engine::ReportContentError("PanelManager.CreatePanel: " + name +
+                                           ": there is no parent to put the panel under (no UI root, an "
+                                           "object tagged \"GuiCanvas\", is in the scene)");
                 return;
             }
             const std::string panel_name = PanelName(name);
@@ -128,15 +132,15 @@ void PanelManager::SetPanelActive(const std::string& name, bool isActive) {
 
 void PanelManager::ClosePanel(Transform* trans) {
     if (!trans || !trans->parent()) return;
-    std::erase_if(m_serach_Prefab, [](const auto& entry) { return !entry.second.instance; });
+    std::erase_if(search_prefab_, [](const auto& entry) { return !entry.second.instance; });
     engine::Destroy(Ref<engine::Object>(trans->gameObject()));
 }
 
 // ---- Pools ----
 
 Ref<SceneObject> PanelManager::GetObjectFromCache(const Ref<SceneObject>& prefab) {
-    auto it = m_Reuse_Instantiated.find(prefab.raw());
-    if (!prefab || it == m_Reuse_Instantiated.end() || it->second.idle.empty()) return {};
+    auto it = reuse_instantiated_.find(prefab.raw());
+    if (!prefab || it == reuse_instantiated_.end() || it->second.idle.empty()) return {};
     Ref<SceneObject> go = std::move(it->second.idle.back());
     it->second.idle.pop_back();
     if (go) go->SetActive(true);
@@ -153,7 +157,7 @@ Ref<SceneObject> PanelManager::Create(Transform* panel_parent, const Ref<SceneOb
     if (in_pool) go = GetObjectFromCache(prefab);
     if (!go) {
         go = engine::Instantiate(*prefab);
-        if (in_pool) m_serach_Prefab[go.raw()] = Record{go, prefab};
+        if (in_pool) search_prefab_[go.raw()] = Record{go, prefab};
     }
     Transform& t = placement == Placement::Rect ? *go->rectTransform() : *go->transform();
     t.SetParent(panel_parent, false);
@@ -179,13 +183,13 @@ Ref<SceneObject> PanelManager::CreateFish(Transform* panel_parent, const Ref<Sce
 
 void PanelManager::CollectEffect(const Ref<SceneObject>& go) {
     if (!go) return;
-    auto record = m_serach_Prefab.find(go.raw());
-    if (record == m_serach_Prefab.end() || !record->second.prefab) {
+    auto record = search_prefab_.find(go.raw());
+    if (record == search_prefab_.end() || !record->second.prefab) {
         engine::Destroy(go);
         return;
     }
     const Ref<SceneObject>& prefab = record->second.prefab;
-    Pool& pool = m_Reuse_Instantiated[prefab.raw()];
+    Pool& pool = reuse_instantiated_[prefab.raw()];
     pool.prefab = prefab;
     pool.idle.push_back(go);
     go->transform()->SetParent(nullptr, true);
@@ -202,13 +206,13 @@ void PanelManager::CollectAllChildren(SceneObject* parent_object) {
 }
 
 void PanelManager::ClearAllEffect() {
-    m_Reuse_Instantiated.clear();
-    m_serach_Prefab.clear();
+    reuse_instantiated_.clear();
+    search_prefab_.clear();
 }
 
 int PanelManager::GetCacheCount() const {
     size_t n = 0;
-    for (const auto& [key, pool] : m_Reuse_Instantiated) n += pool.idle.size();
+    for (const auto& [key, pool] : reuse_instantiated_) n += pool.idle.size();
     return static_cast<int>(n);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,32 @@ TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
     const RunResult r = Run("registry");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+}
+
+TEST_F(PlayerProjectTest, NativeModulesComeFromThePluginsFolderAndAMissingOneSaysWhereItWasLookedFor) {
+    const fs::path project = ProjectCopy("native_modules");
+    fs::copy(HOLLIN_TEST_PLUGINS_DIR, project / "plugins", fs::copy_options::recursive);
+    const RunResult r = RunAt(project, 3000);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    // One line at boot for the modules found nowhere, naming the folders (the run has --log).
+    EXPECT_THAT(r.output, HasSubstr("native modules not supplied: fix_vec2, fix_vec3, fix_rot2, fix_rot4, "
+                                    "collision2d, navmesh2d; require of one fails"));
+    EXPECT_THAT(r.output, HasSubstr((project / "plugins").string()));
+
+    // A library that is there but is not one: the boot says why, and so does its require.
+    std::ofstream(project / "plugins" / "navmesh2d.so") << "not a shared library";
+    const RunResult broken = RunAt(project, 3000);
+    EXPECT_NE(broken.status, 0) << broken.output;
+    EXPECT_THAT(broken.output, HasSubstr("error: native module 'navmesh2d': cannot load "));
+}
+
+TEST_F(PlayerProjectTest, OfflineWindowsMakeTheGameSeeTheNetworkGoneAndComeBack) {
+    const RunResult r = Run("offline", 3000, "--offline-at 70-80");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 70] the network is gone (--offline)"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 81] the network is back (--offline)"));
 }
 
 TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
@@ -177,6 +204,34 @@ TEST_F(PlayerProjectTest, TheCodeGivenToQuitIsTheExitStatus) {
     EXPECT_THAT(r.output, HasSubstr("ticks 3 late 2"));
 }
 
+/// The lines a run of the "random" project printed its draws on, in order.
+std::vector<std::string> DrawLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        for (const char* start : {"shared at boot: ", "shared later: ", "math.random: "})
+            if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(PlayerProjectTest, ASeedRepeatsTheRandomNumbersScriptsDraw) {
+    const fs::path project = ProjectCopy("random");
+    const auto draws = [&](const std::string& options) {
+        const RunResult r = RunAt(project, 100, options);
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::vector<std::string> lines = DrawLines(r.output);
+        EXPECT_EQ(lines.size(), 3u) << r.output;
+        lines.resize(3);
+        return lines;
+    };
+    const std::vector<std::string> seeded = draws("--seed 42");
+    EXPECT_EQ(draws("--seed 42"), seeded) << "the same seed gives the same draws, at boot and later";
+    const std::vector<std::string> other = draws("--seed 4294967295");
+    EXPECT_NE(other[0], seeded[0]) << "another seed gives other draws";
+    EXPECT_NE(other[1], seeded[1]) << "another seed gives other draws";
+    EXPECT_NE(draws("")[0], draws("")[0]) << "without a seed each run draws afresh";
+}
+
 TEST_F(PlayerProjectTest, QuitRefusesCodesThatAnExitStatusCannotHold) {
     const RunResult r = Run("quit_range");
     EXPECT_EQ(r.status, 255) << r.output;
@@ -268,7 +323,7 @@ TEST_F(PlayerProjectTest, AFailingHandlerDoesNotEndTheGameButTheRunSaysItFailed)
     EXPECT_THAT(r.output, HasSubstr("the socket handler fails on bad"));
     EXPECT_THAT(r.output, Not(HasSubstr("the coroutine fails"))) << "the first error ended the run";
     EXPECT_THAT(r.output, Not(HasSubstr("KEPT GOING")));
-    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script errors during the run; the first: "));
+    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script error during the run; the first: "));
 }
 
 TEST_F(PlayerProjectTest, AScriptQuittingWithACodeOfItsOwnKeepsItAfterScriptErrors) {
@@ -286,7 +341,7 @@ function Main() end
 )";
     const RunResult r = RunAt(project, 3000);
     EXPECT_EQ(r.status, 3) << "the script's own status stands\n" << r.output;
-    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script errors during the run; the first: "));
+    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script error during the run; the first: "));
 }
 
 TEST_F(PlayerProjectTest, ARebootFromAHandlerStartsTheScriptsAgainInANewState) {

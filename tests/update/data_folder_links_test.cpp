@@ -71,7 +71,7 @@ TEST_F(DataFolderLinksTest, TheFirstStartNeverClearsOrWritesThroughALink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PackGame({{"Lua/Main.lua", "function Main() Engine.Application.Quit(5) end\n"}});
+        PackGame({{"Hollin/Lua/Main.lua", "function Main() Engine.Application.Quit(5) end\n"}});
         const fs::path outside = Outside("outside");
         const auto before = Tree(outside);
         const std::string says = c.link(data_, outside);

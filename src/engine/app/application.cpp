@@ -1,5 +1,5 @@
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -8,11 +8,14 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "engine/app/network_reachability.h"
 #include "engine/base/md5.h"
+#include "engine/base/time.h"
 
 namespace hollin::engine {
 
@@ -23,16 +26,21 @@ struct AppState {
     std::string persistent = ".hollin-data";
     std::string data = "Assets";
     std::string engine_version = "2026.1.0";
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::optional<NetworkReachability> reachability;  // set explicitly; else the machine's
+    bool offline = false;
+    // The machine's, and the frame it was looked at in.
+    NetworkReachability machine_reachability = NetworkReachability::NotReachable;
+    std::optional<std::int64_t> machine_frame;
     int sleep_timeout = -2;
+    bool batch_mode = true;
     bool quit = false;
     int exit_code = 0;
     std::string device_id;
 };
 
 AppState& A() {
-    static AppState s;
-    return s;
+    static ProcessLocal<AppState> s{ProcessState::Stage::Engine, [](AppState&) { Application::Reset(); }};
+    return *s;
 }
 
 std::string Lower(std::string s) {
@@ -115,10 +123,30 @@ void Application::SetEngineVersion(std::string v) {
 }
 
 NetworkReachability Application::internetReachability() {
-    return A().reachability;
+    AppState& a = A();
+    if (a.offline) return NetworkReachability::NotReachable;
+    if (a.reachability) return *a.reachability;
+    if (a.machine_frame != Time::frameCount()) {
+        a.machine_reachability = ReachabilityOf(MachineInterfaces());
+        a.machine_frame = Time::frameCount();
+    }
+    return a.machine_reachability;
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     A().reachability = r;
+}
+void Application::SetOffline(bool offline) {
+    A().offline = offline;
+}
+bool Application::offline() {
+    return A().offline;
+}
+
+bool Application::isBatchMode() {
+    return A().batch_mode;
+}
+void Application::SetBatchMode(bool batch) {
+    A().batch_mode = batch;
 }
 
 int Application::sleepTimeout() {
@@ -138,10 +166,6 @@ bool Application::quitRequested() {
 int Application::exitCode() {
     return A().exit_code;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Application::Reset(); }};
-}  // namespace
 
 void Application::Reset() {
     std::string device = A().device_id;

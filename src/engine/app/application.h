@@ -38,10 +38,19 @@ class Application {
     static const std::string& engineVersion();
     static void SetEngineVersion(std::string v);
 
+    /// What the game sees of the network: NotReachable while offline (SetOffline), else the value set
+    /// with SetInternetReachability, else the machine's (network_reachability.h), looked at again at
+    /// most once a frame.
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability r);
+    /// Makes the game see the network as gone (the player's --offline), or back.
+    static void SetOffline(bool offline);
+    static bool offline();
 
     /// The screen sleep time-out: -1 never sleeps, -2 follows the system setting.
+    /// True headless (the default), false while a window shows the game.
+    static bool isBatchMode();
+    static void SetBatchMode(bool batch);
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
 

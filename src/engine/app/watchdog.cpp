@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -22,8 +22,8 @@ struct WatchdogState {
 };
 
 WatchdogState& S() {
-    static WatchdogState state;
-    return state;
+    static ProcessLocal<WatchdogState> state{ProcessState::Stage::Engine};
+    return *state;
 }
 }  // namespace
 
@@ -86,10 +86,6 @@ void Watchdog::Abandon() {
 const std::optional<std::string>& Watchdog::TripReport() {
     return S().report;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Watchdog::Reset(); }};
-}  // namespace
 
 void Watchdog::Reset() {
     S() = WatchdogState{};

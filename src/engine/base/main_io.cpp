@@ -19,6 +19,9 @@ struct MainIoState {
     std::vector<std::function<void()>> next_turn;  // main thread only
 };
 
+// Not per-run state: the context serves the process, and a socket of an earlier run may still hold
+// its executor until its owner closes it, so a reset never replaces it. Handlers a closed socket left
+// behind run (cancelled) at the next poll.
 MainIoState& State() {
     static MainIoState state;
     return state;
@@ -61,15 +64,6 @@ void MainIo::RunNextTurn(std::function<void()> work) {
 
 void MainIo::Wake() {
     asio::post(*State().context, [] {});
-}
-
-void MainIo::Reset() {
-    auto& s = State();
-    s.guard.reset();
-    s.context->stop();
-    s.next_turn.clear();
-    s.context = std::make_unique<asio::io_context>();
-    s.guard.emplace(s.context->get_executor());
 }
 
 }  // namespace hollin::engine

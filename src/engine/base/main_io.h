@@ -38,11 +38,9 @@ class MainIo {
     /// The number of the turn now running or last run (main thread only).
     static std::uint64_t Turn();
     /// Runs `work` on the main thread at the start of the next turn, before its handlers. Main thread
-    /// only.
+    /// only. Like the context's handlers, work left by an earlier run runs at the next turn; it holds
+    /// what it needs itself.
     static void RunNextTurn(std::function<void()> work);
-    /// Drops every pending handler and the work waiting for the next turn, and starts a fresh context (tests;
-    /// a fresh player). Sockets opened on the old context must be closed before this.
-    static void Reset();
 };
 
 }  // namespace hollin::engine

@@ -3,8 +3,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
 #include "engine/scene/listener_list.h"
 #include "engine/scene/scene_document.h"
@@ -30,12 +31,13 @@ struct SceneState {
 };
 
 SceneState& S() {
-    static SceneState s;
-    return s;
+    static ProcessLocal<SceneState> s{ProcessState::Stage::Engine,
+                                      [](SceneState&) { SceneManager::Reset(); }};
+    return *s;
 }
 
 void LogUnknown(const std::string& name) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    ReportContentError("Scene '" + name + "' couldn't be loaded because it has not been registered");
 }
 
 /// The roots of a registered scene, built outside the loaded scene. Throws std::out_of_range for
@@ -61,7 +63,7 @@ std::optional<std::vector<Ref<SceneObject>>> BuildRequested(const std::string& n
     try {
         return Build(name);
     } catch (const SceneDocumentError& e) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
+        ReportContentError("Scene '" + name + "' couldn't be loaded: " + e.what());
         return std::nullopt;
     }
 }
@@ -147,10 +149,6 @@ void SceneManager::ApplyPendingSwitch() {
     Switch(done.name, done.roots);
     if (done.operation) done.operation->Complete();
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SceneManager::Reset(); }};
-}  // namespace
 
 void SceneManager::Reset() {
     DiscardPending();

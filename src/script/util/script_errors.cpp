@@ -2,14 +2,15 @@
 
 #include "binding/script_error.h"
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 #include "engine/base/run_failures.h"
 
 namespace hollin::script {
 
 namespace {
 ScriptErrors::Handler& CurrentHandler() {
-    static ScriptErrors::Handler handler;
-    return handler;
+    static engine::ProcessLocal<ScriptErrors::Handler> handler{engine::ProcessState::Stage::Host};
+    return *handler;
 }
 }  // namespace
 

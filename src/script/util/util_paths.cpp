@@ -10,7 +10,7 @@
 
 #include "core/app_const.h"
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "script/util/util.h"
 
 namespace hollin::script {
@@ -18,8 +18,8 @@ namespace hollin::script {
 namespace {
 
 std::optional<std::string>& DataPathCache() {
-    static std::optional<std::string> cache;
-    return cache;
+    static engine::ProcessLocal<std::optional<std::string>> cache{engine::ProcessState::Stage::Host};
+    return *cache;
 }
 
 std::string LowerAppName() {
@@ -37,12 +37,9 @@ std::string WithoutTrailingSlashes(std::string path) {
 std::string ComputeDataPath() {
     using engine::Application;
     const std::string name = LowerAppName();
-    if (Application::isEditor() && !Application::dataPath().empty()) {
-        // Beside the project's data folder: ".../Project/Assets" gives ".../Project/hollin/".
-        const std::string data = WithoutTrailingSlashes(Application::dataPath());
-        const std::size_t slash = data.rfind('/');
-        return (slash == std::string::npos ? std::string() : data.substr(0, slash + 1)) + name + "/";
-    }
+    // The editor too keeps its data below the persistent path, which the player makes the game's own
+    // folder: beside the project folder, every project in one parent folder would share one data
+    // directory, and a run would write into the source tree.
     // No persistent path set: a folder below the working directory rather than one at the root.
     const std::string& persistent = Application::persistentDataPath();
     if (persistent.empty()) return name + "/";
@@ -58,11 +55,6 @@ const std::string& Util::DataPath() {
     if (!cache) cache = ComputeDataPath();
     return *cache;
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Util::ResetDataPathCache(); }};
-}  // namespace
 
 void Util::ResetDataPathCache() {
     DataPathCache().reset();

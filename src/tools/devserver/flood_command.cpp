@@ -11,6 +11,7 @@
 #include <asio/signal_set.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "tools/cli/command_line.h"
 #include "tools/devserver/flood_server.h"
 
 namespace hollin::devserver {
@@ -89,17 +90,19 @@ void AddFloodCommand(CLI::App& app, int& status) {
         "flood", "A server on 127.0.0.1 that sends valid messages over TCP and UDP without pause");
     flood->footer(kFloodHelp);
     flood->add_option("--tcp-port", options->tcp_port, "TCP port (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::WholeNumber(0, 65535))
         ->default_val(0);
     flood->add_option("--udp-port", options->udp_port, "UDP port (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::WholeNumber(0, 65535))
         ->default_val(0);
-    flood->add_option("--frame-bytes", options->frame_bytes, "Body bytes of each TCP message")
+    flood->add_option("--frame-bytes", options->frame_bytes, "Body bytes of each TCP message, 4 or more")
+        ->check(cli::WholeNumber(4, 2147483647))
         ->capture_default_str();
-    flood->add_option("--datagram-bytes", options->datagram_bytes, "Bytes of each UDP datagram")
+    flood->add_option("--datagram-bytes", options->datagram_bytes, "Bytes of each UDP datagram, 4 to 65507")
+        ->check(cli::WholeNumber(4, 65507))
         ->capture_default_str();
     flood->add_option("--seconds", options->seconds, "Stop after this many seconds (0: when stopped)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(cli::Number(0, 1e9))
         ->capture_default_str();
     flood->callback([options, &status] { status = RunFlood(*options); });
 }
