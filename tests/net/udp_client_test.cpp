@@ -5,7 +5,11 @@
 #include "net/udp_socket_client.h"
 
 #include <chrono>
+#include <mutex>
 #include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -127,7 +131,14 @@ TEST_F(UdpClientTest, DatagramsPastTheBoundAreDroppedCountedAndWarnedOfOnceASeco
     UdpPeer server;
     const std::uint16_t port = ConnectTo(server);
     TakeEvents();
-    TakeWarnings();
+    // The worker writes these warnings: they are kept under a lock of the test's own.
+    std::mutex lock;
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level != engine::LogLevel::Warning || !text.starts_with("udp: ")) return;
+        std::lock_guard g(lock);
+        warnings.emplace_back(text);
+    });
     const auto started = std::chrono::steady_clock::now();
     for (int i = 1; i <= kSent; ++i) {
         ByteVec body(kBody, static_cast<std::uint8_t>(i));
@@ -145,11 +156,12 @@ TEST_F(UdpClientTest, DatagramsPastTheBoundAreDroppedCountedAndWarnedOfOnceASeco
     EXPECT_EQ(TakeEvents()[0].data, Bytes("after"));
 
     client.Close();
+    engine::Log::RemoveListener(listener);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::uint64_t named = 0;
     std::string last;
     const std::regex form(R"(udp: (\d+) datagram\(s\) dropped since the last warning \((\d+) in all\))");
-    const std::vector<std::string> warnings = TakeWarnings();
+    std::lock_guard g(lock);
     for (const std::string& w : warnings) {
         std::smatch m;
         ASSERT_TRUE(std::regex_search(w, m, form)) << w;
