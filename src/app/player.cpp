@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "app/crash_test.h"
+#include "app/host_registration.h"
 #include "app/log_output.h"
 #include "app/low_memory_feed.h"
 #include "app/offline_feed.h"
 #include "app/project_watcher.h"
 #include "app/run_verdict.h"
 #include "app/window_front_end.h"
-#include "assets/assets_bindings.h"
 #include "assets/resource_manager.h"
 #include "assets/sound_manager.h"
 #include "binding/native_module_files.h"
@@ -21,12 +21,10 @@
 #include "binding/script_pump_component.h"
 #include "core/app_facade.h"
 #include "core/boot_services.h"
-#include "core/core_types.h"
 #include "core/main.h"
 #include "core/manager_catalog.h"
 #include "core/manager_name.h"
 #include "core/noti_const.h"
-#include "crypto/crypto_bindings.h"
 #include "engine/app/screen.h"
 #include "engine/app/watchdog.h"
 #include "engine/audio/audio_mix.h"
@@ -36,7 +34,6 @@
 #include "engine/base/pending_io.h"
 #include "engine/base/run_failures.h"
 #include "engine/base/time.h"
-#include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -44,40 +41,29 @@
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
-#include "engine/skeleton/skeleton_types.h"
 #include "engine/ui/font.h"
 #include "engine/ui/png_codec.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
 #include "engine/web/web_client.h"
-#include "net/net_bindings.h"
 #include "net/network_manager.h"
 #include "net/socket_command.h"
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
 #include "platform/host_errors.h"
-#include "platform/platform_bindings.h"
-#include "platform/platform_manager.h"
 #include "platform/push_manager.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
 #include "platform/store_results.h"
-#include "script/runtime/binding_catalog.h"
 #include "script/runtime/lua_manager.h"
 #include "script/util/script_errors.h"
 #include "script/util/shared_random.h"
 #include "update/app_view.h"
 #include "update/game_manager.h"
-#include "update/update_bindings.h"
 #include "update/update_settings.h"
 #include "views/panel_manager.h"
-#include "views/rich_page_bindings.h"
-#include "views/view_bindings.h"
-#include "views/view_types.h"
-#include "views/widgets/widget_bindings.h"
-#include "views/widgets/widget_types.h"
 
 namespace hollin::app {
 
@@ -95,30 +81,6 @@ void RegisterManagers() {
     ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
     ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
     ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
-}
-
-/// The script faces of the subsystems the script host cannot link, at their places in the registration order.
-void RegisterScriptFaces() {
-    script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
-    script::BindingCatalog::Set("PushManager", platform::RegisterPushManagerBindings);
-    script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
-    script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
-    script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
-    script::BindingCatalog::Set("LuaBehaviour", views::RegisterLuaBehaviourBindings);
-    script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
-    script::BindingCatalog::Set("PanelManager", views::RegisterPanelManagerBindings);
-    script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
-    script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
-    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
-    // Rich text and paged views.
-    script::BindingCatalog::Set("VantorRichText", views::RegisterVantorRichTextBindings);
-    script::BindingCatalog::Set("PageView", views::RegisterPageViewBindings);
-    // The widgets that scripts reach.
-    script::BindingCatalog::Set("GameChooseRotation", views::widgets::RegisterGameChooseRotationBindings);
-    script::BindingCatalog::Set("AniEventHandler", views::widgets::RegisterAniEventHandlerBindings);
-    script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
-    script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
-    script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
 }
 
 /// The folder the player's executable is in; empty when the system does not say.
@@ -375,13 +337,8 @@ int RunPlayer(const PlayerOptions& options) {
 
     core::BootServices::Get().keep_log_on = output->WantsInfo();
     engine::Log::SetEnabled(output->WantsInfo());
-    core::RegisterCoreTypes();
-    engine::RegisterEngineTypes();
-    platform::RegisterPlatformTypes();
-    engine::skeleton::RegisterSkeletonTypes();
-    views::RegisterViewTypes();
+    RegisterHostComponentTypes();
     AudioOutFile audio_out(options);
-    views::widgets::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
     // window's comes before the UI's, so that what it received is applied in the same frame.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include <fmt/format.h>
@@ -61,39 +62,26 @@ bool Application::isMobilePlatform() {
 }
 
 const char* Application::PlatformName(RuntimePlatform p) {
-    switch (p) {
-        case RuntimePlatform::Android:
-            return "Android";
-        case RuntimePlatform::IPhonePlayer:
-            return "IPhonePlayer";
-        case RuntimePlatform::WindowsPlayer:
-            return "WindowsPlayer";
-        case RuntimePlatform::WindowsEditor:
-            return "WindowsEditor";
-        case RuntimePlatform::LinuxPlayer:
-            return "LinuxPlayer";
-    }
-    return "LinuxPlayer";
+    const char* name = NameOf<RuntimePlatform>(kRuntimePlatformNames, p);
+    return name ? name : "LinuxPlayer";
 }
 
 bool Application::ParsePlatform(const std::string& text, RuntimePlatform& out) {
+    // The command line's short forms, beside the names themselves.
+    static constexpr EnumName<RuntimePlatform> kShortForms[] = {{"ios", RuntimePlatform::IPhonePlayer},
+                                                                {"windows", RuntimePlatform::WindowsPlayer},
+                                                                {"editor", RuntimePlatform::WindowsEditor},
+                                                                {"linux", RuntimePlatform::LinuxPlayer}};
     const std::string t = Lower(text);
-    static const std::pair<const char*, RuntimePlatform> names[] = {
-        {"android", RuntimePlatform::Android},
-        {"ios", RuntimePlatform::IPhonePlayer},
-        {"iphoneplayer", RuntimePlatform::IPhonePlayer},
-        {"windows", RuntimePlatform::WindowsPlayer},
-        {"windowsplayer", RuntimePlatform::WindowsPlayer},
-        {"editor", RuntimePlatform::WindowsEditor},
-        {"windowseditor", RuntimePlatform::WindowsEditor},
-        {"linux", RuntimePlatform::LinuxPlayer},
-        {"linuxplayer", RuntimePlatform::LinuxPlayer}};
-    for (auto& [name, p] : names)
-        if (t == name) {
-            out = p;
-            return true;
-        }
-    return false;
+    const auto find = [&](std::span<const EnumName<RuntimePlatform>> names) {
+        for (const auto& [name, p] : names)
+            if (t == Lower(name)) {
+                out = p;
+                return true;
+            }
+        return false;
+    };
+    return find(kRuntimePlatformNames) || find(kShortForms);
 }
 
 const std::string& Application::streamingAssetsPath() {
