@@ -32,6 +32,7 @@
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
 #include "engine/base/pending_io.h"
+#include "net/frame_format.h"
 #include "net/network_events.h"
 #include "net/socket_command.h"
 #include "support/process_reset.h"
@@ -259,6 +260,27 @@ class UdpPeer {
     Fd fd_;
     std::uint16_t port_ = 0;
 };
+
+/// `count` server frames of `size` bytes (4 or more): body n, for n = first, first + 1, ..., starts with n
+/// (big-endian, 4 bytes).
+inline ByteVec NumberedFrames(int count, std::size_t size, int first = 1) {
+    ByteVec stream;
+    for (int n = first; n < first + count; ++n) {
+        ByteVec body(size, 0x77);
+        body[0] = static_cast<std::uint8_t>(n >> 24);
+        body[1] = static_cast<std::uint8_t>(n >> 16);
+        body[2] = static_cast<std::uint8_t>(n >> 8);
+        body[3] = static_cast<std::uint8_t>(n);
+        frame::AppendServerFrame(stream, body);
+    }
+    return stream;
+}
+
+/// The number a body of NumberedFrames starts with.
+inline int NumberOf(const NetworkEvent& e) {
+    const ByteVec& b = *e.data;
+    return (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+}
 
 /// Every event waiting on the queue, oldest first.
 inline std::vector<NetworkEvent> TakeEvents() {

@@ -185,17 +185,8 @@ Hollin.LuaHelper.GetNetManager():SendConnect())");
     ASSERT_TRUE(server.Accept());
     int sent = 0;
     const auto send = [&](int count, std::size_t size) {
-        ByteVec stream;
-        for (int i = 1; i <= count; ++i) {
-            const int n = ++sent;
-            ByteVec body(size, 0);
-            body[0] = static_cast<std::uint8_t>(n >> 24);
-            body[1] = static_cast<std::uint8_t>(n >> 16);
-            body[2] = static_cast<std::uint8_t>(n >> 8);
-            body[3] = static_cast<std::uint8_t>(n);
-            frame::AppendServerFrame(stream, body);
-        }
-        server.Send(stream);
+        server.Send(NumberedFrames(count, size, sent + 1));
+        sent += count;
         ASSERT_TRUE(EventsQueued(static_cast<std::size_t>(count)));
         Run("per_frame = {}");
         while (NetworkEvents::Count() > 0) Frame();

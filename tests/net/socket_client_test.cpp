@@ -131,25 +131,6 @@ TEST_F(SocketClientTest, FramesInOneReadComeOutInOrderAndAPartialOneWaits) {
     EXPECT_EQ(events[0].data, Bytes("three"));
 }
 
-/// `count` server frames of `size` bytes, body i starting with i (big-endian, 4 bytes).
-ByteVec NumberedFrames(int count, std::size_t size) {
-    ByteVec stream;
-    for (int i = 1; i <= count; ++i) {
-        ByteVec body(size, 0x77);
-        body[0] = static_cast<std::uint8_t>(i >> 24);
-        body[1] = static_cast<std::uint8_t>(i >> 16);
-        body[2] = static_cast<std::uint8_t>(i >> 8);
-        body[3] = static_cast<std::uint8_t>(i);
-        frame::AppendServerFrame(stream, body);
-    }
-    return stream;
-}
-
-int NumberOf(const NetworkEvent& e) {
-    const ByteVec& b = *e.data;
-    return (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-}
-
 /// Runs the main I/O context for `time`.
 void RunIoFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;

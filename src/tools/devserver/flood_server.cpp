@@ -71,12 +71,6 @@ struct FloodSession : std::enable_shared_from_this<FloodSession> {
 };
 }  // namespace
 
-Bytes FloodBody(std::uint32_t n, std::size_t size) {
-    Bytes frame = NewFloodFrame(size);
-    NumberFloodFrame(frame, n);
-    return Bytes(frame.begin() + net::frame::kServerHeaderSize, frame.end());
-}
-
 struct FloodServer::State : std::enable_shared_from_this<FloodServer::State> {
     State(asio::io_context& io, FloodServerOptions o)
         : acceptor(io), udp_socket(io), options(o), datagram_frame(NewFloodFrame(o.datagram_bytes)) {}

@@ -5,22 +5,19 @@
 // TCP: every accepted connection gets server frames (net/frame_format.h) of `frame_bytes` body bytes,
 // one after the other for as long as it stays open; what the client sends is read and dropped. UDP: the
 // first datagram from an address makes it the target, and datagrams of `datagram_bytes` go to it without
-// pause (a send the system refuses is skipped). Each body is FloodBody(n) for n = 1, 2, ... on each
-// connection and for the datagrams, so a client can check that every one arrived whole and in order.
+// pause (a send the system refuses is skipped). Body number n (1, 2, ... on each connection, and for
+// the datagrams) is n as 4 bytes big-endian, then the byte i % 251 at each offset i from 4 on, so a
+// client can check that every one arrived whole and in order.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace asio {
 class io_context;
 }
 
 namespace hollin::devserver {
-
-/// The body with sequence number `n`: n as 4 bytes big-endian, then the byte i % 251 at each offset i
-/// from 4 on (`size` bytes in all, at least 4). Throws std::invalid_argument for a size below 4.
-std::vector<std::uint8_t> FloodBody(std::uint32_t n, std::size_t size);
 
 struct FloodServerOptions {
     /// 0 picks a free port.
