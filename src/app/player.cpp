@@ -180,12 +180,12 @@ class AudioOutFile {
     std::unique_ptr<engine::MixFile> file_;
 };
 
-/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run; in a window, the
-/// picture is the one the window showed.
+/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run, as `picture`
+/// gives it (in a window, the picture the window showed).
 class SnapshotTaker {
   public:
-    SnapshotTaker(const PlayerOptions& o, const std::unique_ptr<WindowFrontEnd>& window)
-        : options_(o), window_(window) {
+    SnapshotTaker(const PlayerOptions& o, engine::ui::ScreenCapture::PictureSource picture)
+        : options_(o), picture_(std::move(picture)) {
         if (o.snapshot.empty() || !o.snapshot_frame) return;
         // Runs at the start of the next frame, before its input: what frame N left on the screen.
         hook_ = engine::FrameHooks::Add([this] {
@@ -215,11 +215,7 @@ class SnapshotTaker {
     void Take() {
         taken_ = true;
         try {
-            if (window_)
-                engine::ui::WritePngFile(options_.snapshot, window_->LastPicture());
-            else
-                engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width,
-                                               options_.screen_height);
+            engine::ui::WritePngFile(options_.snapshot, picture_());
         } catch (const std::exception& e) {
             LogOutput::Message(fmt::format("--snapshot {}: {}", options_.snapshot, e.what()));
             ok_ = false;
@@ -227,7 +223,7 @@ class SnapshotTaker {
     }
 
     const PlayerOptions& options_;
-    const std::unique_ptr<WindowFrontEnd>& window_;
+    engine::ui::ScreenCapture::PictureSource picture_;
     int hook_ = 0;
     bool taken_ = false;
     bool ok_ = true;
@@ -302,23 +298,20 @@ int RunPlayer(const PlayerOptions& options) {
     const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
     const platform::ServiceScope services(analytics, store, notifications);
 
-    // A script error that no caller receives goes to the crash reporter and ends the run, with a
-    // non-zero status even if a script quits with 0 afterwards. Its text and traceback reach standard
-    // error once, as the error line of the engine log.
-    // With hot reload the game goes on instead: the error shows in the window until the next save
+    // A script error that no caller receives has been printed once with its traceback, as the error
+    // line of the engine log, and counted (script_errors.h); it goes to the crash reporter and the
+    // game goes on, unless --strict makes the first one end the run. Either way the run cannot end
+    // with 0 (the verdict below). With hot reload the error shows in the window until the next save
     // reboots the game.
-    bool script_failed = false;
     std::unique_ptr<WindowFrontEnd> window;
     const bool hot_reload = options.window && !options.project.empty();
+    const bool strict = options.strict;
     script::ScriptErrors::SetHandler(
-        [&script_failed, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
+        [strict, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
             crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-            engine::RunFailures::Record(engine::RunFailures::Kind::Script, error.message());
-            script_failed = true;
             if (hot_reload && window)
                 window->ShowMessage(std::string("script error (save a file to try again):\n") + error.what());
-            else
-                engine::Application::Quit(1);
+            if (strict) engine::Application::Quit(1);
         });
 
     bool boot_failed = false;
@@ -355,7 +348,12 @@ int RunPlayer(const PlayerOptions& options) {
     }
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
     // window's comes before the UI's, so that what it received is applied in the same frame.
-    SnapshotTaker snapshot(options, window);
+    // What the screen shows: the window's last picture, or headless the software painter's.
+    const engine::ui::ScreenCapture::PictureSource screen_picture = [&window, &options] {
+        return window ? window->LastPicture()
+                      : engine::ui::Snapshot::Render(options.screen_width, options.screen_height);
+    };
+    SnapshotTaker snapshot(options, screen_picture);
     if (options.window) {
         try {
             window = std::make_unique<WindowFrontEnd>(WindowSettings{
@@ -371,7 +369,7 @@ int RunPlayer(const PlayerOptions& options) {
     const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
-                                             options.screen_height);
+                                             options.screen_height, screen_picture);
     } catch (const std::exception& e) {
         LogOutput::Message(fmt::format("--snapshot-dir {}: {}", options.snapshot_dir, e.what()));
         return 1;
@@ -423,13 +421,10 @@ int RunPlayer(const PlayerOptions& options) {
         return code;
     });
     // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
-    // traceback is printed here unless the script error it raised was printed already.
+    // traceback is reported here unless a script error was reported already.
     if (const auto& trip = engine::Watchdog::TripReport()) {
-        if (!script_failed) {
-            const auto stopped = binding::ScriptError::FromHandlerText(*trip);
-            crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
-            LogOutput::Message(fmt::format("script error: {}", stopped.what()));
-        }
+        if (engine::RunFailures::Count(engine::RunFailures::Kind::Script) == 0)
+            script::ScriptErrors::Report(binding::ScriptError::FromHandlerText(*trip));
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
@@ -452,7 +447,8 @@ int RunPlayer(const PlayerOptions& options) {
             LogOutput::Message(fmt::format("--record: {}", problem));
             if (status == 0) status = 1;
         }
-    if (status == 0 && !script_failed && !boot_failed) WarnIfTheScriptsNeverRan();
+    if (status == 0 && engine::RunFailures::Count(engine::RunFailures::Kind::Script) == 0 && !boot_failed)
+        WarnIfTheScriptsNeverRan();
 
     engine::WebClient::Shutdown();
     window.reset();
@@ -463,7 +459,8 @@ int RunPlayer(const PlayerOptions& options) {
     engine::ui::UiSystem::Reset();
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
-    if ((script_failed || boot_failed) && status == 0) status = 1;
+    if (boot_failed && status == 0) status = 1;
+    // Errors the game went on after: a run that had them never passes for a success.
     return ApplyRunVerdict(status);
 }
 

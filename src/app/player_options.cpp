@@ -136,6 +136,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "scripts and templates run as loose files")
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
+    run->add_flag("--strict", o.strict,
+                  "For test projects: the first script error that no caller receives (in Network.OnSocket, "
+                  "a UI callback, a per-frame handler, a coroutine) ends the run with status 1. Without "
+                  "it the error is printed with its traceback, the game goes on, and a run that had such "
+                  "errors ends with 1 instead of 0, saying how many there were");
     run->add_flag("--log", o.log,
                   "Show the engine's information lines on standard error, each with its frame number "
                   "(boot switches them off otherwise)");
@@ -167,7 +172,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->option_text("WxH")
         ->capture_default_str();
     run->add_option("--snapshot", o.snapshot,
-                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)")
+                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame); with "
+                    "--window, the picture the window showed")
         ->option_text("FILE.png");
     run->add_option("--snapshot-frame", o.snapshot_frame,
                     "With --snapshot: draw at the end of frame N instead")
@@ -175,7 +181,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(cli::WholeNumber(1, kMaxFrame));
     run->add_option("--snapshot-dir", o.snapshot_dir,
                     "The folder for the screenshots the game's scripts take by name "
-                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused")
+                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused. With --window "
+                    "they are the pictures the window showed")
         ->option_text("DIR");
     run->add_option("--input", o.input,
                     "Replay the input events of this JSON-lines file, each at the start of the frame it "

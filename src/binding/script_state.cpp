@@ -288,9 +288,11 @@ void ScriptState::Start() {
         throw ScriptError("base scripts: " + message);
     }
     // The native helpers the base scripts use.
-    lua_createtable(L, 0, 2);
+    lua_createtable(L, 0, 3);
     detail::PushSafeCall(L);
     lua_setfield(L, -2, "safecall");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->traceback_handler);
+    lua_setfield(L, -2, "traceback");
     lua_pushlightuserdata(L, core_.get());
     lua_pushcclosure(L, ReportFromScript, 1);
     lua_setfield(L, -2, "report");

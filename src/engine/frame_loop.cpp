@@ -65,7 +65,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
 }
 
 void FrameLoop::RunSettledFrame(float unscaled_delta) {
-    PendingIo::WaitForHolders();
+    // Transfers that end during the wait are told at once to the host code that asked for it.
+    PendingIo::WaitForHolders(&WebClient::PumpBetweenFrames);
     RunFrame(unscaled_delta);
 }
 
@@ -113,9 +114,12 @@ int FrameLoop::Run(const LoopOptions& options) {
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
             if (next_frame > clock::now()) {
-                // Socket steps run while the loop waits for the next frame.
-                while (clock::now() < next_frame && !Application::quitRequested())
+                // Socket steps run while the loop waits for the next frame, and transfers that end
+                // are told at once to the host code that asked for it.
+                while (clock::now() < next_frame && !Application::quitRequested()) {
                     MainIo::RunOneUntil(next_frame);
+                    WebClient::PumpBetweenFrames();
+                }
             } else {
                 next_frame = clock::now();  // behind: do not try to catch up with a burst of frames
             }

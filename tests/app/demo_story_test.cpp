@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/demo_story.h"
 #include "support/run_command.h"
 
 namespace {
@@ -25,9 +26,7 @@ using ::testing::Not;
 
 TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
-    const auto r =
-        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
-                                    HOLLIN_BIN_DIR + " " + out.string() + " 2>&1");
+    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out));
     EXPECT_EQ(r.status, 0) << r.output;
     const char* steps[] = {"[1/11] boot and extraction",
                            "[2/11] hot update, shown by the loading view",
@@ -63,6 +62,21 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     fs::remove_all(out);
 }
 
+TEST(DemoStoryTest, WhenNobodyClicksAtTheWaitingLoginPanelTheStoryGoesOnByItself) {
+    // As ./hollin.sh demo --window plays it for a person, but headless and with a wait of 1 s.
+    const fs::path out = fs::temp_directory_path() / ("hollin-demo-nobody-" + std::to_string(::getpid()));
+    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out, "--login-wait 1"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output,
+                HasSubstr("waiting for you: type an account in the window and click \"登录 Log in\" (the "
+                          "story goes on by itself in 1 s)"));
+    EXPECT_THAT(r.output, HasSubstr("nobody clicked within 1 s: the story fills the panel in itself"));
+    EXPECT_THAT(r.output, HasSubstr("\"Log in\" pressed: account hollin_player"));
+    EXPECT_THAT(r.output, HasSubstr("the story is complete"));
+    EXPECT_TRUE(fs::exists(out / "snapshots" / "02_login_panel.png"));
+    fs::remove_all(out);
+}
+
 TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {
     // Release 1 packed with a server list whose patch server does not listen.
     const fs::path dir = fs::temp_directory_path() / ("hollin-demo-failing-" + std::to_string(::getpid()));
@@ -76,7 +90,7 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
                                                   (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --log --streaming-assets " + (dir / "sa").string() + " --data-dir " +
+        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() + " --data-dir " +
         (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
     EXPECT_EQ(r.status, 1) << r.output;
     std::ifstream err_in(dir / "stderr.txt");
@@ -119,7 +133,7 @@ TEST(DemoStoryTest, PackedOnItsOwnTheGameBootsAndQuitsCleanlyWithoutServers) {
                                                   "/examples/demo --out " + (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --frames 600 --log --streaming-assets " + (dir / "sa").string() +
+        bin + "/hollin run --fps 0 --frames 600 --log --strict --streaming-assets " + (dir / "sa").string() +
         " --data-dir " + (dir / "data").string() + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("[1/11] boot and extraction"));

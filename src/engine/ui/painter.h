@@ -128,41 +128,13 @@ class Painter {
     }
     RgbaImage& target() const { return target_; }
 
-    /// Sets or clears the ramp that multiplies what is drawn.
+    /// Sets or clears the ramp that multiplies what is drawn (DrawTarget::RampScope sets one for a scope).
     void SetRamp(std::optional<ColorRamp> ramp) { ramp_ = std::move(ramp); }
     const std::optional<ColorRamp>& ramp() const { return ramp_; }
-    /// Sets or clears the map from drawing space to the screen; an upright map (moving and scaling
-    /// along the axes) is kept as such and costs nothing.
+    /// Sets or clears the map from drawing space to the screen (DrawTarget::TransformScope sets one for
+    /// a scope); an upright map (moving and scaling along the axes) is kept as such and costs nothing.
     void SetTransform(std::optional<Affine2D> transform) { transform_ = std::move(transform); }
     const std::optional<Affine2D>& transform() const { return transform_; }
-
-    /// Sets a ramp for a scope and clears it at the end.
-    class RampScope {
-      public:
-        RampScope(Painter& painter, std::optional<ColorRamp> ramp) : painter_(painter) {
-            painter_.SetRamp(std::move(ramp));
-        }
-        ~RampScope() { painter_.SetRamp(std::nullopt); }
-        RampScope(const RampScope&) = delete;
-        RampScope& operator=(const RampScope&) = delete;
-
-      private:
-        Painter& painter_;
-    };
-
-    /// Sets a transform for a scope and clears it at the end.
-    class TransformScope {
-      public:
-        TransformScope(Painter& painter, std::optional<Affine2D> transform) : painter_(painter) {
-            painter_.SetTransform(std::move(transform));
-        }
-        ~TransformScope() { painter_.SetTransform(std::nullopt); }
-        TransformScope(const TransformScope&) = delete;
-        TransformScope& operator=(const TransformScope&) = delete;
-
-      private:
-        Painter& painter_;
-    };
 
   private:
     struct Backend;

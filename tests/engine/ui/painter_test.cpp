@@ -187,7 +187,8 @@ TEST(PainterTest, DrawingThroughATransformRotatesAndMirrors) {
     {
         Painter painter(turned);
         // Drawing space rotated a quarter turn clockwise about the centre (1, 1): (x, y) -> (y, 2 - x).
-        Painter::TransformScope scope(painter, Affine2D{0, -1, 1, 0, 0, 2});
+        PainterTarget target(painter);
+        DrawTarget::TransformScope scope(target, Affine2D{0, -1, 1, 0, 0, 2});
         painter.DrawTexture({0, 0, 2, 2}, tex, {0, 0, 1, 1}, {1, 1, 1, 1}, kNoClip);
     }
     EXPECT_EQ(Reds(turned), (std::vector<std::vector<int>>{{30, 10}, {40, 20}}));
@@ -196,7 +197,8 @@ TEST(PainterTest, DrawingThroughATransformRotatesAndMirrors) {
     RgbaImage mirrored(2, 2, {0, 0, 0, 1});
     {
         Painter painter(mirrored);
-        Painter::TransformScope scope(painter, Affine2D{-1, 0, 0, 1, 2, 0});
+        PainterTarget target(painter);
+        DrawTarget::TransformScope scope(target, Affine2D{-1, 0, 0, 1, 2, 0});
         painter.DrawTexture({0, 0, 2, 2}, tex, {0, 0, 1, 1}, {1, 1, 1, 1}, kNoClip);
     }
     EXPECT_EQ(Reds(mirrored), (std::vector<std::vector<int>>{{20, 10}, {40, 30}}));
@@ -206,8 +208,9 @@ TEST(PainterTest, DrawingThroughATransformRotatesAndMirrors) {
     {
         Painter painter(diamond);
         const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
-        Painter::TransformScope scope(painter,
-                                      Affine2D{c, s, -s, c, 10 - 10 * c + 10 * s, 10 - 10 * s - 10 * c});
+        PainterTarget target(painter);
+        DrawTarget::TransformScope scope(target,
+                                         Affine2D{c, s, -s, c, 10 - 10 * c + 10 * s, 10 - 10 * s - 10 * c});
         painter.FillRect({5, 5, 10, 10}, {1, 1, 1, 1}, kNoClip);
     }
     EXPECT_NEAR(CoveredPixels(diamond), 100, 1);
@@ -226,7 +229,8 @@ TEST(PainterTest, DrawingThroughATransformRotatesAndMirrors) {
     const std::uint8_t mask[8] = {255, 0, 0, 0, 0, 0, 128, 0};  // pitch 4: rows {255, 0, 0}, {0, 0, 128}
     {
         Painter painter(glyph);
-        Painter::TransformScope scope(painter, Affine2D{-1, 0, 0, -1, 3, 2});
+        PainterTarget target(painter);
+        DrawTarget::TransformScope scope(target, Affine2D{-1, 0, 0, -1, 3, 2});
         painter.DrawMask(0, 2, {3, 2, 4, mask}, {1, 1, 1, 1}, kNoClip);
     }
     EXPECT_EQ(Reds(glyph), (std::vector<std::vector<int>>{{128, 0, 0}, {0, 0, 255}}));
@@ -291,8 +295,9 @@ TEST(PainterTest, ARampColoursEveryKindOfDrawingAndNoneLeavesItAsItWas) {
     Painter p2(ramped);
     {
         // Red at the left edge to blue at the right: pixel centres at 1/8, 3/8, 5/8, 7/8 of the way.
-        Painter::RampScope scope(p2,
-                                 ColorRamp{{0, 0, 4, 1}, {0, 0.5f}, {1, 0.5f}, {1, 0, 0, 1}, {0, 0, 1, 1}});
+        PainterTarget target(p2);
+        DrawTarget::RampScope scope(
+            target, ColorRamp{{0, 0, 4, 1}, {0, 0.5f}, {1, 0.5f}, {1, 0, 0, 1}, {0, 0, 1, 1}});
         draw(p2);
         p2.DrawMask(3, 1, {1, 1, 4, full}, {1, 1, 1, 1}, kNoClip);
     }
@@ -313,8 +318,9 @@ TEST(PainterTest, ColoursThatAreNotNumbersDrawNothingOrZeroRatherThanGarbage) {
     painter.FillRect({0, 0, 1, 1}, {1, 1, 1, kNaN}, kNoClip);
     {
         // A ramp colour out of range is held at its end of the range.
-        Painter::RampScope scope(painter,
-                                 ColorRamp{{0, 0, 4, 1}, {0, 0}, {1, 0}, {1, 1, 1, kInf}, {1, 1, 1, 1}});
+        PainterTarget target(painter);
+        DrawTarget::RampScope scope(target,
+                                    ColorRamp{{0, 0, 4, 1}, {0, 0}, {1, 0}, {1, 1, 1, kInf}, {1, 1, 1, 1}});
         painter.FillPolygons({{{1, 0}, {2, 0}, {2, 1}, {1, 1}}}, {1, 1, 1, 1}, kNoClip);
     }
     RgbaImage black(1, 1, {0, 0, 0, 1});
