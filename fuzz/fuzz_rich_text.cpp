@@ -95,19 +95,19 @@ void LayOutRichText(std::string_view input, float width, int cap) {
         rich->DrawOrRefresh();
         const float heights = std::accumulate(rich->lineHeights().begin(), rich->lineHeights().end(), 0.0f);
         if (std::abs(heights - rich->m_height) > 1e-3f * std::max(1.0f, heights)) std::abort();
-        std::string laid_out;
+        std::u32string laid_out;  // each piece decoded on its own, as it is drawn
         for (const hollin::views::RichElementData& e : rich->elements()) {
             if (!e.rect) std::abort();
             if (!Finite(e.rect->anchorMin()) || !Finite(e.rect->anchorMax())) std::abort();
             const Ref<ui::Text> text = e.rect->gameObject()->GetComponent<ui::Text>();
             if (!text) continue;
             if (all_valid && !utf8::IsValid(text->text)) std::abort();
-            laid_out += text->text;
+            laid_out += Kept(text->text);
         }
         if (cap == 0) {
-            std::string all;
-            for (const std::string& run : runs) all += run;
-            if (Kept(laid_out) != Kept(all)) std::abort();
+            std::u32string all;
+            for (const std::string& run : runs) all += Kept(run);
+            if (laid_out != all) std::abort();
         }
     }
     DestroyImmediate(Ref<Object>(rich->gameObject()));

@@ -220,14 +220,17 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
     s.parts.resize(elements.size());
     std::u32string text;             // every element's characters, in order
     std::vector<size_t> text_index;  // where each unit's first character is in `text`
+    std::vector<size_t> text_end;    // and where its cluster's characters end (a rectangle: after one)
     size_t bytes = 0;
     for (const RichElementData& e : elements) bytes += e.content.size() + 1;
     text.reserve(bytes);
     text_index.reserve(bytes);
+    text_end.reserve(bytes);
     s.fit.reserve(bytes);
     s.element.reserve(bytes);
-    auto add = [&](size_t element, eui::FitUnit unit, size_t index) {
+    auto add = [&](size_t element, eui::FitUnit unit, size_t index, size_t end) {
         text_index.push_back(index);
+        text_end.push_back(end);
         s.fit.push_back(unit);
         s.element.push_back(element);
     };
@@ -239,7 +242,7 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
             e.rect->SetAnchorMin({0, 1});
             e.rect->SetAnchorMax({0, 1});
             e.rect->SetSizeDelta(e.original_size);
-            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false}, text.size());
+            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false}, text.size(), text.size() + 1);
             if (e.content.empty())
                 text.push_back(kIconStandIn);
             else
@@ -252,22 +255,25 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
         clusters =
             eui::Clusters(eui::Shape(family, decoded.code_points, decoded.byte_of, GlyphSize(e.font_size)),
                           e.content.size());
-        size_t cluster = 0;
-        for (size_t i = 0; i < decoded.code_points.size(); ++i) {
-            const char32_t c = decoded.code_points[i];
-            if (cluster < clusters.size() && clusters[cluster].begin == decoded.byte_of[i]) {
-                add(k,
-                    {eui::ToPixels(clusters[cluster].advance), eui::BreakKind::None, eui::HangsAtLineEnd(c),
-                     eui::IsLineSeparator(c)},
-                    text.size() + i);
-                ++cluster;
-            }
+        // A unit a cluster, at its first character; clusters cover the text in order.
+        size_t i = 0;
+        for (const eui::Cluster& c : clusters) {
+            while (i < decoded.byte_of.size() && decoded.byte_of[i] < c.begin) ++i;
+            size_t j = i;
+            while (j < decoded.byte_of.size() && decoded.byte_of[j] < c.end) ++j;
+            const std::u32string_view characters(decoded.code_points.data() + i, j - i);
+            add(k, eui::ClusterUnit(characters, eui::ToPixels(c.advance), eui::BreakKind::None),
+                text.size() + i, text.size() + j);
+            i = j;
         }
         text += decoded.code_points;
     }
     if (wrap) {
         const std::vector<eui::BreakKind> breaks = eui::LineBreaks(text);
-        for (size_t u = 0; u < s.fit.size(); ++u) s.fit[u].before = breaks[text_index[u]];
+        for (size_t u = 0; u < s.fit.size(); ++u) {
+            const bool forced = u > 0 && eui::MandatoryWithin(breaks, text_index[u - 1], text_end[u - 1]);
+            s.fit[u].before = forced ? eui::BreakKind::Mandatory : breaks[text_index[u]];
+        }
     }
     return s;
 }

@@ -311,6 +311,14 @@ TEST_F(RichTextTest, TheBreakingRulesHoldWhereElementsMeet) {
         EXPECT_EQ(rich->lineHeights(), (std::vector<float>{24, 24, 24}));
         EXPECT_EQ(texts(*rich), (std::vector<std::vector<std::string>>{{"one"}, {}, {"two", " three"}}));
     }
+    {
+        // A mark the shaper joins to a line feed keeps its cluster drawn, and the line still ends there.
+        Ref<VantorRichText> rich = MakeRich(500);
+        rich->AddText("one\n\u0301", {1, 1, 1, 1}, 16);
+        rich->AddText("two", {1, 1, 1, 1}, 16);
+        rich->DrawOrRefresh();
+        EXPECT_EQ(texts(*rich), (std::vector<std::vector<std::string>>{{"one\n\u0301"}, {"two"}}));
+    }
 }
 
 TEST_F(RichTextTest, CharactersOutsideThePlaneAreNeverSplit) {

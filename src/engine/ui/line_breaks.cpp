@@ -2,6 +2,8 @@
 
 #include <linebreak.h>
 
+#include <string>
+
 #include "engine/base/utf8.h"
 
 namespace hollin::engine::ui {
@@ -50,6 +52,21 @@ bool IsLineSeparator(char32_t c) {
 
 bool HangsAtLineEnd(char32_t c) {
     return c == U' ' || c == U'\t' || IsLineSeparator(c);
+}
+
+FitUnit ClusterUnit(std::u32string_view characters, float width, BreakKind before) {
+    FitUnit unit{width, before, !characters.empty(), !characters.empty()};
+    for (char32_t c : characters) {
+        unit.hangs = unit.hangs && HangsAtLineEnd(c);
+        unit.separator = unit.separator && IsLineSeparator(c);
+    }
+    return unit;
+}
+
+bool MandatoryWithin(std::span<const BreakKind> breaks, size_t begin, size_t end) {
+    for (size_t i = begin + 1; i < end && i < breaks.size(); ++i)
+        if (breaks[i] == BreakKind::Mandatory) return true;
+    return false;
 }
 
 std::vector<size_t> FitLines(std::span<const FitUnit> units, float width) {

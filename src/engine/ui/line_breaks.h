@@ -44,6 +44,14 @@ struct FitUnit {
     bool separator = false;  // forces a break and is not drawn (IsLineSeparator)
 };
 
+/// A cluster of characters as the filling sees it: it hangs when every character of it does, and
+/// separates lines (and is not drawn) when every character of it is a separator, so a mark that clings
+/// to a space or a line feed keeps its cluster drawn.
+FitUnit ClusterUnit(std::u32string_view characters, float width, BreakKind before);
+/// Whether the rules force a break inside the cluster [begin, end) of `breaks` (after its first
+/// character): a line feed a mark clings to. The cluster is drawn whole, so the line ends after it.
+bool MandatoryWithin(std::span<const BreakKind> breaks, size_t begin, size_t end);
+
 /// Fills lines of `width` greedily and returns the index of each line's first unit (none for no
 /// units). A line ends before a mandatory break; when the next unit would pass the width (strictly),
 /// at the last allowed break on the line; with none, before the unit that passes, so a word longer

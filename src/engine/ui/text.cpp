@@ -39,13 +39,15 @@ const Text::Shaped& Text::CachedShape() const {
     const std::vector<BreakKind> breaks = LineBreaksByByte(shown);
     s.units.reserve(s.clusters.size());
     float line = 0;
+    bool forced = false;  // the cluster before held a forced break
     for (const Cluster& c : s.clusters) {
-        size_t at = c.begin;
-        const char32_t first = utf8::Next(shown, at);
-        const bool separator = IsLineSeparator(first);
-        s.units.push_back({ToPixels(c.advance), breaks[c.begin], HangsAtLineEnd(first), separator});
-        if (breaks[c.begin] == BreakKind::Mandatory) line = 0;
-        if (!separator) line += ToPixels(c.advance);
+        const FitUnit unit =
+            ClusterUnit(utf8::Decode(shown.substr(c.begin, c.end - c.begin)), ToPixels(c.advance),
+                        forced ? BreakKind::Mandatory : breaks[c.begin]);
+        forced = MandatoryWithin(breaks, c.begin, c.end);
+        s.units.push_back(unit);
+        if (unit.before == BreakKind::Mandatory) line = 0;
+        if (!unit.separator) line += unit.width;
         s.widest = std::max(s.widest, line);
     }
     shaped_ = std::move(s);

@@ -234,6 +234,28 @@ TEST_F(TextTest, LinesBreakByTheTypesettingRules) {
     EXPECT_EQ(t->Lines(width_of("alpha beta")).size(), 1u) << "no wrapping when the text may overflow";
 }
 
+TEST_F(TextTest, AMarkClingingToASpaceOrALineFeedIsDrawnAndTheLineFeedStillEndsItsLine) {
+    // The shaper puts a combining mark into the cluster of the space or line feed before it; the
+    // cluster is then neither a space that hangs away nor a line feed that is not drawn.
+    constexpr int kSize = 20;
+    const float wide = Fonts::Default().MeasureAdvance("ab \u0301", kSize) + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a mark on a line feed, text after it", "ab\n\u0301cd", 1000, {"ab\n\u0301", "cd"}},
+        {"a mark on a closing line feed", "ab\n\u0301", 1000, {"ab\n\u0301"}},
+        {"a mark on a space where the line wraps", "ab \u0301 cd", wide, {"ab \u0301", "cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LinesOf(c.text, kSize, c.width), c.lines);
+    }
+}
+
 TEST_F(TextTest, IllFormedTextIsShapedAsReplacementCharacters) {
     // The overlong slash and the surrogate are each one replacement, never a slash or a crash.
     auto t = MakeText(
