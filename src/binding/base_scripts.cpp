@@ -6,7 +6,8 @@ namespace {
 
 // The chunk gets `host`:
 //   host.safecall(f, ...)  runs f(...) protected: true, or false and the message with its traceback
-//   host.report(message)   hands an error nobody can catch to the host's error sink
+//   host.report(message[, co])  hands an error nobody can catch to the host's error sink (`co`: the
+//                          coroutine it ended, whose stack the debugger may show)
 // It defines the globals Vector2, Vector3, Color, Quaternion, UpdateBeat, LateUpdateBeat,
 // FixedUpdateBeat, StartCoroutine, StopCoroutine, WaitFrames, WaitSeconds and WaitForRequest, and
 // returns {pump = {update, late, fixed}, Vector2 = ..., Vector3 = ..., Color = ..., Quaternion = ...}.
@@ -262,7 +263,7 @@ local entry_of = setmetatable({}, {__mode = "k"})
 
 local function resume(co, ...)
   local ok, message = co_resume(co, ...)
-  if not ok then report(traceback(co, tostring(message))) end
+  if not ok then report(traceback(co, tostring(message)), co) end
 end
 
 local function park(kind, arg, caller)

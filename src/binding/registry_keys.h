@@ -24,6 +24,7 @@ inline char kVector2MetaKey;       // tables: the value types' metatables from t
 inline char kVector3MetaKey;
 inline char kColorMetaKey;
 inline char kQuaternionMetaKey;
+inline char kVmHooksKey;           // light userdata: the state's VmHooks
 
 /// Pushes registry[key].
 inline void PushRegistry(lua_State* L, const void* key) {

@@ -8,12 +8,15 @@
 #include "binding/byte_array.h"
 #include "binding/class_registry.h"
 #include "binding/convert.h"
+#include "binding/debug_events.h"
 #include "binding/host_object.h"
 #include "binding/lua_api.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
 #include "binding/script_watchdog.h"
 #include "binding/stack_guard.h"
+#include "binding/state_observers.h"
+#include "binding/vm_hooks.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 
@@ -142,6 +145,7 @@ int ReportFromScript(lua_State* L) {
     StateCore& core = CoreFromUpvalue(L);
     size_t len = 0;
     const char* text = luaL_checklstring(L, 1, &len);
+    if (lua_State* co = lua_tothread(L, 2)) detail::CoroutineFailed(L, co, 1, false);
     return CallSink(L, "error sink",
                     [&] { core.ReportError(ScriptError::FromHandlerText(std::string_view(text, len))); });
 }
@@ -208,6 +212,7 @@ ScriptState::ScriptState() : core_(std::make_shared<StateCore>()) {
         lua_close(L);
         throw;
     }
+    StateObservers::Opened(*this);
 }
 
 void ScriptState::Open(lua_State* L) {
@@ -223,6 +228,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::TracebackHandler);
     core_->traceback_handler = luaL_ref(L, LUA_REGISTRYINDEX);
 
+    hooks_ = std::make_unique<detail::VmHooks>(L);
     detail::InstallByteArray(L);
     detail::InstallHostObjects(L);
     registry_ = std::make_unique<ClassRegistry>(L);
@@ -234,7 +240,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::IsNullFunction);
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
-    detail::WatchStateIfEnabled(L);
+    detail::WatchStateIfEnabled(*hooks_);
 }
 
 ScriptState::~ScriptState() {
@@ -372,12 +378,14 @@ void ScriptState::Collect() {
 void ScriptState::Dispose() {
     lua_State* L = core_->L;
     if (!L) return;
+    StateObservers::Closing(*this);
     // Handles test L; clearing it first keeps the finalisers that run inside lua_close (a host
     // callback holding a handle, say) from touching the closing VM.
     core_->L = nullptr;
     core_->owner = nullptr;
     base_api_.Release();
     lua_close(L);
+    hooks_.reset();
 }
 
 void ScriptState::ReportError(const ScriptError& error) const {

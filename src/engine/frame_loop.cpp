@@ -5,8 +5,10 @@
 #include "engine/app/application.h"
 #include "engine/app/application_events.h"
 #include "engine/app/watchdog.h"
+#include "engine/base/frame_phases.h"
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
+#include "engine/base/pause_clock.h"
 #include "engine/base/pending_io.h"
 #include "engine/base/time.h"
 #include "engine/scene/frame_hooks.h"
@@ -25,6 +27,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 void FrameLoop::RunFrame(float unscaled_delta) {
+    FramePhases::BeginFrame();
     const Watchdog::FrameScope deadline;
     const World::PassScope pass;
     auto& t = Time::s_;
@@ -62,6 +65,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     World::FlushDestroys();
     SceneManager::ApplyPendingSwitch();
     World::FlushDestroys();
+    FramePhases::EndFrame(t.frame_count);
 }
 
 void FrameLoop::RunSettledFrame(float unscaled_delta) {
@@ -83,11 +87,12 @@ void ReportUnfinishedIo(int64_t frames) {
 }  // namespace
 
 int FrameLoop::Run(const LoopOptions& options) {
-    using clock = std::chrono::steady_clock;
+    // The pause clock, so that a frame held by a debugger is not counted as the next frame's delta.
+    using clock = PauseClock;
     const bool throttled = options.fps > 0;
     const auto frame_time =
         throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
-    auto last = clock::now();
+    auto last = clock::Now();
     auto next_frame = last;
     int64_t frames = 0;
     bool limit_reached = false;
@@ -98,7 +103,7 @@ int FrameLoop::Run(const LoopOptions& options) {
             break;
         }
         if (throttled) {
-            const auto now = clock::now();
+            const auto now = clock::Now();
             const float delta = frames == 0 ? static_cast<float>(frame_time.count())
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
@@ -109,13 +114,13 @@ int FrameLoop::Run(const LoopOptions& options) {
         }
         ++frames;
         if (throttled) {
-            next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
-            if (next_frame > clock::now()) {
+            next_frame += std::chrono::duration_cast<clock::Clock::duration>(frame_time);
+            if (next_frame > clock::Now()) {
                 // Socket steps run while the loop waits for the next frame.
-                while (clock::now() < next_frame && !Application::quitRequested())
-                    MainIo::RunOneUntil(next_frame);
+                while (clock::Now() < next_frame && !Application::quitRequested())
+                    MainIo::RunOneUntil(PauseClock::ToSteady(next_frame));
             } else {
-                next_frame = clock::now();  // behind: do not try to catch up with a burst of frames
+                next_frame = clock::Now();  // behind: do not try to catch up with a burst of frames
             }
         }
     }

@@ -3,8 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "engine/base/frame_phases.h"
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
+#include "engine/base/pause_clock.h"
 #include "engine/base/process_state.h"
 
 namespace hollin::engine {
@@ -52,18 +54,19 @@ PendingIo::Token PendingIo::Open(std::string what) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const uint64_t id = s.next_id++;
-    s.open.emplace(id, Entry{std::move(what), Clock::now(), false});
+    s.open.emplace(id, Entry{std::move(what), PauseClock::Now(), false});
     return Token(id);
 }
 
 void PendingIo::WaitForHolders() {
     auto& s = State();
+    const FramePhases::Scope phase(FramePhase::IoWait);
     for (;;) {
         Clock::time_point deadline = Clock::time_point::max();
         std::vector<std::string> released_now;
         {
             std::lock_guard lock(s.mutex);
-            const auto now = Clock::now();
+            const auto now = PauseClock::Now();
             for (auto& [id, entry] : s.open) {
                 if (entry.released) continue;
                 const auto until = entry.opened + s.hold_limit;
@@ -79,7 +82,7 @@ void PendingIo::WaitForHolders() {
             Log::Warning("still waiting for " + what + " after " + std::to_string(HoldLimit().count()) +
                          " ms; frames go on without it");
         if (deadline == Clock::time_point::max()) return;
-        MainIo::RunOneUntil(deadline);
+        MainIo::RunOneUntil(PauseClock::ToSteady(deadline));
     }
 }
 
