@@ -2,11 +2,13 @@
 // Internal: the keys under which the binding layer keeps its own values in the Lua registry, and
 // the shared protected-call machinery. Not for host code.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "binding/call_depth.h"
 #include "binding/lua_api.h"
+#include "engine/base/frame_phases.h"
 
 namespace hollin::binding::detail {
 
@@ -79,13 +81,19 @@ struct CallDepthCounter {
 };
 inline thread_local CallDepthCounter t_call_depth;
 
-/// One level of script calls from the host, for as long as the call runs.
+/// One level of script calls from the host, for as long as the call runs. The outermost one is the
+/// frame's scripts phase while phases are recorded (engine/base/frame_phases.h).
 class CallDepthLevel {
   public:
-    CallDepthLevel() { ++t_call_depth.depth; }
+    CallDepthLevel() {
+        if (t_call_depth.depth++ == 0 && engine::FramePhases::Recording()) phase_.emplace(engine::FramePhase::Scripts);
+    }
     ~CallDepthLevel() { --t_call_depth.depth; }
     CallDepthLevel(const CallDepthLevel&) = delete;
     CallDepthLevel& operator=(const CallDepthLevel&) = delete;
+
+  private:
+    std::optional<engine::FramePhases::Scope> phase_;
 };
 /// Whether one more entry would go past the limit.
 inline bool CallTooDeep() {
