@@ -4,19 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/crash_test.h"
+#include "app/debugger/debug_session.h"
+#include "app/host_registration.h"
 #include "app/low_memory_feed.h"
-#include "assets/assets_bindings.h"
-#include "assets/resource_manager.h"
-#include "assets/sound_manager.h"
+#include "app/profiler/profile_recorder.h"
 #include "binding/script_error.h"
 #include "core/boot_services.h"
-#include "core/core_types.h"
-#include "core/manager_catalog.h"
-#include "core/manager_name.h"
-#include "core/noti_const.h"
-#include "crypto/crypto_bindings.h"
 #include "engine/app/screen.h"
 #include "engine/app/watchdog.h"
 #include "engine/audio/audio_mix.h"
@@ -24,7 +21,6 @@
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
 #include "engine/base/time.h"
-#include "engine/engine_types.h"
 #include "engine/frame_loop.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -32,79 +28,26 @@
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
-#include "engine/skeleton/skeleton_types.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
 #include "engine/web/web_client.h"
-#include "net/net_bindings.h"
-#include "net/network_manager.h"
-#include "net/socket_command.h"
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
 #include "platform/host_errors.h"
-#include "platform/platform_bindings.h"
-#include "platform/platform_manager.h"
-#include "platform/push_manager.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
 #include "platform/store_results.h"
-#include "script/runtime/binding_catalog.h"
 #include "script/runtime/lua_manager.h"
 #include "script/util/script_errors.h"
 #include "update/app_view.h"
-#include "update/game_manager.h"
-#include "update/update_bindings.h"
 #include "update/update_settings.h"
-#include "views/panel_manager.h"
-#include "views/rich_page_bindings.h"
-#include "views/view_bindings.h"
-#include "views/view_types.h"
-#include "views/widgets/widget_bindings.h"
-#include "views/widgets/widget_types.h"
 
 namespace hollin::app {
 
 namespace {
 namespace fs = std::filesystem;
-
-void RegisterManagers() {
-    using core::ManagerCatalog;
-    using core::ManagerName;
-    ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
-    ManagerCatalog::RegisterManager<views::PanelManager>(ManagerName::Panel);
-    ManagerCatalog::RegisterManager<assets::SoundManager>(ManagerName::Sound);
-    ManagerCatalog::RegisterManager<net::NetworkManager>(ManagerName::Network);
-    ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
-    ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
-    ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
-    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
-}
-
-/// The script faces of the subsystems the script host cannot link, at their places in the registration order.
-void RegisterScriptFaces() {
-    script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
-    script::BindingCatalog::Set("PushManager", platform::RegisterPushManagerBindings);
-    script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
-    script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
-    script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
-    script::BindingCatalog::Set("LuaBehaviour", views::RegisterLuaBehaviourBindings);
-    script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
-    script::BindingCatalog::Set("PanelManager", views::RegisterPanelManagerBindings);
-    script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
-    script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
-    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
-    // Rich text and paged views.
-    script::BindingCatalog::Set("VantorRichText", views::RegisterVantorRichTextBindings);
-    script::BindingCatalog::Set("PageView", views::RegisterPageViewBindings);
-    // The widgets that scripts reach.
-    script::BindingCatalog::Set("GameChooseRotation", views::widgets::RegisterGameChooseRotationBindings);
-    script::BindingCatalog::Set("AniEventHandler", views::widgets::RegisterAniEventHandlerBindings);
-    script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
-    script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
-    script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
-}
 
 /// A streaming-assets folder may bring its own first scene.
 void RegisterFirstSceneFrom(const std::string& streaming_assets) {
@@ -239,13 +182,8 @@ int RunPlayer(const PlayerOptions& options) {
 
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
-    core::RegisterCoreTypes();
-    engine::RegisterEngineTypes();
-    platform::RegisterPlatformTypes();
-    engine::skeleton::RegisterSkeletonTypes();
-    views::RegisterViewTypes();
+    RegisterTypes();
     if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
-    views::widgets::RegisterWidgetTypes();
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input.
     SnapshotTaker snapshot(options);
@@ -259,6 +197,36 @@ int RunPlayer(const PlayerOptions& options) {
     engine::ui::UiSystem::Install();
     RegisterManagers();
     RegisterScriptFaces();
+
+    // The profile and the debugger follow the script states from the first one, made at boot.
+    std::optional<ProfileRecorder> profile;
+    if (!options.profile.empty()) {
+        try {
+            profile.emplace(options.profile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hollin: --profile %s: %s\n", options.profile.c_str(), e.what());
+            return 1;
+        }
+    }
+    std::unique_ptr<DebugSession> debug;
+    if (options.debug_port) {
+        std::vector<std::string> loose;
+        if (!options.project.empty()) loose = script::LuaManager::LooseScriptFolders();
+        try {
+            debug = std::make_unique<DebugSession>(static_cast<std::uint16_t>(*options.debug_port), loose);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hollin: --debug-port: %s\n", e.what());
+            return 1;
+        }
+        std::fprintf(stderr, "hollin: the debugger listens on 127.0.0.1:%u\n", static_cast<unsigned>(debug->Port()));
+        std::fflush(stderr);
+        if (options.debug_wait) {
+            std::fprintf(stderr, "hollin: waiting for a debugger to attach\n");
+            std::fflush(stderr);
+            debug->WaitForClient();
+        }
+    }
+
     try {
         RegisterFirstSceneFrom(options.streaming_assets);
         engine::SceneManager::LoadSceneNow("AppEnter");
@@ -307,6 +275,7 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = 1;
     }
     if (!WriteAudioMix(options) && status == 0) status = 1;
+    if (profile && !profile->Finish() && status == 0) status = 1;
 
     engine::WebClient::Shutdown();
     // Destroys every object while the process is whole: the managers close their script states here
@@ -317,6 +286,7 @@ int RunPlayer(const PlayerOptions& options) {
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
     if ((script_failed || boot_failed) && status == 0) status = 1;
+    if (debug) debug->RunEnded(status);
     return status;
 }
 

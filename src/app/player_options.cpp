@@ -49,7 +49,7 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    CLI::App app{"hollin: the headless player of a Lua-scripted Hollin game", "hollin"};
+    CLI::App app{"hollin: the headless player of a Lua-scripted Hollin game, and its script API reference", "hollin"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "hollin 0.1.0");
 
@@ -134,22 +134,59 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->option_text("KIND@FRAME")
         ->group("");  // hidden: not a player feature
 
+    run->add_option("--debug-port", o.debug_port,
+                    "Serve the script debugger (the Debug Adapter Protocol) on 127.0.0.1:PORT for an editor to "
+                    "attach to; 0 picks a free port. The port is printed on standard error. While a script "
+                    "is stopped the game is held")
+        ->option_text("PORT")
+        ->check(CLI::Range(0, 65535));
+    run->add_flag("--debug-wait", o.debug_wait,
+                  "With --debug-port: wait for the editor to attach (and send its breakpoints) before any "
+                  "script runs");
+    run->add_option("--profile", o.profile,
+                    "Profile the scripts: FILE gets the script time by call stack as folded stacks "
+                    "(microseconds; flame-graph input), FILE.frames.csv each frame's phases (scripts, UI "
+                    "layout, drawing, I/O waits), FILE.summary.txt the summary printed at the end")
+        ->option_text("FILE");
+
+    ApiOptions api_options;
+    auto* api = app.add_subcommand(
+        "api", "Write the script API reference from the class registry itself: every module, class, "
+               "constructor, method with its overloads, property and enumeration, in registration order");
+    api->add_option("--markdown", api_options.markdown_dir, "Write the reference as Markdown files into DIR")
+        ->option_text("DIR");
+    api->add_option("--luals", api_options.luals_dir,
+                    "Write annotation files for the Lua language server into DIR (editors then complete "
+                    "and check calls)")
+        ->option_text("DIR");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return {std::nullopt, app.exit(e)};
+        return {std::nullopt, std::nullopt, app.exit(e)};
     } catch (const CLI::CallForAllHelp& e) {
-        return {std::nullopt, app.exit(e)};
+        return {std::nullopt, std::nullopt, app.exit(e)};
     } catch (const CLI::CallForVersion& e) {
-        return {std::nullopt, app.exit(e)};
+        return {std::nullopt, std::nullopt, app.exit(e)};
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "hollin: %s\nRun 'hollin run --help' for the options.\n", e.what());
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
 
+    if (api->parsed()) {
+        if (api_options.markdown_dir.empty() && api_options.luals_dir.empty()) {
+            std::fprintf(stderr, "hollin api: give --markdown DIR, --luals DIR or both\n");
+            return {std::nullopt, std::nullopt, 2};
+        }
+        return {std::nullopt, api_options, 0};
+    }
+    if (o.debug_wait && !o.debug_port) {
+        std::fprintf(stderr, "hollin: --debug-wait needs --debug-port PORT\n");
+        return {std::nullopt, std::nullopt, 2};
+    }
     if (o.watchdog && !std::isfinite(*o.watchdog)) {  // "nan" passes the range check
         std::fprintf(stderr, "hollin: --watchdog: give a positive number of seconds\n");
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform)) {
@@ -157,43 +194,43 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             stderr,
             "hollin: --platform: unknown platform '%s' (use android, ios, windows, editor or linux)\n",
             platform.c_str());
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (!o.project.empty() && o.platform != engine::RuntimePlatform::WindowsEditor) {
         std::fprintf(stderr, "hollin: --project needs --editor: loose project files are an editor feature\n");
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (!ParseScreenSize(screen, o.screen_width, o.screen_height)) {
         std::fprintf(
             stderr,
             "hollin: --screen: '%s' is not WIDTHxHEIGHT with each side 1..%d and at most %lld pixels\n",
             screen.c_str(), kMaxScreenSide, kMaxScreenPixels);
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (o.snapshot_frame && o.snapshot.empty()) {
         std::fprintf(stderr, "hollin: --snapshot-frame needs --snapshot FILE.png\n");
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     for (const std::string& argument : store_results) {
         auto result = platform::ParseStoreResult(argument);
         if (!result) {
             std::fprintf(stderr, "hollin: --store-result: '%s' is not TEXT@FRAME with a frame from 1 up\n",
                          argument.c_str());
-            return {std::nullopt, 2};
+            return {std::nullopt, std::nullopt, 2};
         }
         o.store_results.push_back(std::move(*result));
     }
     if (!crash_test.empty() && !ParseCrashTest(crash_test, o.crash_kind, o.crash_frame)) {
         std::fprintf(stderr, "hollin: --crash-test: '%s' is not KIND@FRAME with KIND one of %s\n",
                      crash_test.c_str(), CrashTestKinds());
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (run->count("--audio-rate") > 0 && o.audio_out.empty()) {
         std::fprintf(stderr, "hollin: --audio-rate needs --audio-out FILE.wav\n");
-        return {std::nullopt, 2};
+        return {std::nullopt, std::nullopt, 2};
     }
     if (o.data_dir.empty()) o.data_dir = DefaultDataDir();
-    return {o, 0};
+    return {o, std::nullopt, 0};
 }
 
 }  // namespace hollin::app

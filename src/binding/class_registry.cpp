@@ -5,6 +5,7 @@
 #include "binding/host_object.h"
 #include "binding/registry_keys.h"
 #include "binding/stack_guard.h"
+#include "engine/base/process_state.h"
 
 namespace hollin::binding {
 
@@ -137,6 +138,12 @@ void PushClosure(lua_State* L, lua_CFunction fn, const ClassInfo* info) {
 
 }  // namespace
 
+namespace {
+bool g_record_members = false;
+const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Binding,
+                                                [] { g_record_members = false; }};
+}  // namespace
+
 struct ClassRegistry::PreloadEntry {
     std::string name;    // "Engine.MeshRenderer"
     std::string module;  // "Engine"
@@ -146,7 +153,7 @@ struct ClassRegistry::PreloadEntry {
     bool building = false;
 };
 
-ClassRegistry::ClassRegistry(lua_State* L) : L_(L) {
+ClassRegistry::ClassRegistry(lua_State* L) : L_(L), record_members_(g_record_members) {
     HOLLIN_STACK_GUARD(L, 0);
     lua_pushlightuserdata(L, this);
     detail::SetRegistry(L, &detail::kClassRegistryKey);
@@ -345,15 +352,66 @@ void ClassRegistry::SetField(int table_ref, std::string_view name) {
     lua_pop(L_, 2);
 }
 
-void ClassRegistry::Publish(std::string_view name, MethodInfo method, std::initializer_list<int> tables,
-                            lua_CFunction dispatcher) {
+void ClassRegistry::Publish(ClassInfo& info, std::string_view name, MethodInfo method,
+                            std::initializer_list<int> tables, lua_CFunction dispatcher) {
     HOLLIN_STACK_GUARD(L_, 0);
+    const MethodKind kind = method.kind;
     PushMethod(L_, std::move(method), dispatcher);
     for (int table : tables) {
         lua_pushvalue(L_, -1);
         SetField(table, name);
     }
-    lua_pop(L_, 1);
+    if (!record_members_) {
+        lua_pop(L_, 1);
+        return;
+    }
+    // The overload set lives in the closure's upvalue for as long as the class table holds it.
+    lua_getupvalue(L_, -1, 1);
+    const auto* published = static_cast<const MethodInfo*>(lua_touserdata(L_, -1));
+    lua_pop(L_, 2);
+    using K = MemberInfo::Kind;
+    const bool setter = kind == MethodKind::Setter || kind == MethodKind::StaticSetter;
+    K member = K::Method;
+    switch (kind) {
+        case MethodKind::Getter:
+        case MethodKind::Setter:
+            member = K::Property;
+            break;
+        case MethodKind::StaticGetter:
+        case MethodKind::StaticSetter:
+            member = K::StaticProperty;
+            break;
+        case MethodKind::Static:
+            member = K::Static;
+            break;
+        case MethodKind::Constructor:
+            member = K::Constructor;
+            break;
+        default:
+            break;
+    }
+    MemberInfo* m = Member(info, name, member);
+    (setter ? m->setter : m->method) = published;
+}
+
+MemberInfo* ClassRegistry::Member(ClassInfo& info, std::string_view name, MemberInfo::Kind kind) {
+    if (!record_members_) return nullptr;
+    if (!info.members.empty() && info.members.back().name == name && info.members.back().kind == kind)
+        return &info.members.back();
+    MemberInfo m;
+    m.name = std::string(name);
+    m.kind = kind;
+    m.component_set = applying_component_set_;
+    info.members.push_back(std::move(m));
+    return &info.members.back();
+}
+
+void ClassRegistry::RecordMembers(bool on) {
+    g_record_members = on;
+}
+
+bool ClassRegistry::RecordsMembers() {
+    return g_record_members;
 }
 
 void ClassRegistry::AddComponentMembers(ComponentMembers add) {
@@ -369,13 +427,22 @@ void ClassRegistry::ApplyComponentMembers(ClassInfo& info) {
         const std::size_t i = info.component_members++;
         ClassBuilder<engine::Component> builder(*this, info);
         const ComponentMembers add = component_members_[i];  // a copy: the list may grow meanwhile
+        const int outer = applying_component_set_;
+        applying_component_set_ = static_cast<int>(i);
         add(builder);
+        applying_component_set_ = outer;
     }
 }
 
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
     auto it = by_type_.find(type);
     return it == by_type_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* ClassRegistry::FindEnumeration(const std::type_info& type) const {
+    for (const auto& c : classes_)
+        if (c->enumeration && *c->enumeration == type) return c.get();
+    return nullptr;
 }
 
 const ClassInfo* ClassRegistry::FindQualified(std::string_view qualified) const {

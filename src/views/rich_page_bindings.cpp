@@ -12,6 +12,7 @@ namespace hollin::binding {
 /// A tab crosses as a table {btn = button, page = scene object}; either may be nil.
 template <>
 struct Conv<views::PageGroupData> {
+    static TypeShape Shape() { return TypeShape::Named("{btn: Engine.UI.Button?, page: Engine.SceneObject?}"); }
     static bool Test(lua_State* L, int i) {
         if (!lua_istable(L, i) || !lua_checkstack(L, 2)) return false;
         i = detail::AbsIndex(L, i);

@@ -14,6 +14,7 @@ namespace hollin::binding {
 /// A touch crosses to scripts as a table {fingerId, position, deltaPosition, phase}.
 template <>
 struct Conv<engine::Touch> {
+    static TypeShape Shape() { return TypeShape::Named("{fingerId: integer, position: Vector2, deltaPosition: Vector2, phase: integer}"); }
     static int Push(lua_State* L, const engine::Touch& t) {
         lua_createtable(L, 0, 4);
         lua_pushnumber(L, t.fingerId);

@@ -32,6 +32,7 @@ namespace hollin::binding {
 /// A ray crosses to scripts as a table {origin, direction}.
 template <>
 struct Conv<engine::Ray> {
+    static TypeShape Shape() { return TypeShape::Named("{origin: Vector3, direction: Vector3}"); }
     static int Push(lua_State* L, const engine::Ray& ray) {
         lua_createtable(L, 0, 2);
         detail::PushVector3(L, ray.origin);
@@ -45,6 +46,7 @@ struct Conv<engine::Ray> {
 /// A ray cast hit crosses to scripts as a table {collider, point, distance}.
 template <>
 struct Conv<engine::RaycastHit> {
+    static TypeShape Shape() { return TypeShape::Named("{collider: Engine.Collider?, point: Vector3, distance: number}"); }
     static int Push(lua_State* L, const engine::RaycastHit& hit) {
         lua_createtable(L, 0, 3);
         Conv<engine::Ref<engine::Collider>>::Push(L, hit.collider);

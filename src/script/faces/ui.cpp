@@ -30,6 +30,7 @@ namespace hollin::binding {
 /// A padding crosses as a table {left, right, top, bottom}; missing fields read 0.
 template <>
 struct Conv<engine::ui::RectOffset> {
+    static TypeShape Shape() { return TypeShape::Named("{left: integer, right: integer, top: integer, bottom: integer}"); }
     static constexpr const char* kNames[] = {"left", "right", "top", "bottom"};
     static bool Test(lua_State* L, int i) { return lua_istable(L, i); }
     static engine::ui::RectOffset Get(lua_State* L, int i) {

@@ -1,5 +1,6 @@
 #include "script/util/script_errors.h"
 
+#include "binding/script_debugger.h"
 #include "binding/script_error.h"
 #include "engine/base/log.h"
 
@@ -14,6 +15,8 @@ ScriptErrors::Handler& CurrentHandler() {
 
 void ScriptErrors::Report(const binding::ScriptError& error) {
     engine::Log::Error(error.what());
+    // An attached debugger stops on it first (unless it stopped where the error was raised).
+    binding::ScriptDebugger::ErrorReported(error);
     // A copy: the handler may replace itself.
     if (Handler handler = CurrentHandler()) handler(error);
 }

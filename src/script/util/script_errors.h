@@ -1,7 +1,8 @@
 #pragma once
 // Script errors that no host caller can receive: a failing per-frame handler or coroutine, a failing
 // callback that the engine called, and a failure to start the scripts. Each is written to the engine
-// log at error level and handed to the process's handler (the player prints it and ends the run).
+// log at error level, shown to an attached debugger (binding/script_debugger.h), and handed to the
+// process's handler (the player prints it and ends the run).
 // Main thread only.
 
 #include <functional>

@@ -17,6 +17,7 @@ namespace hollin::binding {
 /// script leaves out keep their defaults.
 template <>
 struct Conv<views::widgets::PerspectiveUI::Item> {
+    static TypeShape Shape() { return TypeShape::Named("{m_UITransform: Engine.Transform?, m_Offset: Vector3, m_Factor: Vector2, m_InitPosition: Vector3}"); }
     using Item = views::widgets::PerspectiveUI::Item;
     // Raw reads: no metamethod runs.
     static bool Test(lua_State* L, int i) { return lua_istable(L, i); }

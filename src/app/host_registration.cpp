@@ -1,0 +1,77 @@
+#include "app/host_registration.h"
+
+#include "assets/assets_bindings.h"
+#include "assets/resource_manager.h"
+#include "assets/sound_manager.h"
+#include "core/core_types.h"
+#include "core/manager_catalog.h"
+#include "core/manager_name.h"
+#include "core/noti_const.h"
+#include "crypto/crypto_bindings.h"
+#include "engine/engine_types.h"
+#include "engine/skeleton/skeleton_types.h"
+#include "net/net_bindings.h"
+#include "net/network_manager.h"
+#include "net/socket_command.h"
+#include "platform/platform_bindings.h"
+#include "platform/platform_manager.h"
+#include "platform/push_manager.h"
+#include "script/runtime/binding_catalog.h"
+#include "script/runtime/lua_manager.h"
+#include "update/game_manager.h"
+#include "update/update_bindings.h"
+#include "views/panel_manager.h"
+#include "views/rich_page_bindings.h"
+#include "views/view_bindings.h"
+#include "views/view_types.h"
+#include "views/widgets/widget_bindings.h"
+#include "views/widgets/widget_types.h"
+
+namespace hollin::app {
+
+void RegisterManagers() {
+    using core::ManagerCatalog;
+    using core::ManagerName;
+    ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
+    ManagerCatalog::RegisterManager<views::PanelManager>(ManagerName::Panel);
+    ManagerCatalog::RegisterManager<assets::SoundManager>(ManagerName::Sound);
+    ManagerCatalog::RegisterManager<net::NetworkManager>(ManagerName::Network);
+    ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
+    ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
+    ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
+    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
+}
+
+void RegisterScriptFaces() {
+    script::BindingCatalog::Set("Crypt", crypto::RegisterCryptBindings);
+    script::BindingCatalog::Set("PushManager", platform::RegisterPushManagerBindings);
+    script::BindingCatalog::Set("PlatformManager", platform::RegisterPlatformManagerBindings);
+    script::BindingCatalog::Set("Analytics", platform::RegisterAnalyticsBindings);
+    script::BindingCatalog::Set("ByteBuffer", net::RegisterByteBufferBindings);
+    script::BindingCatalog::Set("LuaBehaviour", views::RegisterLuaBehaviourBindings);
+    script::BindingCatalog::Set("GameManager", update::RegisterGameManagerBindings);
+    script::BindingCatalog::Set("PanelManager", views::RegisterPanelManagerBindings);
+    script::BindingCatalog::Set("NetworkManager", net::RegisterNetworkManagerBindings);
+    script::BindingCatalog::Set("ResourceManager", assets::RegisterResourceManagerBindings);
+    script::BindingCatalog::Set("SoundManager", assets::RegisterSoundManagerBindings);
+    // Rich text and paged views.
+    script::BindingCatalog::Set("VantorRichText", views::RegisterVantorRichTextBindings);
+    script::BindingCatalog::Set("PageView", views::RegisterPageViewBindings);
+    // The widgets that scripts reach.
+    script::BindingCatalog::Set("GameChooseRotation", views::widgets::RegisterGameChooseRotationBindings);
+    script::BindingCatalog::Set("AniEventHandler", views::widgets::RegisterAniEventHandlerBindings);
+    script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
+    script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
+    script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
+}
+
+void RegisterTypes() {
+    core::RegisterCoreTypes();
+    engine::RegisterEngineTypes();
+    platform::RegisterPlatformTypes();
+    engine::skeleton::RegisterSkeletonTypes();
+    views::RegisterViewTypes();
+    views::widgets::RegisterWidgetTypes();
+}
+
+}  // namespace hollin::app
