@@ -147,8 +147,11 @@ LUA
   echo "== the player, headless and unthrottled, through the story (full log: $out/player.log)"
   local status=0
   set +e
+  # HOLLIN_DEMO_PLAYER_ARGS: more player options (the profiler's and the debugger's tests and benchmarks).
+  local extra=()
+  read -r -a extra <<<"${HOLLIN_DEMO_PLAYER_ARGS:-}"
   timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" --fps 0 --log \
-    --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} 2>&1 |
+    --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} ${extra[@]+"${extra[@]}"} 2>&1 |
     tee "$out/player.log" | grep --line-buffered -E '^(demo|hollin):'
   status=${PIPESTATUS[0]}
   set -e

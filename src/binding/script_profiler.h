@@ -11,7 +11,9 @@
 // Frames are labelled "name (script:line)", the line being where the function is defined: the name is
 // the function's global name ("Story.Start", "Main") where a global or a field of a global table holds
 // it, else the name its caller knew it by ("run_step"), else "function"; a chunk's main function is
-// "main chunk (script)", host functions are "[host] name".
+// "main chunk (script)", host functions are "[host] name". On LuaJIT a sample taken in host code, the
+// garbage collector or the compiler ends with a pseudo-frame "(host code)", "(garbage collector)" or
+// "(JIT compiler)" (labels in parentheses are never functions).
 //
 // Samples collect during a frame; Flush hands them to the sink (outermost frame first) once their
 // names are found, outside the VM. Call it at each frame's end; it is called before a state closes,

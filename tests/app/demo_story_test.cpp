@@ -20,11 +20,31 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
-    const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
-    const auto r =
-        hollin::testing::RunCommand("bash " + std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " +
-                                    HOLLIN_BIN_DIR + " " + out.string() + " 2>&1");
+// The story is played once, profiled, for the tests of both.
+class DemoStoryRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        out_ = new fs::path(fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid())));
+        profile_ = new fs::path(fs::temp_directory_path() / ("hollin-demo-profile-" + std::to_string(::getpid())));
+        result_ = new hollin::testing::CommandResult(hollin::testing::RunCommand(
+            "HOLLIN_DEMO_PLAYER_ARGS='--profile " + profile_->string() + "' bash " +
+            std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " + HOLLIN_BIN_DIR + " " + out_->string() + " 2>&1"));
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*out_);
+        for (const char* suffix : {"", ".frames.csv", ".summary.txt"}) fs::remove(profile_->string() + suffix);
+        delete out_;
+        delete profile_;
+        delete result_;
+    }
+    static inline fs::path* out_ = nullptr;
+    static inline fs::path* profile_ = nullptr;
+    static inline hollin::testing::CommandResult* result_ = nullptr;
+};
+
+TEST_F(DemoStoryRun, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
+    const fs::path& out = *out_;
+    const auto& r = *result_;
     EXPECT_EQ(r.status, 0) << r.output;
     const char* steps[] = {"[1/11] boot and extraction",
                            "[2/11] hot update, shown by the loading view",
@@ -57,7 +77,16 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     const std::string wav = mix_bytes.str();
     ASSERT_GT(wav.size(), 44u) << "no audio mix";
     EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the audio mix is silent";
-    fs::remove_all(out);
+}
+
+TEST_F(DemoStoryRun, TheProfileOfTheStoryNamesTheDemosOwnFunctions) {
+    std::ifstream in(*profile_);
+    std::stringstream folded;
+    folded << in.rdbuf();
+    // The story's own functions by their names and places, whichever of them the samples caught.
+    EXPECT_THAT(folded.str(), HasSubstr("run_step (Story.lua:")) << folded.str();
+    EXPECT_THAT(folded.str(), ::testing::ContainsRegex("Story\\.[A-Za-z]+ \\(Story\\.lua:[0-9]+\\)")) << folded.str();
+    EXPECT_THAT(result_->output, HasSubstr("hollin: profile of ")) << "the summary is printed at the end";
 }
 
 TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {

@@ -88,9 +88,12 @@ class ProfileRecorder::Impl {
         }
         if (stacks_.size() >= kMaxStacks && !stacks_.count(joined)) joined = "(other stacks)";
         stacks_[joined] += weight;
-        if (stack.empty()) return;
-        self_[stack.back()] += weight;
-        frame_self_[stack.back()] += weight;
+        // A function's own time: the innermost script frame's, whatever host code it was in when sampled
+        // (a pseudo-frame such as "(host code)" is only in the stacks).
+        auto own = std::find_if(stack.rbegin(), stack.rend(), [](const std::string& f) { return f.rfind('(', 0) != 0; });
+        if (own == stack.rend()) return;
+        self_[*own] += weight;
+        frame_self_[*own] += weight;
         // What a function and the functions it calls took, counted once a sample however often it recurs.
         std::set<std::string_view> seen;
         for (const std::string& frame : stack)
