@@ -28,6 +28,9 @@ namespace hollin::binding {
 namespace {
 
 ScriptDebugger* g_active = nullptr;
+#if defined(HOLLIN_LUAJIT)
+char kInterpretedKey;  // registry: the functions kept out of LuaJIT's compiled code
+#endif
 
 constexpr int kLineBit = LUA_MASKLINE;
 constexpr int kTraceAll = LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE;
@@ -37,11 +40,9 @@ constexpr int kMaxFrames = 1000;
 constexpr std::size_t kMaxSourceCache = 4096;
 constexpr std::size_t kMaxRecentErrors = 16;
 #if defined(HOLLIN_LUAJIT)
-// LuaJIT's hook is one for the VM: switching line events per function would rewrite its dispatch table
-// at every call and return, so its lines stay watched and unwatched functions are answered at once.
-constexpr bool kSwitchLines = false;
+constexpr bool kPerThreadHooks = false;  // LuaJIT's hook is one for the whole VM
 #else
-constexpr bool kSwitchLines = true;
+constexpr bool kPerThreadHooks = true;
 #endif
 
 /// How a breakpoint's hit count decides.
@@ -172,7 +173,8 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         ScriptState* state;
         lua_State* L;
         detail::VmHooks* hooks;
-        lua_CFunction resume = nullptr;  // coroutine.resume as the state opened (PUC Lua)
+        const void* resume = nullptr;  // coroutine.resume and yield as the state opened
+        const void* yield = nullptr;
     };
 
     void Opened(ScriptState& state) {
@@ -183,8 +185,19 @@ class ScriptDebugger::Impl final : public detail::HookUser {
             lua_getglobal(L, "coroutine");
             if (lua_istable(L, -1)) {
                 lua_getfield(L, -1, "resume");
-                t.resume = lua_tocfunction(L, -1);
+                t.resume = lua_topointer(L, -1);
+                lua_getfield(L, -2, "yield");
+                t.yield = lua_topointer(L, -1);
             }
+#if defined(HOLLIN_LUAJIT)
+            // The functions kept out of compiled code for their breakpoints (weak keys).
+            lua_newtable(L);
+            lua_createtable(L, 0, 1);
+            lua_pushliteral(L, "k");
+            lua_setfield(L, -2, "__mode");
+            lua_setmetatable(L, -2);
+            detail::SetRegistry(L, &kInterpretedKey);
+#endif
         }
         detail::InstallErrorWatch(L);
         states_.push_back(t);
@@ -216,9 +229,11 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     /// Whether any script needs call, return and line events.
     bool Tracing() const { return attached_ && (!files_.empty() || step_.action != ResumeAction::Continue); }
 
+    /// A step needs every line of game code: LuaJIT's compiler is off meanwhile. Breakpoints alone
+    /// leave it on (see OnCall).
     void ApplyTracing(Traced& t) {
         const bool on = Tracing();
-        t.hooks->RequireInterpreter(this, on);
+        t.hooks->RequireInterpreter(this, on && Stepping());
         t.hooks->SetTraceMask(t.L, on ? kTraceAll : 0);
     }
 
@@ -305,17 +320,55 @@ class ScriptDebugger::Impl final : public detail::HookUser {
             result.push_back(std::move(state));
         }
         if (!entry->breakpoints.empty()) files_.push_back(std::move(entry));
-        sources_.clear();
-        UpdateTracing();
+        BreakpointsMoved();
         return result;
+    }
+
+    /// After breakpoints or source roots change: what each chunk is must be looked at again, and on
+    /// LuaJIT compiled code may hold functions that now have breakpoints (it is dropped) and functions
+    /// kept out of it may have none now (they may be compiled again).
+    void BreakpointsMoved() {
+        sources_.clear();
+        known_.clear();
+#if defined(HOLLIN_LUAJIT)
+        for (Traced& t : states_) {
+            lua_State* L = hook_hooks_ == t.hooks && hook_thread_ ? hook_thread_ : t.L;
+            const detail::StackRestore restore(L);
+            if (!lua_checkstack(L, 6)) continue;
+            detail::PushRegistry(L, &kInterpretedKey);
+            if (!lua_istable(L, -1)) continue;
+            const int table = lua_gettop(L);
+            lua_newtable(L);
+            const int release = lua_gettop(L);
+            lua_pushnil(L);
+            while (lua_next(L, table) != 0) {
+                lua_pop(L, 1);
+                lua_Debug ar;
+                lua_pushvalue(L, -1);
+                lua_getinfo(L, ">S", &ar);
+                if (ar.source && !Describe(ar.source).file) {
+                    lua_pushvalue(L, -1);
+                    lua_rawseti(L, release, static_cast<int>(lua_objlen(L, release)) + 1);
+                }
+            }
+            for (int i = 1, n = static_cast<int>(lua_objlen(L, release)); i <= n; ++i) {
+                lua_rawgeti(L, release, i);
+                luaJIT_setmode(L, -1, LUAJIT_MODE_FUNC | LUAJIT_MODE_ON);
+                lua_pushnil(L);
+                lua_rawset(L, table);
+            }
+            luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+        }
+        sources_.clear();
+#endif
+        UpdateTracing();
     }
 
     void SetRoots(std::vector<std::string> roots) {
         roots_.clear();
         for (const std::string& r : roots)
             if (!r.empty()) roots_.push_back(NormalisedSourcePath(r));
-        sources_.clear();
-        known_.clear();
+        BreakpointsMoved();
     }
 
     // ---- what a function's chunk is
@@ -383,30 +436,39 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         UpdateTracing();
     }
 
+    /// Line events on `L` (on LuaJIT: everywhere) from now on, or not. A step watches every line.
     void SetLines(detail::VmHooks& hooks, lua_State* L, bool on) {
-        if (!kSwitchLines) on = true;
-        const int want = on ? kTraceAll : (kTraceAll & ~kLineBit);
+        const int want = on || Stepping() ? kTraceAll : (kTraceAll & ~kLineBit);
         if (detail::VmHooks::TraceMask(L) != want) hooks.SetTraceMask(L, want);
     }
 
+    bool Stepping() const { return step_.action != ResumeAction::Continue; }
+
     /// Whether a step wants the lines of the function running on L.
     bool StepWants(lua_State* L, const SourceInfo& s) const {
-        if (step_.action == ResumeAction::Continue || !s.game) return false;
+        if (!Stepping() || !s.game) return false;
         if (step_.action == ResumeAction::StepIn || step_.thread == nullptr) return true;
         if (L != step_.thread) return false;
         const int depth = StackDepth(L);
         return step_.action == ResumeAction::StepOver ? depth <= step_.depth : depth < step_.depth;
     }
 
+    // Which lines are watched, with breakpoints set and no step: those of the functions whose scripts
+    // have breakpoints. A call of such a function turns line events on, a call of another off, a return
+    // sets them for the caller. A host function called from a watched function keeps them as they are,
+    // so its caller's next lines are watched; one that switches coroutines (resume, yield, a wrap
+    // function) turns them on, and the next line says where the running thread is. On LuaJIT the
+    // compiler stays on: the functions of scripts with breakpoints are kept out of compiled code (so
+    // their calls and lines are seen); the rest compiles as far as LuaJIT compiles under a call hook
+    // (loops without calls: it compiles no call while one is set).
+
     void OnCall(detail::VmHooks& hooks, lua_State* L, lua_Debug* ar) {
         lua_getinfo(L, "S", ar);
         if (ar->what && ar->what[0] == 'C') {
-            // A host function may switch coroutines or call back into scripts: the next line says
-            // where the thread is.
-            known_[L] = nullptr;
-            SetLines(hooks, L, true);
-            if (kSwitchLines) {
-                if (lua_State* co = ResumedThread(L, ar)) {
+            if (lua_State* co = SwitchedThread(hooks, L, ar)) {
+                known_[L] = nullptr;
+                SetLines(hooks, L, true);
+                if (kPerThreadHooks && co != L) {
                     hooks.SetTraceMask(co, kTraceAll);
                     known_[co] = nullptr;
                 }
@@ -415,18 +477,23 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         }
         const SourceInfo& s = Describe(ar->source);
         known_[L] = &s;
+        if (s.file) KeepInterpreted(L, ar);
         SetLines(hooks, L, s.file != nullptr || StepWants(L, s));
     }
 
-    /// On PUC Lua, the coroutine that a call of coroutine.resume or of a coroutine.wrap function is
-    /// about to resume (its hook must be this thread's), else null.
-    lua_State* ResumedThread(lua_State* L, lua_Debug* ar) {
-        lua_CFunction resume = nullptr;
+    /// For a call of a host function that switches coroutines: the thread it resumes (L itself for a
+    /// yield); else null.
+    lua_State* SwitchedThread(detail::VmHooks& hooks, lua_State* L, lua_Debug* ar) {
+        const Traced* traced = nullptr;
         for (const Traced& t : states_)
-            if (t.L == hook_hooks_->main()) resume = t.resume;
+            if (t.hooks == &hooks) traced = &t;
+        if (!traced) return nullptr;
         lua_getinfo(L, "fu", ar);
+        const void* fn = lua_topointer(L, -1);
         lua_State* co = nullptr;
-        if (resume && lua_tocfunction(L, -1) == resume) {
+        if (fn == traced->yield) {
+            co = L;
+        } else if (fn == traced->resume) {
             if (lua_getlocal(L, ar, 1)) {
                 co = lua_tothread(L, -1);
                 lua_pop(L, 1);
@@ -439,16 +506,51 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         return co;
     }
 
+    /// On LuaJIT: keeps the function being called (a function of a script with breakpoints) out of
+    /// compiled code, where no hook would see it. Once per function.
+    void KeepInterpreted([[maybe_unused]] lua_State* L, [[maybe_unused]] lua_Debug* ar) {
+#if defined(HOLLIN_LUAJIT)
+        if (!lua_checkstack(L, 4)) return;
+        detail::PushRegistry(L, &kInterpretedKey);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            return;
+        }
+        lua_getinfo(L, "f", ar);
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -3);
+        const bool marked = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        if (!marked) {
+            luaJIT_setmode(L, -1, LUAJIT_MODE_FUNC | LUAJIT_MODE_OFF);
+            lua_pushboolean(L, 1);
+            lua_rawset(L, -3);
+            lua_pop(L, 1);
+        } else {
+            lua_pop(L, 2);
+        }
+#endif
+    }
+
     void OnReturn(detail::VmHooks& hooks, lua_State* L) {
         known_[L] = nullptr;
+        lua_Debug caller;
+        const bool has_caller = lua_getstack(L, 1, &caller) != 0;
         if ((step_.action == ResumeAction::StepOver || step_.action == ResumeAction::StepOut) &&
-            step_.thread == L) {
-            lua_Debug caller;
+            step_.thread == L && !has_caller) {
             // The thread's last function returns (a coroutine ends, or the scripts return to the
             // host): the step goes on to the next line that runs anywhere.
-            if (!lua_getstack(L, 1, &caller)) step_.thread = nullptr;
+            step_.thread = nullptr;
         }
-        SetLines(hooks, L, true);  // the caller's lines: the next line event decides
+        if (has_caller) {
+            lua_getinfo(L, "S", &caller);
+            if (caller.what && caller.what[0] != 'C') {
+                const SourceInfo& s = Describe(caller.source);
+                SetLines(hooks, L, s.file != nullptr || Stepping());
+                return;
+            }
+        }
+        SetLines(hooks, L, true);  // back in host code: the next line says where the thread is
     }
 
     void OnLine(detail::VmHooks& hooks, lua_State* L, lua_Debug* ar) {
@@ -469,7 +571,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
             Stop(L, L, 0, false, std::move(info));
             return;
         }
-        if (!s->file && step_.action == ResumeAction::Continue) SetLines(hooks, L, false);
+        if (!s->file) SetLines(hooks, L, false);
     }
 
     /// Checks the breakpoints of a line; stops (returning true) when one says so.

@@ -96,6 +96,7 @@ int FrameLoop::Run(const LoopOptions& options) {
     auto next_frame = last;
     int64_t frames = 0;
     bool limit_reached = false;
+    PauseClock::Clock::duration frame_time_total{};  // the frames' own time, without the waits between them
     while (!Application::quitRequested()) {
         if ((options.max_frames && frames >= *options.max_frames) ||
             (options.max_seconds && Time::unscaledTime() >= *options.max_seconds)) {
@@ -108,9 +109,13 @@ int FrameLoop::Run(const LoopOptions& options) {
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
             RunFrame(delta);
+            frame_time_total += clock::Now() - now;
         } else {
             // Unthrottled frames never outrun I/O: a request sent in one frame is seen in the next.
-            RunSettledFrame(options.simulated_delta);
+            PendingIo::WaitForHolders();
+            const auto start = clock::Now();
+            RunFrame(options.simulated_delta);
+            frame_time_total += clock::Now() - start;
         }
         ++frames;
         if (throttled) {
@@ -125,6 +130,11 @@ int FrameLoop::Run(const LoopOptions& options) {
         }
     }
     if (limit_reached) ReportUnfinishedIo(frames);
+    if (frames > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(frame_time_total).count();
+        Log::Info(fmt::format("the frame loop ran {} frames, {:.4f} ms of frame time a frame ({:.3f} ms in all)",
+                              frames, ms / static_cast<double>(frames), ms));
+    }
     return Application::quitRequested() ? Application::exitCode() : 0;
 }
 

@@ -492,6 +492,26 @@ TEST_F(DebuggerTest, PauseStopsAtTheNextLineOrBetweenFrames) {
     EXPECT_GT(client.polls, 0) << "the front end is polled every frame";
 }
 
+TEST_F(DebuggerTest, ABreakpointStopsInCodeThatRanCompiledBeforeItWasSet) {
+    Load("game/hot.lua",
+         "function Step(i)\n"            // 1
+         "  return i % 3\n"              // 2
+         "end\n"                         // 3
+         "function Hot(n)\n"
+         "  local s = 0\n"
+         "  for i = 1, n do s = s + Step(i) end\n"
+         "  return s\n"
+         "end\n");
+    EXPECT_EQ(state.DoString("return Hot(200000)", "=test")[0].Number(), 200001);  // hot: compiled on LuaJIT
+    Break("game/hot.lua", {2});
+    EXPECT_EQ(state.DoString("return Hot(5)", "=test")[0].Number(), 6);
+    EXPECT_EQ(client.stops.size(), 5u) << "every call of the function stops, compiled before or not";
+#if defined(HOLLIN_LUAJIT)
+    // Breakpoints leave the compiler on for the rest of the code.
+    EXPECT_TRUE(state.DoString("return jit.status()", "=test")[0].Truthy());
+#endif
+}
+
 TEST_F(DebuggerTest, DetachedItSetsNoHookAndAttachedWithoutBreakpointsOnlyCounts) {
     lua_State* L = state.L();
     debugger.Detach();
