@@ -211,7 +211,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
             states_.erase(it);
             break;
         }
-        known_.clear();  // its threads' addresses may be reused
+        ForgetThreads();  // its threads' addresses may be reused
     }
 
     void Trace(Traced& t) {
@@ -240,7 +240,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     /// After breakpoints or steps change: the states' main threads, and the thread whose hook is
     /// running, watch every line until they learn better.
     void UpdateTracing() {
-        known_.clear();
+        ForgetThreads();
         for (Traced& t : states_) ApplyTracing(t);
         if (hook_thread_ && hook_hooks_) hook_hooks_->SetTraceMask(hook_thread_, Tracing() ? kTraceAll : 0);
     }
@@ -255,7 +255,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         attached_ = false;
         files_.clear();
         sources_.clear();
-        known_.clear();
+        ForgetThreads();
         step_ = {};
         stop_all_ = stop_uncaught_ = false;
         for (Traced& t : states_) Untrace(t);
@@ -329,7 +329,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     /// kept out of it may have none now (they may be compiled again).
     void BreakpointsMoved() {
         sources_.clear();
-        known_.clear();
+        ForgetThreads();
 #if defined(HOLLIN_LUAJIT)
         for (Traced& t : states_) {
             lua_State* L = hook_hooks_ == t.hooks && hook_thread_ ? hook_thread_ : t.L;
@@ -386,7 +386,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         if (it != sources_.end() && it->second.source == source) return it->second;
         if (sources_.size() >= kMaxSourceCache) {
             sources_.clear();
-            known_.clear();
+            ForgetThreads();
         }
         SourceInfo info;
         info.source = source;
@@ -466,18 +466,22 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         lua_getinfo(L, "S", ar);
         if (ar->what && ar->what[0] == 'C') {
             if (lua_State* co = SwitchedThread(hooks, L, ar)) {
-                known_[L] = nullptr;
+                Thread(L).running = nullptr;
                 SetLines(hooks, L, true);
                 if (kPerThreadHooks && co != L) {
                     hooks.SetTraceMask(co, kTraceAll);
-                    known_[co] = nullptr;
+                    Thread(co) = ThreadTrace{};
                 }
             }
             return;
         }
         const SourceInfo& s = Describe(ar->source);
-        known_[L] = &s;
-        if (s.file) KeepInterpreted(L, ar);
+        ThreadTrace& t = Thread(L);
+        t.running = &s;
+        if (s.file) {
+            t.watched_below = true;
+            KeepInterpreted(L, ar);
+        }
         SetLines(hooks, L, s.file != nullptr || StepWants(L, s));
     }
 
@@ -533,9 +537,12 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     }
 
     void OnReturn(detail::VmHooks& hooks, lua_State* L) {
-        known_[L] = nullptr;
+        ThreadTrace& t = Thread(L);
+        t.running = nullptr;
+        if (!t.watched_below && !Stepping()) return;  // the caller cannot be a watched function
         lua_Debug caller;
         const bool has_caller = lua_getstack(L, 1, &caller) != 0;
+        if (!has_caller) t.watched_below = false;
         if ((step_.action == ResumeAction::StepOver || step_.action == ResumeAction::StepOut) &&
             step_.thread == L && !has_caller) {
             // The thread's last function returns (a coroutine ends, or the scripts return to the
@@ -554,13 +561,13 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     }
 
     void OnLine(detail::VmHooks& hooks, lua_State* L, lua_Debug* ar) {
-        const SourceInfo* s = nullptr;
-        if (auto it = known_.find(L); it != known_.end() && it->second) {
-            s = it->second;
-        } else {
+        const SourceInfo* s = Thread(L).running;
+        if (!s) {
             lua_getinfo(L, "S", ar);
             s = &Describe(ar->source);
-            known_[L] = s;
+            ThreadTrace& t = Thread(L);  // Describe may have forgotten every thread
+            t.running = s;
+            if (s->file) t.watched_below = true;
         }
         const int line = ar->currentline;
         if (s->file && HitBreakpoints(L, *s, line)) return;
@@ -685,7 +692,6 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     }
 
     void FrameStart() {
-        known_.clear();
         recent_errors_.clear();
         poked_.store(false);
         front_end_.Poll(owner_);
@@ -772,7 +778,30 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     std::vector<std::string> roots_;
     int last_id_ = 0;
     std::unordered_map<const void*, SourceInfo> sources_;
-    std::unordered_map<lua_State*, const SourceInfo*> known_;  // what each thread runs; null: unknown
+    /// What the debugger knows of a thread from its events.
+    struct ThreadTrace {
+        const SourceInfo* running = nullptr;  // the function running now; null: unknown
+        // Whether a function of a script with breakpoints may be below on its stack, so that a return
+        // must look at the caller. Unknown counts as yes, until the thread's stack is seen to empty.
+        bool watched_below = true;
+    };
+    static constexpr std::size_t kMaxThreads = 1024;
+    /// The entry of a thread (made when new; all are forgotten when there are too many).
+    ThreadTrace& Thread(lua_State* L) {
+        if (last_thread_ == L && last_trace_) return *last_trace_;
+        if (threads_.size() >= kMaxThreads && !threads_.count(L)) threads_.clear();
+        last_thread_ = L;
+        last_trace_ = &threads_[L];
+        return *last_trace_;
+    }
+    void ForgetThreads() {
+        threads_.clear();
+        last_thread_ = nullptr;
+        last_trace_ = nullptr;
+    }
+    std::unordered_map<lua_State*, ThreadTrace> threads_;
+    lua_State* last_thread_ = nullptr;
+    ThreadTrace* last_trace_ = nullptr;
 
     Step step_;
     std::int64_t pause_frame_ = 0;
