@@ -12,11 +12,15 @@
 #include "app/host_registration.h"
 #include "app/low_memory_feed.h"
 #include "app/profiler/profile_recorder.h"
+#include "app/project_watcher.h"
+#include "app/window_front_end.h"
 #include "binding/script_error.h"
 #include "core/boot_services.h"
+#include "core/main.h"
 #include "engine/app/screen.h"
 #include "engine/app/watchdog.h"
 #include "engine/audio/audio_mix.h"
+#include "engine/audio/audio_output.h"
 #include "engine/base/json_limits.h"
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
@@ -28,6 +32,7 @@
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/ui/png_codec.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
@@ -41,6 +46,7 @@
 #include "platform/store_results.h"
 #include "script/runtime/lua_manager.h"
 #include "script/util/script_errors.h"
+#include "script/util/shared_random.h"
 #include "update/app_view.h"
 #include "update/update_settings.h"
 
@@ -66,25 +72,57 @@ void RegisterFirstSceneFrom(const std::string& streaming_assets) {
     update::RegisterFirstSceneWithAppView();
 }
 
-/// Writes the --audio-out mix of the whole run. Returns false (with the reason on standard error) when it
-/// cannot be written; clips it could not mix are named there too.
-bool WriteAudioMix(const PlayerOptions& o) {
-    if (o.audio_out.empty()) return true;
-    try {
-        const auto result = engine::AudioMix::Write(o.audio_out, engine::Time::time(), o.audio_rate);
-        for (const std::string& w : result.warnings)
-            std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", o.audio_out.c_str(), e.what());
-        return false;
+/// The --audio-out file, mixed and written a frame at a time so that finished sounds can be let go.
+/// Failures are said on standard error once, and fail the run.
+class AudioOutFile {
+  public:
+    explicit AudioOutFile(const PlayerOptions& o) : path_(o.audio_out) {
+        if (o.audio_out.empty()) return;
+        engine::AudioMix::StartRecording();
+        try {
+            file_ = std::make_unique<engine::MixFile>(o.audio_out, o.audio_rate);
+        } catch (const std::exception& e) {
+            Fail(e);
+        }
     }
-}
+    void Advance() {
+        if (!file_) return;
+        try {
+            file_->Advance(engine::Time::time());
+        } catch (const std::exception& e) {
+            Fail(e);
+        }
+    }
+    /// Writes the rest and closes the file. Returns false when it could not be written.
+    bool Finish() {
+        if (path_.empty()) return true;
+        if (!file_) return false;
+        try {
+            const auto result = file_->Finish(engine::Time::time());
+            for (const std::string& w : result.warnings)
+                std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+        } catch (const std::exception& e) {
+            Fail(e);
+            return false;
+        }
+        return true;
+    }
 
-/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run.
+  private:
+    void Fail(const std::exception& e) {
+        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", path_.c_str(), e.what());
+        file_.reset();
+    }
+    std::string path_;
+    std::unique_ptr<engine::MixFile> file_;
+};
+
+/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run; in a window, the
+/// picture is the one the window showed.
 class SnapshotTaker {
   public:
-    explicit SnapshotTaker(const PlayerOptions& o) : options_(o) {
+    SnapshotTaker(const PlayerOptions& o, const std::unique_ptr<WindowFrontEnd>& window)
+        : options_(o), window_(window) {
         if (o.snapshot.empty() || !o.snapshot_frame) return;
         // Runs at the start of the next frame, before its input: what frame N left on the screen.
         hook_ = engine::FrameHooks::Add([this] {
@@ -114,7 +152,11 @@ class SnapshotTaker {
     void Take() {
         taken_ = true;
         try {
-            engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width, options_.screen_height);
+            if (window_)
+                engine::ui::WritePngFile(options_.snapshot, window_->LastPicture());
+            else
+                engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width,
+                                               options_.screen_height);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "hollin: --snapshot %s: %s\n", options_.snapshot.c_str(), e.what());
             ok_ = false;
@@ -122,9 +164,41 @@ class SnapshotTaker {
     }
 
     const PlayerOptions& options_;
+    const std::unique_ptr<WindowFrontEnd>& window_;
     int hook_ = 0;
     bool taken_ = false;
     bool ok_ = true;
+};
+/// The window's frame hooks: its events fed in at the start of each frame, and with a project folder
+/// (hot reload in the editor), a reboot when a script or template there is saved.
+class WindowHooks {
+  public:
+    WindowHooks(WindowFrontEnd* window, const std::string& project) {
+        if (!window) return;
+        hooks_.push_back(engine::FrameHooks::Add([window] { window->PumpEvents(); }, "window"));
+        if (project.empty()) return;
+        std::fprintf(stderr, "hollin: hot reload: saving a script or template under %s reboots the game\n",
+                     project.c_str());
+        watcher_ = std::make_unique<ProjectWatcher>(project);
+        hooks_.push_back(engine::FrameHooks::Add(
+            [this, window] {
+                if (!watcher_->Changed()) return;
+                std::fprintf(stderr, "hollin: hot reload: %s changed, rebooting\n",
+                             watcher_->changedFile().c_str());
+                window->ShowMessage({});
+                core::Main::RebootFromLua();
+            },
+            "hot reload"));
+    }
+    ~WindowHooks() {
+        for (int id : hooks_) engine::FrameHooks::Remove(id);
+    }
+    WindowHooks(const WindowHooks&) = delete;
+    WindowHooks& operator=(const WindowHooks&) = delete;
+
+  private:
+    std::unique_ptr<ProjectWatcher> watcher_;
+    std::vector<int> hooks_;
 };
 }  // namespace
 
@@ -161,13 +235,21 @@ int RunPlayer(const PlayerOptions& options) {
 
     // A script error that no caller receives goes to the crash reporter, prints its traceback and
     // ends the run, with a non-zero status even if a script quits with 0 afterwards.
+    // With hot reload the game goes on instead: the error shows in the window until the next save
+    // reboots the game.
     bool script_failed = false;
-    script::ScriptErrors::SetHandler([&script_failed, &crash_reporter](const binding::ScriptError& error) {
-        crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-        std::fprintf(stderr, "hollin: script error: %s\n", error.what());
-        script_failed = true;
-        engine::Application::Quit(1);
-    });
+    std::unique_ptr<WindowFrontEnd> window;
+    const bool hot_reload = options.window && !options.project.empty();
+    script::ScriptErrors::SetHandler(
+        [&script_failed, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
+            crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
+            std::fprintf(stderr, "hollin: script error: %s\n", error.what());
+            script_failed = true;
+            if (hot_reload && window)
+                window->ShowMessage(std::string("script error (save a file to try again):\n") + error.what());
+            else
+                engine::Application::Quit(1);
+        });
 
     // A boot that cannot go on ends the run with its reason.
     bool boot_failed = false;
@@ -179,14 +261,30 @@ int RunPlayer(const PlayerOptions& options) {
 
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
+    // Every random number scripts draw comes from the shared generator, so a seed repeats the run.
+    if (options.seed) script::SharedRandom::Seed(*options.seed);
 
     core::BootServices::Get().keep_log_on = options.log;
     engine::Log::SetEnabled(options.log);
     RegisterTypes();
-    if (!options.audio_out.empty()) engine::AudioMix::StartRecording();
+    AudioOutFile audio_out(options);
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
-    // The snapshot hook comes first so that it sees a frame before the next frame's input.
-    SnapshotTaker snapshot(options);
+    // The snapshot hook comes first so that it sees a frame before the next frame's input; the
+    // window's comes before the UI's, so that what it received is applied in the same frame.
+    SnapshotTaker snapshot(options, window);
+    if (options.window) {
+        try {
+            window = std::make_unique<WindowFrontEnd>(WindowSettings{
+                options.screen_width, options.screen_height, options.vsync, options.record, "Hollin"});
+        } catch (const WindowError& e) {
+            std::fprintf(stderr, "hollin: --window: %s\n", e.what());
+            return 1;
+        }
+        if (!window->accelerated())
+            std::fprintf(stderr, "hollin: --window: drawing with SDL's %s renderer\n",
+                         window->rendererName().c_str());
+    }
+    const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
                                              options.screen_height);
@@ -246,6 +344,21 @@ int RunPlayer(const PlayerOptions& options) {
 
     engine::LoopOptions loop;
     loop.fps = options.fps;
+    loop.paced_externally = options.window && options.vsync;
+    // The sound plays live beside the window; without a device the game goes on silent.
+    std::unique_ptr<engine::AudioOutput> speakers;
+    if (window) {
+        try {
+            speakers = std::make_unique<engine::AudioOutput>(engine::Time::time());
+        } catch (const engine::AudioOutputError& e) {
+            std::fprintf(stderr, "hollin: --window: %s; the game is silent\n", e.what());
+        }
+    }
+    loop.after_frame = [&window, &speakers, &audio_out] {
+        if (window) window->Present();
+        if (speakers) speakers->Pump(engine::Time::time());
+        audio_out.Advance();
+    };
     if (options.frames) loop.max_frames = *options.frames;
     loop.max_seconds = options.seconds;
     crash_test.Limit(loop);
@@ -274,10 +387,21 @@ int RunPlayer(const PlayerOptions& options) {
         std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
         if (status == 0) status = 1;
     }
-    if (!WriteAudioMix(options) && status == 0) status = 1;
+    if (!audio_out.Finish() && status == 0) status = 1;
     if (profile && !profile->Finish() && status == 0) status = 1;
+    if (speakers) {
+        for (const std::string& w : speakers->warnings())
+            std::fprintf(stderr, "hollin: sound: %s\n", w.c_str());
+        speakers.reset();
+    }
+    if (window)
+        for (const std::string& problem : window->recordProblems()) {
+            std::fprintf(stderr, "hollin: --record: %s\n", problem.c_str());
+            if (status == 0) status = 1;
+        }
 
     engine::WebClient::Shutdown();
+    window.reset();
     // Destroys every object while the process is whole: the managers close their script states here
     // rather than never.
     engine::World::Reset();

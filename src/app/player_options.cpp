@@ -49,7 +49,9 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    CLI::App app{"hollin: the headless player of a Lua-scripted Hollin game, and its script API reference", "hollin"};
+    CLI::App app{"hollin: the player of a Lua-scripted Hollin game, headless or in a window, and its script API "
+                 "reference",
+                 "hollin"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "hollin 0.1.0");
 
@@ -96,6 +98,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "is on")
         ->option_text("SECONDS")
         ->check(CLI::PositiveNumber);
+    std::optional<long long> seed;
+    run->add_option("--seed", seed,
+                    "Seed the random numbers scripts draw (Util.Random, VectorFunction.GetRandomVector2, the "
+                    "tip a ShowTips picks) with N, 0 to 4294967295, so that a run can be repeated; without "
+                    "it they are seeded from the system's entropy")
+        ->option_text("N")
+        ->check(CLI::Range(0LL, static_cast<long long>(UINT32_MAX)));
     std::string screen = "1280x720";
     run->add_option("--screen", screen, "The screen size WxH the UI is laid out and drawn at")
         ->capture_default_str();
@@ -119,6 +128,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "With --audio-out: the sample rate of the mix, 8000 to 192000 Hz")
         ->check(CLI::Range(8000, 192000))
         ->capture_default_str();
+
+    run->add_flag("--window", o.window,
+                  "Play in a window of --screen WxH (resizable; closing it quits) drawn on the GPU, with the "
+                  "mouse, touch, keys and text input, and the sound played live; frames are paced by --fps "
+                  "(not 0) or --vsync. Headless is the default");
+    run->add_flag("--vsync", o.vsync, "With --window: pace frames by the display's vertical sync");
+    run->add_option("--record", o.record,
+                    "With --window: write the input the window received to this file in the --input format, "
+                    "so the session replays headless");
 
     std::vector<std::string> store_results;
     run->add_option("--store-result", store_results,
@@ -188,6 +206,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "hollin: --watchdog: give a positive number of seconds\n");
         return {std::nullopt, std::nullopt, 2};
     }
+    if (seed) o.seed = static_cast<std::uint32_t>(*seed);
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform)) {
         std::fprintf(
@@ -227,6 +246,20 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (run->count("--audio-rate") > 0 && o.audio_out.empty()) {
         std::fprintf(stderr, "hollin: --audio-rate needs --audio-out FILE.wav\n");
+        return {std::nullopt, std::nullopt, 2};
+    }
+    if (o.window && o.fps == 0) {
+        std::fprintf(stderr,
+                     "hollin: --fps 0 runs unthrottled with simulated time, which a window cannot show; give "
+                     "--fps N (with or without --vsync) with --window\n");
+        return {std::nullopt, std::nullopt, 2};
+    }
+    if (!o.window && (o.vsync || !o.record.empty())) {
+        std::fprintf(stderr, "hollin: %s needs --window\n", o.vsync ? "--vsync" : "--record");
+        return {std::nullopt, std::nullopt, 2};
+    }
+    if (!o.record.empty() && !o.input.empty() && o.record == o.input) {
+        std::fprintf(stderr, "hollin: --record would overwrite the --input file it replays\n");
         return {std::nullopt, std::nullopt, 2};
     }
     if (o.data_dir.empty()) o.data_dir = DefaultDataDir();

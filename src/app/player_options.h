@@ -26,6 +26,8 @@ struct PlayerOptions {
     bool log = false;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
+    /// The seed of the random numbers scripts draw; empty: one from the system's entropy.
+    std::optional<std::uint32_t> seed;
     /// The screen size the UI is laid out and snapshots are drawn at.
     int screen_width = 1280;
     int screen_height = 720;
@@ -44,6 +46,12 @@ struct PlayerOptions {
     /// host error of this kind (crash_test.h).
     std::string crash_kind;
     long long crash_frame = 0;
+    /// Play in a window (window_front_end.h) instead of headless.
+    bool window = false;
+    /// With `window`: pace frames by the display's vertical sync instead of `fps`.
+    bool vsync = false;
+    /// With `window`: write the input the window received here, in the --input format.
+    std::string record;
     /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
     std::string audio_out;
     int audio_rate = 44100;

@@ -23,9 +23,9 @@ using AssetAction = std::function<void(const AssetArray&)>;
 
 /// One registered bundle.
 struct AssetBundleInfo {
-    engine::Ref<engine::Bundle> m_AssetBundle;
+    engine::Ref<engine::Bundle> asset_bundle;
     /// The reference count; the bundle is unloaded when an unload brings it to 0 or below.
-    std::int32_t m_DependenceCount = 0;
+    std::int32_t dependence_count = 0;
     /// Registration order, for the shut-down that unloads in registry order.
     std::uint64_t order = 0;
     /// The scene names this bundle made loadable (scene bundles only).
@@ -34,13 +34,13 @@ struct AssetBundleInfo {
 
 /// One asynchronous request.
 struct LoadAssetRequest {
-    AssetType assetType = AssetType::Template;
+    AssetType asset_type = AssetType::Template;
     /// The asset names to deliver, in order; empty means every asset of the bundle.
-    std::vector<std::string> assetNames;
+    std::vector<std::string> asset_names;
     /// The script callback; released after its call.
-    binding::FunctionRef luaFunc;
+    binding::FunctionRef lua_func;
     /// The host callback; cleared after its call.
-    AssetAction sharpFunc;
+    AssetAction sharp_func;
 };
 
 /// One pending bundle: the requests merged into its load and the claims collected meanwhile.

@@ -58,24 +58,24 @@ std::string_view FilePart(std::string_view name) {
 
 }  // namespace
 
-ResourceManager::ResourceManager() : m_AssetCache(core::AppConst::AssetCacheSize) {
+ResourceManager::ResourceManager() : asset_cache_(core::AppConst::AssetCacheSize) {
     RegisterTemplateDecoder();
 }
 
 ResourceManager::~ResourceManager() = default;
 
 void ResourceManager::OnDestroy() {
-    m_LoadRequests.clear();
+    load_requests_.clear();
 }
 
 void ResourceManager::SetRoots(std::string base_url, std::string res_url) {
-    m_BaseDownloadingURL = std::move(base_url);
-    m_ResDownloadingURL = std::move(res_url);
+    base_downloading_url_ = std::move(base_url);
+    res_downloading_url_ = std::move(res_url);
 }
 
 const std::vector<std::string>* ResourceManager::RecordedDependencies(const std::string& abName) const {
-    const auto it = m_Dependencies.find(abName);
-    return it == m_Dependencies.end() ? nullptr : &it->second;
+    const auto it = dependencies_.find(abName);
+    return it == dependencies_.end() ? nullptr : &it->second;
 }
 
 // ---- Names and roots ----
@@ -85,8 +85,8 @@ std::string ResourceManager::GetRealAssetPath(const std::string& abName) const {
     std::string name = Lower(abName);
     if (!EndsWith(name, kExtension)) name += kExtension;
     if (name.find('/') != std::string::npos) return name;
-    if (!m_AssetBundleManifest) return {};
-    for (const engine::ManifestEntry& entry : m_AssetBundleManifest->entries())
+    if (!manifest_) return {};
+    for (const engine::ManifestEntry& entry : manifest_->entries())
         if (FilePart(entry.name) == name) return entry.name;
     return {};
 }
@@ -107,14 +107,14 @@ std::string ResourceManager::GetBundlePath(const std::string& abName) const {
 }
 
 std::string ResourceManager::GetBundleUrl(const std::string& abName) const {
-    if (FromDataFolder(abName)) return m_BaseDownloadingURL + abName;
-    return m_ResDownloadingURL + abName;
+    if (FromDataFolder(abName)) return base_downloading_url_ + abName;
+    return res_downloading_url_ + abName;
 }
 
 std::vector<std::string> ResourceManager::DependenciesOf(const std::string& abName) const {
     // Without a manifest nothing is known of dependencies; the bundle alone is loaded.
-    if (!m_AssetBundleManifest) return {};
-    return m_AssetBundleManifest->GetAllDependencies(abName);
+    if (!manifest_) return {};
+    return manifest_->GetAllDependencies(abName);
 }
 
 // ---- Registry ----
@@ -123,30 +123,30 @@ std::shared_ptr<AssetBundleInfo> ResourceManager::Register(const std::string& ab
                                                            engine::Ref<engine::Bundle> bundle,
                                                            std::int32_t count) {
     auto info = std::make_shared<AssetBundleInfo>();
-    info->m_AssetBundle = std::move(bundle);
-    info->m_DependenceCount = count;
+    info->asset_bundle = std::move(bundle);
+    info->dependence_count = count;
     info->order = next_order_++;
-    info->scene_names = RegisterBundleScenes(*info->m_AssetBundle);
-    m_LoadedAssetBundles[abName] = info;
+    info->scene_names = RegisterBundleScenes(*info->asset_bundle);
+    loaded_bundles_[abName] = info;
     return info;
 }
 
 void ResourceManager::Forget(const std::string& abName, bool isThorough) {
-    const auto it = m_LoadedAssetBundles.find(abName);
-    if (it == m_LoadedAssetBundles.end()) return;
+    const auto it = loaded_bundles_.find(abName);
+    if (it == loaded_bundles_.end()) return;
     const std::shared_ptr<AssetBundleInfo> info = it->second;
-    m_LoadedAssetBundles.erase(it);
+    loaded_bundles_.erase(it);
     UnregisterBundleScenes(info->scene_names);
-    if (info->m_AssetBundle) info->m_AssetBundle->Unload(isThorough);
+    if (info->asset_bundle) info->asset_bundle->Unload(isThorough);
 }
 
 std::shared_ptr<AssetBundleInfo> ResourceManager::GetLoadedAssetBundle(const std::string& abName) {
-    const auto it = m_LoadedAssetBundles.find(abName);
-    if (it == m_LoadedAssetBundles.end()) return {};
-    const auto deps = m_Dependencies.find(abName);
-    if (deps == m_Dependencies.end()) return it->second;
+    const auto it = loaded_bundles_.find(abName);
+    if (it == loaded_bundles_.end()) return {};
+    const auto deps = dependencies_.find(abName);
+    if (deps == dependencies_.end()) return it->second;
     for (const std::string& dependency : deps->second) {
-        if (m_LoadedAssetBundles.count(dependency) == 0) {
+        if (loaded_bundles_.count(dependency) == 0) {
             Log::Error(abName + " dependent: " + dependency + "not loaded");
             return {};
         }
@@ -157,12 +157,11 @@ std::shared_ptr<AssetBundleInfo> ResourceManager::GetLoadedAssetBundle(const std
 // ---- Start-up ----
 
 void ResourceManager::Initialize(const std::string& manifestName, std::function<void()> initOK) {
-    m_BaseDownloadingURL = script::Util::GetRelativePath();
-    m_ResDownloadingURL = script::Util::GetStreamingPath();
+    base_downloading_url_ = script::Util::GetRelativePath();
+    res_downloading_url_ = script::Util::GetStreamingPath();
     LoadAsset(AssetType::Manifest, manifestName, {std::string(engine::AssetBundleManifest::kAssetName)},
               [this, initOK = std::move(initOK)](const AssetArray& objs) {
-                  if (!objs.empty())
-                      m_AssetBundleManifest = engine::RefCast<engine::AssetBundleManifest>(objs[0]);
+                  if (!objs.empty()) manifest_ = engine::RefCast<engine::AssetBundleManifest>(objs[0]);
                   if (initOK) initOK();
               },
               {});
@@ -173,15 +172,15 @@ void ResourceManager::Initialize(const std::string& manifestName, std::function<
 void ResourceManager::LoadAsset(AssetType type, const std::string& abName,
                                 std::vector<std::string> assetNames, AssetAction action,
                                 binding::FunctionRef func) {
-    if (m_shutdowned) return;
+    if (shut_down_) return;
     const std::string name = GetRealAssetPath(abName);
     if (name.empty()) throw std::invalid_argument("no bundle named " + abName + " in the manifest");
     LoadAssetRequest request;
-    request.assetType = type;
-    request.assetNames = std::move(assetNames);
-    request.luaFunc = std::move(func);
-    request.sharpFunc = std::move(action);
-    if (const auto it = m_LoadRequests.find(name); it != m_LoadRequests.end()) {
+    request.asset_type = type;
+    request.asset_names = std::move(assetNames);
+    request.lua_func = std::move(func);
+    request.sharp_func = std::move(action);
+    if (const auto it = load_requests_.find(name); it != load_requests_.end()) {
         it->second->dep_times += 1;
         it->second->request_list.push_back(std::move(request));
         return;
@@ -189,7 +188,7 @@ void ResourceManager::LoadAsset(AssetType type, const std::string& abName,
     auto entry = std::make_shared<LoadRequestInfo>();
     entry->dep_times = 1;
     entry->request_list.push_back(std::move(request));
-    m_LoadRequests.emplace(name, entry);
+    load_requests_.emplace(name, entry);
     StartTask(OnLoadAsset(type, name, entry));
 }
 
@@ -198,11 +197,11 @@ engine::Task ResourceManager::OnLoadAsset(AssetType type, std::string abName, Re
     if (info) {
         // Registered already: one reference for the whole entry, however many requests merge into
         // it before it is answered on the next frame.
-        info->m_DependenceCount += 1;
+        info->dependence_count += 1;
         for (const std::string& dependency : DependenciesOf(abName)) {
             // A dependency that a script unloaded directly is skipped.
-            if (const auto dep = m_LoadedAssetBundles.find(dependency); dep != m_LoadedAssetBundles.end())
-                dep->second->m_DependenceCount += 1;
+            if (const auto dep = loaded_bundles_.find(dependency); dep != loaded_bundles_.end())
+                dep->second->dependence_count += 1;
         }
         co_await engine::NextFrame{};
     } else {
@@ -210,16 +209,16 @@ engine::Task ResourceManager::OnLoadAsset(AssetType type, std::string abName, Re
         co_await load;
         info = GetLoadedAssetBundle(abName);
         if (!info) {
-            if (const auto it = m_LoadRequests.find(abName); it != m_LoadRequests.end() && it->second == list)
-                m_LoadRequests.erase(it);
+            if (const auto it = load_requests_.find(abName); it != load_requests_.end() && it->second == list)
+                load_requests_.erase(it);
             Log::Error("OnLoadAsset--->>>" + abName);
             co_return;
         }
-        info->m_DependenceCount += list->dep_times;
+        info->dependence_count += list->dep_times;
     }
     if (!list->request_list.empty()) CallbackRequestList(*info, *list);
-    if (const auto it = m_LoadRequests.find(abName); it != m_LoadRequests.end() && it->second == list)
-        m_LoadRequests.erase(it);
+    if (const auto it = load_requests_.find(abName); it != load_requests_.end() && it->second == list)
+        load_requests_.erase(it);
 }
 
 engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType type) {
@@ -228,18 +227,17 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
     if (type != AssetType::Manifest) {
         const std::vector<std::string> dependencies = DependenciesOf(abName);
         if (!dependencies.empty()) {
-            m_Dependencies[abName] = dependencies;
+            dependencies_[abName] = dependencies;
             for (const std::string& dependency : dependencies) {
-                if (const auto reg = m_LoadedAssetBundles.find(dependency);
-                    reg != m_LoadedAssetBundles.end()) {
-                    reg->second->m_DependenceCount += 1;
-                } else if (const auto pending = m_LoadRequests.find(dependency);
-                           pending != m_LoadRequests.end()) {
+                if (const auto reg = loaded_bundles_.find(dependency); reg != loaded_bundles_.end()) {
+                    reg->second->dependence_count += 1;
+                } else if (const auto pending = load_requests_.find(dependency);
+                           pending != load_requests_.end()) {
                     pending->second->dep_times += 1;
                 } else {
                     auto entry = std::make_shared<LoadRequestInfo>();
                     entry->dep_times = 1;
-                    m_LoadRequests.emplace(dependency, std::move(entry));
+                    load_requests_.emplace(dependency, std::move(entry));
                     StartTask(LoadOneBundle(dependency));
                 }
             }
@@ -248,7 +246,7 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
             while (true) {
                 bool children_loaded = true;
                 for (const std::string& dependency : dependencies) {
-                    if (m_LoadRequests.count(dependency) > 0) {
+                    if (load_requests_.count(dependency) > 0) {
                         children_loaded = false;
                         break;
                     }
@@ -276,7 +274,7 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
     }
     Log::Info("add bundle " + abName + " cost time " +
               std::to_string(script::Util::GetMilliSeconds() - start));
-    if (m_LoadedAssetBundles.count(abName) > 0) {
+    if (loaded_bundles_.count(abName) > 0) {
         // Registered meanwhile: the existing record serves the requests.
         if (fetch->bundle()) fetch->bundle()->Unload(false);
         co_return;
@@ -295,14 +293,14 @@ engine::Task ResourceManager::LoadOneBundle(std::string abName) {
     // A named awaitable: a temporary one holding a capturing lambda is not safe here.
     const engine::Until load_done{[load] { return load->isDone(); }};
     co_await load_done;
-    const auto it = m_LoadRequests.find(abName);
-    const RequestEntry entry = it == m_LoadRequests.end() ? std::make_shared<LoadRequestInfo>() : it->second;
+    const auto it = load_requests_.find(abName);
+    const RequestEntry entry = it == load_requests_.end() ? std::make_shared<LoadRequestInfo>() : it->second;
     if (load->bundle()) {
         std::shared_ptr<AssetBundleInfo> info;
-        if (const auto reg = m_LoadedAssetBundles.find(abName); reg != m_LoadedAssetBundles.end()) {
+        if (const auto reg = loaded_bundles_.find(abName); reg != loaded_bundles_.end()) {
             // The synchronous path registered it meanwhile: keep that copy, add the claims to it.
             info = reg->second;
-            info->m_DependenceCount += entry->dep_times;
+            info->dependence_count += entry->dep_times;
             load->bundle()->Unload(false);
         } else {
             info = Register(abName, load->bundle(), entry->dep_times);
@@ -312,9 +310,9 @@ engine::Task ResourceManager::LoadOneBundle(std::string abName) {
         Log::Error("bundle is null :" + abName);
         if (!load->error().empty()) Log::Error(load->error());
     }
-    if (const auto again = m_LoadRequests.find(abName);
-        again != m_LoadRequests.end() && again->second == entry)
-        m_LoadRequests.erase(again);
+    if (const auto again = load_requests_.find(abName);
+        again != load_requests_.end() && again->second == entry)
+        load_requests_.erase(again);
 }
 
 // ---- Delivery ----
@@ -330,17 +328,17 @@ AssetArray ResourceManager::LoadRequested(engine::Bundle& bundle, const LoadAsse
     const std::size_t dot = own.rfind('.');
     for (const std::string& name : names) {
         if (own.empty() || dot == std::string::npos) {
-            result.push_back(LoadTypedAsset(bundle, name, request.assetType));
+            result.push_back(LoadTypedAsset(bundle, name, request.asset_type));
             continue;
         }
         const std::string key = fmt::format("{0}/{1}", std::string_view(own).substr(0, dot), name);
         std::optional<engine::Ref<engine::Object>> cached;
-        if (m_AssetCache.TryGetValue(key, cached)) {
+        if (asset_cache_.TryGetValue(key, cached)) {
             result.push_back(cached ? *cached : engine::Ref<engine::Object>());
             continue;
         }
-        engine::Ref<engine::Object> asset = LoadTypedAsset(bundle, name, request.assetType);
-        m_AssetCache.Add(key, asset);
+        engine::Ref<engine::Object> asset = LoadTypedAsset(bundle, name, request.asset_type);
+        asset_cache_.Add(key, asset);
         result.push_back(std::move(asset));
     }
     return result;
@@ -350,19 +348,19 @@ void ResourceManager::CallbackRequestList(AssetBundleInfo& bundleInfo, LoadReque
     // The list may grow while its callbacks run (they may request this bundle again); those
     // requests are answered in the same pass. A request is read before its callbacks run, because
     // growing the list moves its elements.
-    const engine::Ref<engine::Bundle> bundle = bundleInfo.m_AssetBundle;
+    const engine::Ref<engine::Bundle> bundle = bundleInfo.asset_bundle;
     const std::string bundle_name = bundle.raw() ? bundle.raw()->builtName() : std::string();
     for (std::size_t i = 0; i < list.request_list.size(); ++i) {
         LoadAssetRequest& request = list.request_list[i];
-        std::vector<std::string> names = request.assetNames;
+        std::vector<std::string> names = request.asset_names;
         if (names.empty() && bundle) {
             for (const std::string& stored : bundle->assetNames()) names.emplace_back(FilePart(stored));
         }
         AssetArray result = bundle ? LoadRequested(*bundle, request, names) : AssetArray(names.size());
-        AssetAction action = std::move(request.sharpFunc);
-        request.sharpFunc = nullptr;
-        binding::FunctionRef func = std::move(request.luaFunc);
-        request.luaFunc.Release();
+        AssetAction action = std::move(request.sharp_func);
+        request.sharp_func = nullptr;
+        binding::FunctionRef func = std::move(request.lua_func);
+        request.lua_func.Release();
         if (action) InvokeHostCallback(bundle_name, [&] { action(result); });
         if (func) {
             if (names.empty())
@@ -378,16 +376,16 @@ void ResourceManager::CallbackRequestList(AssetBundleInfo& bundleInfo, LoadReque
 
 engine::Ref<engine::Bundle> ResourceManager::LoadAssetBundleSync(const std::string& abName) {
     try {
-        if (!m_AssetBundleManifest) {
+        if (!manifest_) {
             const std::string manifest_name(kManifestBundle);
             engine::Ref<engine::Bundle> manifest_bundle =
                 engine::Bundle::LoadFromFile(GetBundlePath(manifest_name));
             Register(manifest_name, manifest_bundle, 0);
-            m_AssetBundleManifest = engine::RefCast<engine::AssetBundleManifest>(LoadTypedAsset(
+            manifest_ = engine::RefCast<engine::AssetBundleManifest>(LoadTypedAsset(
                 *manifest_bundle, engine::AssetBundleManifest::kAssetName, AssetType::Manifest));
         }
         for (const std::string& dependency : DependenciesOf(abName)) {
-            if (m_LoadedAssetBundles.count(dependency) == 0)
+            if (loaded_bundles_.count(dependency) == 0)
                 Register(dependency, engine::Bundle::LoadFromFile(GetBundlePath(dependency)), 0);
         }
         return engine::Bundle::LoadFromFile(GetBundlePath(abName));
@@ -403,13 +401,13 @@ engine::Ref<engine::Object> ResourceManager::LoadAssetSync(const std::string& pa
     const std::string asset_name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string name = GetRealAssetPath(bundle_part);
     if (name.empty()) throw std::invalid_argument("no bundle named " + bundle_part + " in the manifest");
-    if (m_LoadRequests.count(name) > 0) {
+    if (load_requests_.count(name) > 0) {
         Log::Error("同步加载了正在异步加载的bundle，不能混用:" + name);
         return {};
     }
     engine::Ref<engine::Bundle> bundle;
     if (const std::shared_ptr<AssetBundleInfo> info = GetLoadedAssetBundle(name)) {
-        bundle = info->m_AssetBundle;
+        bundle = info->asset_bundle;
     } else {
         bundle = LoadAssetBundleSync(name);
         if (!bundle) return {};
@@ -426,52 +424,50 @@ engine::Ref<engine::Object> ResourceManager::LoadAssetSync(const std::string& pa
 void ResourceManager::UnloadAssetBundle(const std::string& abName, bool isThorough) {
     const std::string name = GetRealAssetPath(abName);
     if (name.empty()) return;
-    Log::Info(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory before unloading " +
-              name);
+    Log::Info(std::to_string(loaded_bundles_.size()) + " assetbundle(s) in memory before unloading " + name);
     UnloadAssetBundleInternal(name, isThorough);
     UnloadDependencies(name, isThorough);
-    Log::Info(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory after unloading " +
-              name);
+    Log::Info(std::to_string(loaded_bundles_.size()) + " assetbundle(s) in memory after unloading " + name);
 }
 
 void ResourceManager::UnloadAssetBundleInternal(const std::string& abName, bool isThorough) {
-    const auto it = m_LoadedAssetBundles.find(abName);
-    if (it == m_LoadedAssetBundles.end()) return;
-    it->second->m_DependenceCount -= 1;
-    if (it->second->m_DependenceCount > 0) return;
+    const auto it = loaded_bundles_.find(abName);
+    if (it == loaded_bundles_.end()) return;
+    it->second->dependence_count -= 1;
+    if (it->second->dependence_count > 0) return;
     Forget(abName, isThorough);
     Log::Info(abName + " has been unloaded successfully");
 }
 
 void ResourceManager::UnloadDependencies(const std::string& abName, bool isThorough) {
-    const auto it = m_Dependencies.find(abName);
-    if (it == m_Dependencies.end()) return;
+    const auto it = dependencies_.find(abName);
+    if (it == dependencies_.end()) return;
     const std::vector<std::string> dependencies = std::move(it->second);
-    m_Dependencies.erase(it);
+    dependencies_.erase(it);
     for (const std::string& dependency : dependencies) UnloadAssetBundleInternal(dependency, isThorough);
 }
 
 // ---- Shut-down ----
 
 void ResourceManager::ShutDown() {
-    m_PreScene.reset();
+    pre_scene_.reset();
     StartTask(WaitForLoading());
 }
 
 engine::Task ResourceManager::WaitForLoading() {
-    while (!m_LoadRequests.empty()) co_await engine::NextFrame{};
-    m_shutdowned = true;
-    m_Dependencies.clear();
-    std::vector<std::pair<std::string, std::shared_ptr<AssetBundleInfo>>> registry(
-        m_LoadedAssetBundles.begin(), m_LoadedAssetBundles.end());
+    while (!load_requests_.empty()) co_await engine::NextFrame{};
+    shut_down_ = true;
+    dependencies_.clear();
+    std::vector<std::pair<std::string, std::shared_ptr<AssetBundleInfo>>> registry(loaded_bundles_.begin(),
+                                                                                   loaded_bundles_.end());
     std::sort(registry.begin(), registry.end(),
               [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     for (auto& [name, info] : registry) {
         UnregisterBundleScenes(info->scene_names);
-        if (info->m_AssetBundle) info->m_AssetBundle->Unload(true);
+        if (info->asset_bundle) info->asset_bundle->Unload(true);
     }
-    m_AssetBundleManifest = {};
-    m_LoadedAssetBundles.clear();
+    manifest_ = {};
+    loaded_bundles_.clear();
     core::Manager::ShutDown();
 }
 

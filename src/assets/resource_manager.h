@@ -147,8 +147,8 @@ class ResourceManager : public core::Manager {
 
     /// Does nothing: the asset cache is never emptied by the API.
     void ClearAllCache() {}
-    int GetAssetCacheSize() const { return m_AssetCache.Size(); }
-    std::string GetAssetCachePrintStr() const { return m_AssetCache.ToString(); }
+    int GetAssetCacheSize() const { return asset_cache_.Size(); }
+    std::string GetAssetCachePrintStr() const { return asset_cache_.ToString(); }
 
     /// The editor loader: loads templates from project paths (relative to the project's asset
     /// folder) or full paths, then delivers them one frame later.
@@ -160,16 +160,16 @@ class ResourceManager : public core::Manager {
 
     // ---- Read-outs (tests, tools, the script face) ----
 
-    const std::string& BaseDownloadingURL() const { return m_BaseDownloadingURL; }
-    const std::string& ResDownloadingURL() const { return m_ResDownloadingURL; }
+    const std::string& BaseDownloadingURL() const { return base_downloading_url_; }
+    const std::string& ResDownloadingURL() const { return res_downloading_url_; }
     /// Replaces both roots (Initialize sets them from the data directory and packaged resources).
     void SetRoots(std::string base_url, std::string res_url);
-    const std::optional<std::string>& PreScene() const { return m_PreScene; }
-    bool IsShutDown() const { return m_shutdowned; }
-    const engine::Ref<engine::AssetBundleManifest>& Manifest() const { return m_AssetBundleManifest; }
-    bool IsPending(const std::string& abName) const { return m_LoadRequests.count(abName) > 0; }
-    std::size_t PendingCount() const { return m_LoadRequests.size(); }
-    std::size_t RegisteredCount() const { return m_LoadedAssetBundles.size(); }
+    const std::optional<std::string>& PreScene() const { return pre_scene_; }
+    bool IsShutDown() const { return shut_down_; }
+    const engine::Ref<engine::AssetBundleManifest>& Manifest() const { return manifest_; }
+    bool IsPending(const std::string& abName) const { return load_requests_.count(abName) > 0; }
+    std::size_t PendingCount() const { return load_requests_.size(); }
+    std::size_t RegisteredCount() const { return loaded_bundles_.size(); }
     /// The dependencies recorded by the asynchronous load of `abName`, or null.
     const std::vector<std::string>* RecordedDependencies(const std::string& abName) const;
 
@@ -204,15 +204,15 @@ class ResourceManager : public core::Manager {
     /// Clears the panel manager's effect pools, if one is registered.
     void ClearEffectPools();
 
-    std::string m_BaseDownloadingURL;
-    std::string m_ResDownloadingURL;
-    std::optional<std::string> m_PreScene;
-    bool m_shutdowned = false;
-    engine::Ref<engine::AssetBundleManifest> m_AssetBundleManifest;
-    std::unordered_map<std::string, std::vector<std::string>> m_Dependencies;
-    std::unordered_map<std::string, std::shared_ptr<AssetBundleInfo>> m_LoadedAssetBundles;
-    std::unordered_map<std::string, RequestEntry> m_LoadRequests;
-    CacheLRU<engine::Ref<engine::Object>> m_AssetCache;
+    std::string base_downloading_url_;
+    std::string res_downloading_url_;
+    std::optional<std::string> pre_scene_;
+    bool shut_down_ = false;
+    engine::Ref<engine::AssetBundleManifest> manifest_;
+    std::unordered_map<std::string, std::vector<std::string>> dependencies_;
+    std::unordered_map<std::string, std::shared_ptr<AssetBundleInfo>> loaded_bundles_;
+    std::unordered_map<std::string, RequestEntry> load_requests_;
+    CacheLRU<engine::Ref<engine::Object>> asset_cache_;
     std::uint64_t next_order_ = 0;
 };
 

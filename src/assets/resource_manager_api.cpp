@@ -137,8 +137,8 @@ void ResourceManager::LoadTexture(const std::string& path, const std::vector<std
 void ResourceManager::LoadSceneBundle(const std::string& path, AssetAction action) {
     const std::string scene_name = SplitAtLastSlash(path).name;
     // The previous scene's bundle is given up first, also when the same scene is requested again.
-    if (m_PreScene) UnloadAssetBundle(*m_PreScene, false);
-    m_PreScene = AppConst::ScenePath + path;
+    if (pre_scene_) UnloadAssetBundle(*pre_scene_, false);
+    pre_scene_ = AppConst::ScenePath + path;
     LoadAsset(AssetType::Template, AppConst::ScenePath + path + AppConst::ExtName, {scene_name},
               std::move(action), {});
 }

@@ -7,7 +7,8 @@
 // it fails with a ScriptError, which reaches the script below it as an ordinary script error. So a
 // script that recurses through a host callback ends with an error, not with a native stack
 // overflow. The count is per thread (script states are used on the main thread only) and spans
-// every state, since they share one native stack.
+// every state, since they share one native stack. The limit is one for the process; a reset of the
+// process state brings back the build's.
 
 namespace hollin::binding {
 

@@ -5,7 +5,7 @@
 #include "binding/host_object.h"
 #include "binding/registry_keys.h"
 #include "binding/stack_guard.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::binding {
 
@@ -139,9 +139,10 @@ void PushClosure(lua_State* L, lua_CFunction fn, const ClassInfo* info) {
 }  // namespace
 
 namespace {
-bool g_record_members = false;
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Binding,
-                                                [] { g_record_members = false; }};
+bool& RecordMembersSetting() {
+    static engine::ProcessLocal<bool> on{engine::ProcessState::Stage::Binding};
+    return *on;
+}
 }  // namespace
 
 struct ClassRegistry::PreloadEntry {
@@ -153,7 +154,7 @@ struct ClassRegistry::PreloadEntry {
     bool building = false;
 };
 
-ClassRegistry::ClassRegistry(lua_State* L) : L_(L), record_members_(g_record_members) {
+ClassRegistry::ClassRegistry(lua_State* L) : L_(L), record_members_(RecordMembersSetting()) {
     HOLLIN_STACK_GUARD(L, 0);
     lua_pushlightuserdata(L, this);
     detail::SetRegistry(L, &detail::kClassRegistryKey);
@@ -407,11 +408,11 @@ MemberInfo* ClassRegistry::Member(ClassInfo& info, std::string_view name, Member
 }
 
 void ClassRegistry::RecordMembers(bool on) {
-    g_record_members = on;
+    RecordMembersSetting() = on;
 }
 
 bool ClassRegistry::RecordsMembers() {
-    return g_record_members;
+    return RecordMembersSetting();
 }
 
 void ClassRegistry::AddComponentMembers(ComponentMembers add) {

@@ -195,6 +195,7 @@ void PushSlotFunction(lua_State* L, const FrameSlot& slot) {
 }
 
 /// The inspectors that exist: an environment closure that a script kept may outlive its inspector.
+/// Not per-run state: each inspector adds and removes itself.
 std::vector<const DebugInspector*>& LiveInspectors() {
     static std::vector<const DebugInspector*> live;
     return live;

@@ -37,6 +37,7 @@ NativeOpeners::NativeOpeners() {
 }
 
 NativeOpeners& NativeOpeners::Global() {
+    // Not per-run state: the modules this program links, registered at start-up, the same in every run.
     static NativeOpeners openers;
     return openers;
 }

@@ -10,7 +10,6 @@
 #include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
-#include "engine/base/process_state.h"
 
 namespace hollin::binding {
 
@@ -20,19 +19,14 @@ constexpr const char* kTooDeep =
 }  // namespace
 
 int CallDepthLimit() {
-    return detail::t_call_depth.limit;
+    return detail::call_depth_limit.Get();
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Binding,
-                                                [] { SetCallDepthLimit(kDefaultCallDepthLimit); }};
-}  // namespace
 
 void SetCallDepthLimit(int limit) {
     if (limit < 1 || limit > kMaxCallDepthLimit)
         throw std::invalid_argument(
             fmt::format("the script call depth limit must be 1 to {}, not {}", kMaxCallDepthLimit, limit));
-    detail::t_call_depth.limit = limit;
+    detail::call_depth_limit.Set(limit);
 }
 
 int CallDepth() {
@@ -44,8 +38,9 @@ int CallDepth() {
 namespace hollin::binding::detail {
 
 namespace {
+// Not per-run state: a message on its way from a catch block to the Lua error raised after it.
 thread_local std::string g_pending_error;
-}
+}  // namespace
 
 namespace {
 /// The error at 1 as "message\nstack traceback:...".
@@ -88,7 +83,7 @@ int TracebackHandler(lua_State* L) {
 
 void ThrowTooDeep() {
     char message[128];
-    std::snprintf(message, sizeof message, kTooDeep, t_call_depth.limit);
+    std::snprintf(message, sizeof message, kTooDeep, call_depth_limit.Get());
     throw ScriptError(message);
 }
 
@@ -118,7 +113,7 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
 
 void CallFromC(lua_State* L, int nargs, int nresults) {
     if (CallTooDeep()) {
-        lua_pushfstring(L, kTooDeep, t_call_depth.limit);
+        lua_pushfstring(L, kTooDeep, call_depth_limit.Get());
         lua_error(L);
     }
     // Protected, so that the level is left on an error too; the error then goes on unchanged.

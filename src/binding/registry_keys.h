@@ -9,6 +9,7 @@
 #include "binding/call_depth.h"
 #include "binding/lua_api.h"
 #include "engine/base/frame_phases.h"
+#include "engine/base/limit_setting.h"
 
 namespace hollin::binding::detail {
 
@@ -74,12 +75,15 @@ class StackRestore {
 int TracebackHandler(lua_State* L);
 
 /// The call depth of this thread (binding/call_depth.h): the script entries from the host running
-/// now, and the limit. Read on every entry, so it is a plain thread-local pair.
+/// now. Read on every entry, so it is a plain thread-local count; it is back to 0 whenever no call
+/// runs, so it is no per-run state.
 struct CallDepthCounter {
     int depth = 0;
-    int limit = kDefaultCallDepthLimit;
 };
 inline thread_local CallDepthCounter t_call_depth;
+/// The limit, per run (a reset brings back the build's).
+inline engine::LimitSetting<int> call_depth_limit{kDefaultCallDepthLimit,
+                                                  engine::ProcessState::Stage::Binding};
 
 /// One level of script calls from the host, for as long as the call runs. The outermost one is the
 /// frame's scripts phase while phases are recorded (engine/base/frame_phases.h).
@@ -97,7 +101,7 @@ class CallDepthLevel {
 };
 /// Whether one more entry would go past the limit.
 inline bool CallTooDeep() {
-    return t_call_depth.depth >= t_call_depth.limit;
+    return t_call_depth.depth >= call_depth_limit.Get();
 }
 /// The ScriptError of an entry refused for its depth.
 [[noreturn]] void ThrowTooDeep();

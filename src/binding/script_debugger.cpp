@@ -27,6 +27,7 @@ namespace hollin::binding {
 
 namespace {
 
+// Not per-run state: the debugger that exists, which sets and clears it itself.
 ScriptDebugger* g_active = nullptr;
 #if defined(HOLLIN_LUAJIT)
 char kInterpretedKey;  // registry: the functions kept out of LuaJIT's compiled code

@@ -10,7 +10,7 @@ struct Observed {
     std::vector<ScriptState*> open;
 };
 
-// Not reset with the process state: it mirrors the states that exist, which tests close themselves.
+// Not per-run state: it mirrors the states and observers that exist, which add and remove themselves.
 Observed& S() {
     static Observed observed;
     return observed;

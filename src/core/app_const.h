@@ -1,9 +1,10 @@
 #pragma once
 // Process-wide application settings and path constants.
 //
-// The mutable settings are plain static variables with the initial values below: boot overwrites
-// several of them (see Main), scripts read and write all of them, and everything else survives a
-// reboot. Main thread only.
+// The mutable settings have the initial values below: boot overwrites several of them (see Main),
+// scripts read and write all of them, and everything else survives a reboot. They are per-run state
+// (a reset of the process state brings back the initial values); each AppConst setting names its
+// place in it, so code reads and writes `AppConst::PatchServer` as a plain variable. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -11,27 +12,53 @@
 
 namespace hollin::core {
 
+/// The settings with their initial values; "boot:" notes what Main sets at every boot.
+struct AppConstSettings {
+    bool DebugMode = true;      // boot: false
+    bool luaDebugMode = true;   // boot: m_LuaBundleMode == DEFAULT
+    bool UpdateMode = true;     // boot: m_UpdateMode != NOT_UPDATE
+    bool EditorUpdate = false;  // boot: m_UpdateMode == MOBILE_AND_EDITOR_UPDATE
+    bool LuaByteMode = true;
+    bool EidtorNotUseBundle = false;  // boot: in the editor and m_BundleMode == DEFAULT
+    std::string UserId;
+    int32_t SocketPort = 10000;
+    std::string SocketAddress;
+    std::string AvatarServer;
+    std::string PatchServer;
+    std::string PatchPath;                      // boot: m_PatchPath
+    std::vector<std::string> PatchIgnorePaths;  // boot: m_PatchIgnorePaths
+    std::string PlatformName = "PC";            // "Android" on Android (update manager)
+    std::string Access_info;                    // boot: the device's unique identifier
+    std::string Channel;                        // set by the platform bridge
+    std::string m_AppStoreID;                   // set by the platform bridge
+    int32_t AssetCacheSize = 1000;
+};
+
 class AppConst {
+  private:
+    /// This run's settings, reset in place, so the names below always refer to them.
+    static AppConstSettings& Settings();
+
   public:
-    // Settings. Initial values; "boot:" notes what Main sets at every boot.
-    static inline bool DebugMode = true;      // boot: false
-    static inline bool luaDebugMode = true;   // boot: m_LuaBundleMode == DEFAULT
-    static inline bool UpdateMode = true;     // boot: m_UpdateMode != NOT_UPDATE
-    static inline bool EditorUpdate = false;  // boot: m_UpdateMode == MOBILE_AND_EDITOR_UPDATE
-    static inline bool LuaByteMode = true;
-    static inline bool EidtorNotUseBundle = false;  // boot: in the editor and m_BundleMode == DEFAULT
-    static inline std::string UserId;
-    static inline int32_t SocketPort = 10000;
-    static inline std::string SocketAddress;
-    static inline std::string AvatarServer;
-    static inline std::string PatchServer;
-    static inline std::string PatchPath;                      // boot: m_PatchPath
-    static inline std::vector<std::string> PatchIgnorePaths;  // boot: m_PatchIgnorePaths
-    static inline std::string PlatformName = "PC";            // "Android" on Android (update manager)
-    static inline std::string Access_info;                    // boot: the device's unique identifier
-    static inline std::string Channel;                        // set by the platform bridge
-    static inline std::string m_AppStoreID;                   // set by the platform bridge
-    static inline int32_t AssetCacheSize = 1000;
+    // Settings.
+    static inline bool& DebugMode = Settings().DebugMode;
+    static inline bool& luaDebugMode = Settings().luaDebugMode;
+    static inline bool& UpdateMode = Settings().UpdateMode;
+    static inline bool& EditorUpdate = Settings().EditorUpdate;
+    static inline bool& LuaByteMode = Settings().LuaByteMode;
+    static inline bool& EidtorNotUseBundle = Settings().EidtorNotUseBundle;
+    static inline std::string& UserId = Settings().UserId;
+    static inline int32_t& SocketPort = Settings().SocketPort;
+    static inline std::string& SocketAddress = Settings().SocketAddress;
+    static inline std::string& AvatarServer = Settings().AvatarServer;
+    static inline std::string& PatchServer = Settings().PatchServer;
+    static inline std::string& PatchPath = Settings().PatchPath;
+    static inline std::vector<std::string>& PatchIgnorePaths = Settings().PatchIgnorePaths;
+    static inline std::string& PlatformName = Settings().PlatformName;
+    static inline std::string& Access_info = Settings().Access_info;
+    static inline std::string& Channel = Settings().Channel;
+    static inline std::string& m_AppStoreID = Settings().m_AppStoreID;
+    static inline int32_t& AssetCacheSize = Settings().AssetCacheSize;
 
     // Constants.
     static constexpr const char* FirstSceneName = "AppEnter";
@@ -58,9 +85,6 @@ class AppConst {
     static std::string lua_folder_path();  // "/Hollin/Lua/share/map/"
     static std::string behaviour_path();   // "/NodeTree/LevelTrigger/"
     static std::string prefab_path();      // "/Prefabs/Actor/Scene"
-
-    /// Every setting back to its initial value (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::core

@@ -5,25 +5,22 @@
 #include "core/noti_const.h"
 #include "core/shutdown_command.h"
 #include "core/startup_command.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
-namespace {
-// The facade and its controller live for the whole process; a fresh process has only what the
-// framework registers itself, not the commands start-up added.
-const engine::ProcessState::Registration kReset{
-    engine::ProcessState::Stage::Core,
-    [] { AppFacade::Instance().RemoveCommand(NotiConst::DISPATCH_MESSAGE); }};
-}  // namespace
-
 AppFacade& AppFacade::Instance() {
-    static const std::unique_ptr<AppFacade> instance = [] {
-        std::unique_ptr<AppFacade> facade(new AppFacade());
-        facade->InitFramework();
-        return facade;
-    }();
-    return *instance;
+    // The facade and its controller live for the whole process (a reboot keeps them); a reset takes
+    // out the command start-up added, so a fresh process has only what the framework registers itself.
+    static engine::ProcessLocal<std::unique_ptr<AppFacade>> instance{
+        engine::ProcessState::Stage::Core,
+        [] {
+            std::unique_ptr<AppFacade> facade(new AppFacade());
+            facade->InitFramework();
+            return facade;
+        },
+        [](std::unique_ptr<AppFacade>& facade) { facade->RemoveCommand(NotiConst::DISPATCH_MESSAGE); }};
+    return **instance;
 }
 
 void AppFacade::InitFramework() {

@@ -13,8 +13,8 @@ void ThrowManagerCast(const std::string& name, const Manager& actual, const std:
 Base::~Base() = default;
 
 AppFacade& Base::facade() {
-    if (!m_Facade) m_Facade = &AppFacade::Instance();
-    return *m_Facade;
+    if (!facade_) facade_ = &AppFacade::Instance();
+    return *facade_;
 }
 
 engine::Ref<Manager> Base::Cached(engine::Ref<Manager>& cache, const char* name) {
@@ -23,16 +23,16 @@ engine::Ref<Manager> Base::Cached(engine::Ref<Manager>& cache, const char* name)
 }
 
 engine::Ref<Manager> Base::LuaMgr() {
-    return Cached(m_LuaMgr, ManagerName::Lua);
+    return Cached(lua_mgr_, ManagerName::Lua);
 }
 engine::Ref<Manager> Base::ResMgr() {
-    return Cached(m_ResMgr, ManagerName::Resource);
+    return Cached(res_mgr_, ManagerName::Resource);
 }
 engine::Ref<Manager> Base::NetMgr() {
-    return Cached(m_NetMgr, ManagerName::Network);
+    return Cached(net_mgr_, ManagerName::Network);
 }
 engine::Ref<Manager> Base::SoundMgr() {
-    return Cached(m_SoundMgr, ManagerName::Sound);
+    return Cached(sound_mgr_, ManagerName::Sound);
 }
 
 void Base::RegisterMessage(IView& view, const std::vector<std::string>& messages) {

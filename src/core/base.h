@@ -77,11 +77,11 @@ class Base : public engine::Component {
   private:
     engine::Ref<Manager> Cached(engine::Ref<Manager>& cache, const char* name);
 
-    AppFacade* m_Facade = nullptr;  // the process-wide facade; never owned
-    engine::Ref<Manager> m_LuaMgr;
-    engine::Ref<Manager> m_ResMgr;
-    engine::Ref<Manager> m_NetMgr;
-    engine::Ref<Manager> m_SoundMgr;
+    AppFacade* facade_ = nullptr;  // the process-wide facade; never owned
+    engine::Ref<Manager> lua_mgr_;
+    engine::Ref<Manager> res_mgr_;
+    engine::Ref<Manager> net_mgr_;
+    engine::Ref<Manager> sound_mgr_;
 };
 
 }  // namespace hollin::core

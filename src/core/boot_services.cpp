@@ -1,22 +1,13 @@
 #include "core/boot_services.h"
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
 BootServices& BootServices::Get() {
-    static BootServices services;
-    return services;
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
-                                                [] { BootServices::Reset(); }};
-}  // namespace
-
-void BootServices::Reset() {
-    Get() = BootServices{};
+    static engine::ProcessLocal<BootServices> services{engine::ProcessState::Stage::Core};
+    return *services;
 }
 
 void BootServices::ReportBootFailure(const std::string& reason) {

@@ -34,8 +34,6 @@ struct BootServices {
 
     /// The process-wide set.
     static BootServices& Get();
-    /// Back to no hooks and empty settings (tests).
-    static void Reset();
 };
 
 }  // namespace hollin::core

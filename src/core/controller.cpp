@@ -6,7 +6,9 @@
 namespace hollin::core {
 
 Controller& Controller::Instance() {
-    // Function-local statics are initialised exactly once, even under concurrent first use.
+    // Function-local statics are initialised exactly once, even under concurrent first use. It lives
+    // for the process, as the facade that owns it does: the facade's reset takes out the command a
+    // run added (app_facade.cpp); views stay known, by references that are empty once they are gone.
     static Controller instance;
     return instance;
 }
@@ -16,48 +18,48 @@ Controller::Controller() {
 }
 
 void Controller::InitializeController() {
-    std::lock_guard lock(m_syncRoot);
-    m_commandMap.clear();
-    m_viewCmdMap.clear();
-    m_viewIndex.clear();
+    std::lock_guard lock(sync_root_);
+    command_map_.clear();
+    view_cmd_map_.clear();
+    view_index_.clear();
 }
 
 void Controller::RegisterCommand(const std::string& message_name, CommandType command_type) {
     if (!command_type)
         throw std::invalid_argument("RegisterCommand: empty command type for \"" + message_name + "\"");
-    std::lock_guard lock(m_syncRoot);
-    m_commandMap.insert_or_assign(message_name, std::move(command_type));
+    std::lock_guard lock(sync_root_);
+    command_map_.insert_or_assign(message_name, std::move(command_type));
 }
 
 bool Controller::HasCommand(const std::string& message_name) const {
-    std::lock_guard lock(m_syncRoot);
-    return m_commandMap.count(message_name) > 0;
+    std::lock_guard lock(sync_root_);
+    return command_map_.count(message_name) > 0;
 }
 
 void Controller::RemoveCommand(const std::string& message_name) {
-    std::lock_guard lock(m_syncRoot);
-    m_commandMap.erase(message_name);
+    std::lock_guard lock(sync_root_);
+    command_map_.erase(message_name);
 }
 
 void Controller::RegisterViewCommand(IView& view, const std::vector<std::string>& command_names) {
-    std::lock_guard lock(m_syncRoot);
-    auto it = m_viewIndex.find(&view);
-    if (it == m_viewIndex.end()) {
-        m_viewIndex.emplace(&view, m_viewCmdMap.size());
-        m_viewCmdMap.push_back(
+    std::lock_guard lock(sync_root_);
+    auto it = view_index_.find(&view);
+    if (it == view_index_.end()) {
+        view_index_.emplace(&view, view_cmd_map_.size());
+        view_cmd_map_.push_back(
             {&view, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(&view)), command_names});
         return;
     }
-    auto& names = m_viewCmdMap[it->second].names;
+    auto& names = view_cmd_map_[it->second].names;
     for (const auto& name : command_names)
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
 void Controller::RemoveViewCommand(IView& view, const std::vector<std::string>& command_names) {
-    std::lock_guard lock(m_syncRoot);
-    auto it = m_viewIndex.find(&view);
-    if (it == m_viewIndex.end()) return;
-    auto& names = m_viewCmdMap[it->second].names;
+    std::lock_guard lock(sync_root_);
+    auto it = view_index_.find(&view);
+    if (it == view_index_.end()) return;
+    auto& names = view_cmd_map_[it->second].names;
     for (const auto& name : command_names)
         if (auto pos = std::find(names.begin(), names.end(), name); pos != names.end()) names.erase(pos);
 }
@@ -70,11 +72,11 @@ void Controller::ExecuteCommand(IMessage& message) {
     };
     std::vector<Listener> listeners;
     {
-        std::lock_guard lock(m_syncRoot);
-        if (auto it = m_commandMap.find(message.Name()); it != m_commandMap.end()) {
+        std::lock_guard lock(sync_root_);
+        if (auto it = command_map_.find(message.Name()); it != command_map_.end()) {
             command = it->second;
         } else {
-            for (const auto& entry : m_viewCmdMap)
+            for (const auto& entry : view_cmd_map_)
                 if (std::find(entry.names.begin(), entry.names.end(), message.Name()) != entry.names.end())
                     listeners.push_back({entry.view, entry.keep_alive});
         }

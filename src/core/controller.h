@@ -57,10 +57,10 @@ class Controller : public IController {
         std::vector<std::string> names;
     };
 
-    mutable std::mutex m_syncRoot;
-    std::unordered_map<std::string, CommandType> m_commandMap;
-    std::vector<ViewEntry> m_viewCmdMap;  // in order of first registration; entries are never removed
-    std::unordered_map<const IView*, size_t> m_viewIndex;
+    mutable std::mutex sync_root_;
+    std::unordered_map<std::string, CommandType> command_map_;
+    std::vector<ViewEntry> view_cmd_map_;  // in order of first registration; entries are never removed
+    std::unordered_map<const IView*, size_t> view_index_;
 };
 
 }  // namespace hollin::core

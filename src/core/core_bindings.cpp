@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "binding/class_registry.h"
@@ -18,7 +19,7 @@
 #define HOLLIN_APPCONST_SETTING(name)         \
     StaticProperty(                           \
         #name, [] { return AppConst::name; }, \
-        [](decltype(AppConst::name) v) { AppConst::name = std::move(v); })
+        [](std::remove_reference_t<decltype(AppConst::name)> v) { AppConst::name = std::move(v); })
 #define HOLLIN_APPCONST_CONSTANT(name) Constant(#name, AppConst::name)
 #define HOLLIN_MAIN_FIELD(name)                      \
     Property(                                        \

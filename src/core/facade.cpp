@@ -4,7 +4,7 @@
 
 #include "core/controller.h"
 #include "core/message.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
@@ -15,25 +15,25 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
-    return registry;
+    static engine::ProcessLocal<Registry> registry{engine::ProcessState::Stage::Core};
+    return *registry;
 }
 }  // namespace
 
 void Facade::InitFramework() {
-    if (!m_controller) m_controller = &Controller::Instance();
+    if (!controller_) controller_ = &Controller::Instance();
 }
 
 void Facade::RegisterCommand(const std::string& command_name, CommandType command_type) {
-    m_controller->RegisterCommand(command_name, std::move(command_type));
+    controller_->RegisterCommand(command_name, std::move(command_type));
 }
 
 void Facade::RemoveCommand(const std::string& command_name) {
-    m_controller->RemoveCommand(command_name);
+    controller_->RemoveCommand(command_name);
 }
 
 bool Facade::HasCommand(const std::string& command_name) const {
-    return m_controller->HasCommand(command_name);
+    return controller_->HasCommand(command_name);
 }
 
 void Facade::RegisterMultiCommand(const CommandType& command_type,
@@ -47,7 +47,7 @@ void Facade::RemoveMultiCommand(const std::vector<std::string>& command_names) {
 
 void Facade::SendMessageCommand(const std::string& message, MessageBody body) {
     Message m(message, std::move(body));
-    m_controller->ExecuteCommand(m);
+    controller_->ExecuteCommand(m);
 }
 
 engine::Ref<engine::SceneObject> Facade::AppGameManager() {
@@ -104,11 +104,6 @@ std::vector<std::string> Facade::ManagerNames() const {
     for (const auto& [name, m] : R().managers) names.push_back(name);
     return names;
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
-                                                [] { Facade::ResetRegistry(); }};
-}  // namespace
 
 void Facade::ResetRegistry() {
     R().managers.clear();

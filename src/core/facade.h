@@ -98,7 +98,7 @@ class Facade {
     Facade() = default;
 
     /// The controller this facade dispatches through; never owned.
-    IController* m_controller = nullptr;
+    IController* controller_ = nullptr;
 
   private:
     static const engine::Ref<Manager>* FindEntry(const std::string& type_name);

@@ -5,14 +5,15 @@
 #include <fmt/format.h>
 
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::core {
 
 namespace {
+/// Computed at the first Get of a run, from the paths of that time.
 std::optional<LuaConst>& Values() {
-    static std::optional<LuaConst> values;
-    return values;
+    static engine::ProcessLocal<std::optional<LuaConst>> values{engine::ProcessState::Stage::Core};
+    return *values;
 }
 }  // namespace
 
@@ -21,20 +22,12 @@ LuaConst& LuaConst::Get() {
     if (!v) {
         LuaConst c;
         const std::string& data = engine::Application::dataPath();
-        c.luaDir = data + "/Hollin/Lua";
-        c.bindingLuaDir = data + "/Hollin/" + kBindingFolder + "/Lua";
-        c.luaResDir = fmt::format("{0}/{1}/Lua", engine::Application::persistentDataPath(), c.osDir);
+        c.lua_dir = data + "/Hollin/Lua";
+        c.binding_lua_dir = data + "/Hollin/" + kBindingFolder + "/Lua";
+        c.lua_res_dir = fmt::format("{0}/{1}/Lua", engine::Application::persistentDataPath(), c.os_dir);
         v = std::move(c);
     }
     return *v;
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core, [] { LuaConst::Reset(); }};
-}  // namespace
-
-void LuaConst::Reset() {
-    Values().reset();
 }
 
 }  // namespace hollin::core

@@ -13,19 +13,17 @@ struct LuaConst {
     static constexpr const char* kBindingFolder = "Binding";
 
     /// Project data path + "/Hollin/Lua".
-    std::string luaDir;
+    std::string lua_dir;
     /// Project data path + "/Hollin/" + kBindingFolder + "/Lua".
-    std::string bindingLuaDir;
-    std::string osDir = "Android";
-    /// "<persistent data path>/<osDir>/Lua".
-    std::string luaResDir;
-    bool openLuaSocket = true;
-    bool openLuaDebugger = false;
+    std::string binding_lua_dir;
+    std::string os_dir = "Android";
+    /// "<persistent data path>/<os_dir>/Lua".
+    std::string lua_res_dir;
+    bool open_lua_socket = true;
+    bool open_lua_debugger = false;
 
-    /// The values, computed on first use.
+    /// The values, computed on first use in a run.
     static LuaConst& Get();
-    /// Recomputes the values on the next Get() (tests).
-    static void Reset();
 };
 
 }  // namespace hollin::core

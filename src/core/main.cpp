@@ -5,11 +5,16 @@
 #include "core/boot_services.h"
 #include "engine/app/application.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene_manager.h"
 
 namespace hollin::core {
+
+MainStatics& Main::Statics() {
+    static engine::ProcessLocal<MainStatics> statics{engine::ProcessState::Stage::Core};
+    return *statics;
+}
 
 void Main::Awake() {
     engine::Application::SetSleepTimeout(-1);
@@ -63,17 +68,6 @@ void Main::RebootGame() {
 
 void Main::RebootFromLua() {
     _is_lua_rebooting = true;
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
-                                                [] { Main::ResetStatics(); }};
-}  // namespace
-
-void Main::ResetStatics() {
-    instace = {};
-    rebooted = false;
-    _is_lua_rebooting = false;
 }
 
 }  // namespace hollin::core

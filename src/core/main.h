@@ -17,10 +17,22 @@
 
 namespace hollin::core {
 
+class Main;
+
+/// Main's class-wide fields, per run (a reset of the process state brings back these values).
+struct MainStatics {
+    engine::Ref<Main> instace;
+    bool rebooted = false;
+    bool _is_lua_rebooting = false;
+};
+
 class Main : public engine::Component {
+  private:
+    static MainStatics& Statics();
+
   public:
     /// The live boot component, set when one is created.
-    static inline engine::Ref<Main> instace;
+    static inline engine::Ref<Main>& instace = Statics().instace;
 
     // Set in the scene.
     BundleMode m_BundleMode = BundleMode::DEFAULT;
@@ -39,9 +51,9 @@ class Main : public engine::Component {
     float start_time = 0;
 
     /// Set by the first reboot and never cleared.
-    static inline bool rebooted = false;
+    static inline bool& rebooted = Statics().rebooted;
     /// A reboot requested by the scripts, served at the boot component's next update.
-    static inline bool _is_lua_rebooting = false;
+    static inline bool& _is_lua_rebooting = Statics()._is_lua_rebooting;
 
     /// start_time + m_LogoShowTime - now, in seconds; negative once the logo time has passed.
     float GetLeftTime() const;
@@ -51,9 +63,6 @@ class Main : public engine::Component {
     static void RebootGame();
     /// Requests a reboot at the boot component's next update, outside the calling script.
     static void RebootFromLua();
-
-    /// The statics back to their initial values (tests).
-    static void ResetStatics();
 
   protected:
     void Awake() override;

@@ -1,5 +1,5 @@
 #include "core/manager_catalog.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <algorithm>
 #include <map>
@@ -16,8 +16,8 @@ struct Catalog {
 };
 
 Catalog& C() {
-    static Catalog catalog;
-    return catalog;
+    static engine::ProcessLocal<Catalog> catalog{engine::ProcessState::Stage::Core};
+    return *catalog;
 }
 
 auto FindEntry(const std::string& name) {
@@ -71,15 +71,6 @@ void ManagerCatalog::SetEnvironmentCheck(std::function<bool()> check) {
 
 bool ManagerCatalog::CheckEnvironment() {
     return !C().environment_check || C().environment_check();
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Core,
-                                                [] { ManagerCatalog::Clear(); }};
-}  // namespace
-
-void ManagerCatalog::Clear() {
-    C() = Catalog{};
 }
 
 }  // namespace hollin::core

@@ -47,9 +47,6 @@ class ManagerCatalog {
     /// The environment check start-up runs first; passes when none is set.
     static void SetEnvironmentCheck(std::function<bool()> check);
     static bool CheckEnvironment();
-
-    /// Empties the catalog (tests; a fresh player).
-    static void Clear();
 };
 
 }  // namespace hollin::core

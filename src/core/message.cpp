@@ -2,19 +2,19 @@
 
 namespace hollin::core {
 
-Message::Message(std::string name) : m_name(std::move(name)) {}
+Message::Message(std::string name) : name_(std::move(name)) {}
 
-Message::Message(std::string name, MessageBody body) : m_name(std::move(name)), m_body(std::move(body)) {}
+Message::Message(std::string name, MessageBody body) : name_(std::move(name)), body_(std::move(body)) {}
 
 Message::Message(std::string name, MessageBody body, std::optional<std::string> type)
-    : m_name(std::move(name)), m_type(std::move(type)), m_body(std::move(body)) {}
+    : name_(std::move(name)), type_(std::move(type)), body_(std::move(body)) {}
 
 std::string Message::ToString() const {
-    std::string text = "Notification Name: " + m_name;
+    std::string text = "Notification Name: " + name_;
     text += "\nBody:";
-    text += m_body.empty() ? std::string("null") : m_body.ToString();
+    text += body_.empty() ? std::string("null") : body_.ToString();
     text += "\nType:";
-    text += m_type ? *m_type : std::string("null");
+    text += type_ ? *type_ : std::string("null");
     return text;
 }
 

@@ -16,16 +16,16 @@ class Message : public IMessage {
 
     /// "Notification Name: <name>\nBody:<body text or null>\nType:<type or null>".
     std::string ToString() const override;
-    const std::string& Name() const override { return m_name; }
-    const MessageBody& Body() const override { return m_body; }
-    void SetBody(MessageBody body) override { m_body = std::move(body); }
-    const std::optional<std::string>& Type() const override { return m_type; }
-    void SetType(std::optional<std::string> type) override { m_type = std::move(type); }
+    const std::string& Name() const override { return name_; }
+    const MessageBody& Body() const override { return body_; }
+    void SetBody(MessageBody body) override { body_ = std::move(body); }
+    const std::optional<std::string>& Type() const override { return type_; }
+    void SetType(std::optional<std::string> type) override { type_ = std::move(type); }
 
   private:
-    const std::string m_name;
-    std::optional<std::string> m_type;
-    MessageBody m_body;
+    const std::string name_;
+    std::optional<std::string> type_;
+    MessageBody body_;
 };
 
 }  // namespace hollin::core

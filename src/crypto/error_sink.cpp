@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/process_local.h"
+
 namespace hollin::crypto {
 namespace {
 
@@ -21,8 +23,11 @@ struct SinkSlot {
 };
 
 SinkSlot& Slot() {
-    static SinkSlot slot;
-    return slot;
+    static engine::ProcessLocal<SinkSlot> slot{engine::ProcessState::Stage::Host, [](SinkSlot& s) {
+                                                   std::lock_guard lock(s.mutex);
+                                                   s.sink = nullptr;
+                                               }};
+    return *slot;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     FramePhases::BeginFrame();
     const Watchdog::FrameScope deadline;
     const World::PassScope pass;
-    auto& t = Time::s_;
+    auto& t = *Time::s_;
     t.frame_count += 1;
     t.unscaled_delta = unscaled_delta;
     t.delta = unscaled_delta * t.time_scale;
@@ -89,23 +89,24 @@ void ReportUnfinishedIo(int64_t frames) {
 int FrameLoop::Run(const LoopOptions& options) {
     // The pause clock, so that a frame held by a debugger is not counted as the next frame's delta.
     using clock = PauseClock;
-    const bool throttled = options.fps > 0;
+    const bool real_time = options.fps > 0 || options.paced_externally;
+    const bool throttled = options.fps > 0 && !options.paced_externally;
     const auto frame_time =
         throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
     auto last = clock::Now();
     auto next_frame = last;
     int64_t frames = 0;
     bool limit_reached = false;
-    PauseClock::Clock::duration frame_time_total{};  // the frames' own time, without the waits between them
+    clock::Clock::duration frame_time_total{};  // the frames' own time, without the waits between them
     while (!Application::quitRequested()) {
         if ((options.max_frames && frames >= *options.max_frames) ||
             (options.max_seconds && Time::unscaledTime() >= *options.max_seconds)) {
             limit_reached = true;
             break;
         }
-        if (throttled) {
+        if (real_time) {
             const auto now = clock::Now();
-            const float delta = frames == 0 ? static_cast<float>(frame_time.count())
+            const float delta = frames == 0 ? (throttled ? static_cast<float>(frame_time.count()) : 1.0f / 60)
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
             RunFrame(delta);
@@ -118,6 +119,7 @@ int FrameLoop::Run(const LoopOptions& options) {
             frame_time_total += clock::Now() - start;
         }
         ++frames;
+        if (options.after_frame) options.after_frame();
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::Clock::duration>(frame_time);
             if (next_frame > clock::Now()) {

@@ -21,6 +21,11 @@ struct LoopOptions {
     /// starting once the I/O sent before it has arrived (bounded by PendingIo's hold limit).
     double fps = 60;
     float simulated_delta = 1.0f / 60.0f;
+    /// Real frame times without waiting between frames: something else paces the loop (a window whose
+    /// presenting waits for the display's vertical sync). Takes precedence over `fps`.
+    bool paced_externally = false;
+    /// Runs after each frame, outside the frame's phases (a window draws and presents the frame here).
+    std::function<void()> after_frame;
     std::optional<int64_t> max_frames;
     /// Limit in unscaled game seconds.
     std::optional<double> max_seconds;

@@ -1,5 +1,5 @@
 #include "net/network_events.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <deque>
 #include <mutex>
@@ -12,9 +12,11 @@ struct Queue {
     std::deque<NetworkEvent> events;  // mEvents; guarded by lock
 };
 
+// A reboot keeps the queue; a reset of the process state empties it.
 Queue& Q() {
-    static Queue queue;
-    return queue;
+    static engine::ProcessLocal<Queue> queue{engine::ProcessState::Stage::Host,
+                                             [](Queue&) { NetworkEvents::Clear(); }};
+    return *queue;
 }
 }  // namespace
 
@@ -46,11 +48,6 @@ std::size_t NetworkEvents::Count() {
     std::lock_guard guard(q.lock);
     return q.events.size();
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { NetworkEvents::Clear(); }};
-}  // namespace
 
 void NetworkEvents::Clear() {
     auto& q = Q();

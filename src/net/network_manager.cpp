@@ -24,8 +24,8 @@ SocketClient& NetworkManager::socket() {
 }
 
 UdpSocketClient& NetworkManager::udp() {
-    if (!m_udpSocketClient) m_udpSocketClient = std::make_unique<UdpSocketClient>();
-    return *m_udpSocketClient;
+    if (!udp_socket_client_) udp_socket_client_ = std::make_unique<UdpSocketClient>();
+    return *udp_socket_client_;
 }
 
 void NetworkManager::Awake() {

@@ -82,7 +82,7 @@ class NetworkManager : public core::Manager {
     void Dispatch(NetworkEvent event);
 
     std::unique_ptr<SocketClient> socket_;
-    std::unique_ptr<UdpSocketClient> m_udpSocketClient;
+    std::unique_ptr<UdpSocketClient> udp_socket_client_;
 };
 
 }  // namespace hollin::net

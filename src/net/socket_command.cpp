@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "net/byte_buffer_object.h"
 #include "net/network_events.h"
 #include "net/protocal.h"
@@ -10,14 +10,10 @@
 
 namespace hollin::net {
 
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { SocketCommand::OnSocketFunc().Release(); }};
-}  // namespace
-
 binding::FunctionRef& SocketCommand::OnSocketFunc() {
-    static binding::FunctionRef func;
-    return func;
+    static engine::ProcessLocal<binding::FunctionRef> func{engine::ProcessState::Stage::Host,
+                                                           [](binding::FunctionRef& f) { f.Release(); }};
+    return *func;
 }
 
 void SocketCommand::Execute(core::IMessage& message) {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "platform/analytics.h"
 #include "platform/services.h"
@@ -22,11 +22,9 @@ struct SdkState {
 };
 
 SdkState& S() {
-    static SdkState state;
-    return state;
+    static engine::ProcessLocal<SdkState> state{engine::ProcessState::Stage::Host};
+    return *state;
 }
-
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host, [] { S() = SdkState{}; }};
 
 void Record(const std::string& event, nlohmann::json fields) {
     Analytics* analytics = Services::Get().analytics;

@@ -22,7 +22,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 
 namespace hollin::platform {
@@ -49,10 +49,8 @@ constexpr int kMaxFrames = 64;
 constexpr size_t kAltStackSize = 256 * 1024;
 
 // Everything the handler touches, prepared by Install. Constant-initialised, so it exists before any
-// signal can arrive.
+// signal can arrive; so it is no ProcessLocal. What a reset must undo is the installation (below).
 struct State {
-    bool installed = false;
-    const void* owner = nullptr;
     char path[PATH_MAX] = {};
     char prefix[256] = {};  // {"kind":"host","app_id":"...",
     size_t prefix_len = 0;
@@ -67,6 +65,18 @@ struct State {
     char trace[48 * 1024] = {};
 };
 State g;
+
+/// Whether the handlers are installed, and by whom: per run, since a reset of the process state
+/// uninstalls them.
+struct Installation {
+    bool installed = false;
+    const void* owner = nullptr;
+};
+Installation& CurrentInstallation() {
+    static engine::ProcessLocal<Installation> installation{engine::ProcessState::Stage::Host,
+                                                           [](Installation&) { FatalSignals::Uninstall(); }};
+    return *installation;
+}
 
 /// Appends into a fixed buffer without allocating; stops short of `limit` rather than overflow.
 struct Out {
@@ -267,9 +277,6 @@ void OnFatalSignal(int number, siginfo_t* info, void*) {
     std::abort();
 }
 
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { FatalSignals::Uninstall(); }};
-
 }  // namespace
 
 bool FatalSignals::Install(const std::filesystem::path& report_file, std::string_view app_id,
@@ -296,7 +303,6 @@ bool FatalSignals::Install(const std::filesystem::path& report_file, std::string
     g.prefix_len = std::strlen(g.prefix);
     g.has_terminate_note = 0;
     g.handling = 0;
-    g.owner = owner;
 
     // The unwinder loads on its first use; that must not happen inside the handler.
     void* warm[2];
@@ -320,12 +326,12 @@ bool FatalSignals::Install(const std::filesystem::path& report_file, std::string
         sigaction(kSignals[i].number, &action, &g.previous[i]);
     }
     g.previous_terminate = std::set_terminate(OnTerminate);
-    g.installed = true;
+    CurrentInstallation() = {true, owner};
     return true;
 }
 
 void FatalSignals::Uninstall(const void* owner) {
-    if (!g.installed || (owner && owner != g.owner)) return;
+    if (!CurrentInstallation().installed || (owner && owner != CurrentInstallation().owner)) return;
     for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i].number, &g.previous[i], nullptr);
     std::set_terminate(g.previous_terminate);
     if (g.alt_stack) {
@@ -337,12 +343,11 @@ void FatalSignals::Uninstall(const void* owner) {
     close(g.pipe_read);
     close(g.pipe_write);
     g.pipe_read = g.pipe_write = -1;
-    g.owner = nullptr;
-    g.installed = false;
+    CurrentInstallation() = {};
 }
 
 bool FatalSignals::Installed() {
-    return g.installed;
+    return CurrentInstallation().installed;
 }
 
 }  // namespace hollin::platform

@@ -8,7 +8,7 @@
 
 #include "core/app_const.h"
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/component_types.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
@@ -25,12 +25,9 @@ struct Relay {
 };
 
 Relay& State() {
-    static Relay relay;
-    return relay;
+    static engine::ProcessLocal<Relay> relay{engine::ProcessState::Stage::Host};
+    return *relay;
 }
-
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { PlatformManager::Reset(); }};
 
 void Note(std::string_view op, const nlohmann::json& fields) {
     if (const RequestLog* store = Services::Get().store) store->Record(op, fields);
@@ -107,9 +104,7 @@ bool PlatformManager::HasCallback() {
 }
 
 void PlatformManager::Reset() {
-    State().callback = {};
-    State().kept.clear();
-    State().receivers.clear();
+    State() = Relay{};
 }
 
 void RegisterPlatformTypes() {

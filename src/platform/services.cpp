@@ -1,18 +1,13 @@
 #include "platform/services.h"
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::platform {
 
 Services& Services::Get() {
-    static Services services;
-    return services;
+    static engine::ProcessLocal<Services> services{engine::ProcessState::Stage::Host};
+    return *services;
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Services::Get() = Services{}; }};
-}  // namespace
 
 ServiceScope::ServiceScope(Analytics& analytics, const RequestLog& store, const RequestLog& notifications) {
     Services& s = Services::Get();

@@ -44,7 +44,7 @@ void AppView::Awake() {
 void AppView::OnMessage(core::IMessage& /*message*/) {}
 
 void AppView::Take(const LoadingMessage& data) {
-    _message = data.message;
+    message_ = data.message;
     percent = data.value;
 }
 
@@ -65,7 +65,7 @@ void AppView::UpdateProgress(const LoadingMessage& data) {
 }
 
 void AppView::Show() {
-    if (loading_text) loading_text->text = _message;
+    if (loading_text) loading_text->text = message_;
     if (loading_img) loading_img->SetValue(percent);
 }
 

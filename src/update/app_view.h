@@ -47,8 +47,8 @@ class AppView : public core::View {
     bool failed = false;
     float percent = 0;
 
-    const std::string& message() const { return _message; }
-    void SetMessage(std::string text) { _message = std::move(text); }
+    const std::string& message() const { return message_; }
+    void SetMessage(std::string text) { message_ = std::move(text); }
 
     void OnMessage(core::IMessage& message) override;
 
@@ -74,7 +74,7 @@ class AppView : public core::View {
     void Show();
     void PlacePanel(const engine::SceneObject& prefab, engine::Transform& parent);
 
-    std::string _message;
+    std::string message_;
 };
 
 /// Registers AppView with the component type registry (the scene sets its fields). Calling it again

@@ -20,7 +20,6 @@
 #include "engine/app/application.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
-#include "engine/base/process_state.h"
 #include "engine/bundles/list_signature.h"
 #include "engine/bundles/resource_list.h"
 #include "engine/scene/isolated_call.h"
@@ -49,12 +48,9 @@ constexpr double kKilobyte = 1024;
 constexpr std::size_t kMaxSignatureBytes = 4096;
 
 // Names the files of the downloads in progress; never reused within a process, so a transfer that
-// outlives its run cannot write to (or remove) the file of a later one.
+// outlives its run cannot write to (or remove) the file of a later one. So it is no per-run state: a
+// reset of the process state leaves it counting.
 std::atomic<std::uint64_t> download_counter{0};
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host, [] {
-                                                    download_counter = 0;
-                                                    HotUpdateSettings::stall_seconds.Reset();
-                                                }};
 
 std::string DownloadFolder(const std::string& data) {
     return data + std::string(kUpdateFolder) + "download/";

@@ -14,7 +14,7 @@ struct HotUpdateSettings {
     /// transfer that keeps receiving, however slowly, is never cut. The transfer library averages
     /// the speed over a few seconds, so a stall that follows a burst of bytes is noticed up to about
     /// 5 s later.
-    static inline engine::LimitSetting<int> stall_seconds{30};
+    static inline engine::LimitSetting<int> stall_seconds{30, engine::ProcessState::Stage::Host};
 };
 
 }  // namespace hollin::update

@@ -6,21 +6,23 @@
 
 #include "binding/value.h"
 #include "core/manager.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "script/util/util.h"
 #include "views/script_calls.h"
 
 namespace hollin::views {
 
+bool& LuaBehaviour::InteractableSwitch() {
+    static engine::ProcessLocal<bool> on{engine::ProcessState::Stage::Host, [] { return true; }};
+    return *on;
+}
+
 namespace {
 
 using binding::FunctionRef;
 using engine::Ref;
 namespace eui = engine::ui;
-
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { LuaBehaviour::interactable = true; }};
 
 template <class T>
 bool Absent(const Ref<T>& target) {
@@ -66,10 +68,10 @@ LuaBehaviour::~LuaBehaviour() = default;
 // ---- Clicks and long presses ----
 
 LongPressInfo& LuaBehaviour::DetectorOf(const Ref<eui::Button>& btn) {
-    for (auto& [button, info] : m_long_press)
+    for (auto& [button, info] : long_press_)
         if (button.raw() == btn.raw() && info) return *info;
-    m_long_press.emplace_back(btn, LongPressInfo::Create(btn));
-    return *m_long_press.back().second;
+    long_press_.emplace_back(btn, LongPressInfo::Create(btn));
+    return *long_press_.back().second;
 }
 
 void LuaBehaviour::AddClick(const Ref<eui::Button>& btn, FunctionRef func, const Ref<engine::AudioClip>& clip,
@@ -217,57 +219,57 @@ void LuaBehaviour::ClearToggleListen(const Ref<eui::Toggle>& toggle) {
 LuaBehaviour::SharedHandle LuaBehaviour::SaveLuafunc(const Ref<engine::Component>& element,
                                                      FunctionRef func) {
     auto handle = std::make_shared<FunctionRef>(std::move(func));
-    for (auto& [key, held] : buttons) {
+    for (auto& [key, held] : buttons_) {
         if (key.raw() != element.raw()) continue;
         held->Release();
         held = handle;
         return handle;
     }
-    buttons.emplace_back(element, handle);
+    buttons_.emplace_back(element, handle);
     return handle;
 }
 
 LuaBehaviour::SharedHandle LuaBehaviour::HandleOf(const engine::Component& element) const {
-    for (const auto& [key, held] : buttons)
+    for (const auto& [key, held] : buttons_)
         if (key.raw() == &element) return held;
     return nullptr;
 }
 
 std::shared_ptr<LongPressInfo> LuaBehaviour::LongPressOf(const eui::Button& btn) const {
-    for (const auto& [button, info] : m_long_press)
+    for (const auto& [button, info] : long_press_)
         if (button.raw() == &btn) return info;
     return nullptr;
 }
 
 void LuaBehaviour::ClearDelegate() {
-    m_long_press.clear();
-    for (auto& [key, held] : buttons) held->Release();
-    buttons.clear();
+    long_press_.clear();
+    for (auto& [key, held] : buttons_) held->Release();
+    buttons_.clear();
 }
 
 // ---- Frames and destruction ----
 
 void LuaBehaviour::Update() {
-    if (m_long_press.empty()) return;
+    if (long_press_.empty()) return;
     const float now = static_cast<float>(engine::Time::time());
     // A detector's function may register or destroy views; the step runs over the detectors of now.
     std::vector<std::shared_ptr<LongPressInfo>> detectors;
-    detectors.reserve(m_long_press.size());
-    for (const auto& entry : m_long_press) detectors.push_back(entry.second);
+    detectors.reserve(long_press_.size());
+    for (const auto& entry : long_press_) detectors.push_back(entry.second);
     for (const auto& d : detectors)
         if (d) d->Update(now);
 }
 
 void LuaBehaviour::OnDestroy() {
     script::Util::ClearMemory();
-    const binding::Value args[] = {m_self ? binding::Value(m_self) : binding::Value()};
+    const binding::Value args[] = {self_ ? binding::Value(self_) : binding::Value()};
     ReportingScriptErrors([&] { script::Util::CallMethod("UIView", "OnDestroy", args); });
-    m_self.Release();
+    self_.Release();
     ClearDelegate();
 }
 
 void LuaBehaviour::OnDestroyed() {
-    m_self.Release();
+    self_.Release();
     ClearDelegate();
     View::OnDestroyed();
 }

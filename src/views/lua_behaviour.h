@@ -2,11 +2,11 @@
 // LuaBehaviour: the component on a script-driven view's root object through which the view's scripts
 // attach their functions to the widgets inside it.
 //
-// Clicks and long presses go through one LongPressInfo per button (m_long_press); raw pointer events
+// Clicks and long presses go through one LongPressInfo per button (long_press_); raw pointer events
 // through the object's ButtonHandler, whose slot a registration replaces; value events (button click,
 // toggle, input field, slider, scroll view, dropdown) through the widget's own event, whose listeners
 // a registration replaces with exactly one. The handles given to value-event registrations are kept in
-// `buttons`, one per widget: registering again for a widget releases the handle held for it. A released
+// `buttons_`, one per widget: registering again for a widget releases the handle held for it. A released
 // handle is empty, and a listener whose handle is empty calls nothing.
 //
 // The process-wide switch `interactable` suspends every click, long-press, pointer and toggle callback
@@ -40,8 +40,11 @@
 namespace hollin::views {
 
 class LuaBehaviour : public core::View {
+    /// The switch's place, per run.
+    static bool& InteractableSwitch();
+
   public:
-    /// A script function handle shared between `buttons` and the listener that calls it, so releasing
+    /// A script function handle shared between `buttons_` and the listener that calls it, so releasing
     /// it there empties it for the listener too.
     using SharedHandle = std::shared_ptr<binding::FunctionRef>;
 
@@ -53,12 +56,13 @@ class LuaBehaviour : public core::View {
     /// Free text that a template may fill; the host does not read it.
     std::string data;
 
-    /// The interaction switch, one for the process: true from the start, never reset by the host.
-    static inline bool interactable = true;
+    /// The interaction switch, one for the process: true from the start, never reset by the host
+    /// (a reset of the process state sets it again).
+    static inline bool& interactable = InteractableSwitch();
 
     /// Stores the script table that stands for this view (handed to "UIView"."OnDestroy").
-    void SetSelf(binding::TableRef self) { m_self = std::move(self); }
-    const binding::TableRef& self() const { return m_self; }
+    void SetSelf(binding::TableRef self) { self_ = std::move(self); }
+    const binding::TableRef& self() const { return self_; }
 
     // ---- Clicks and long presses (the button's detector) ----
     /// Sets the detector's click function and audio source: none with `no_sound`, else the button's
@@ -101,15 +105,15 @@ class LuaBehaviour : public core::View {
     /// Stores `func` as the handle of `element`, first releasing the one held for it; returns it.
     SharedHandle SaveLuafunc(const engine::Ref<engine::Component>& element, binding::FunctionRef func);
     /// Forgets the detectors (their handles stay with them) and releases and forgets every handle of
-    /// `buttons`.
+    /// `buttons_`.
     void ClearDelegate();
 
     /// The detector of a button, or null.
     std::shared_ptr<LongPressInfo> LongPressOf(const engine::ui::Button& btn) const;
-    size_t LongPressCount() const { return m_long_press.size(); }
+    size_t LongPressCount() const { return long_press_.size(); }
     /// The handle stored for a widget, or null.
     SharedHandle HandleOf(const engine::Component& element) const;
-    size_t HandleCount() const { return buttons.size(); }
+    size_t HandleCount() const { return buttons_.size(); }
 
   protected:
     /// Steps every detector.
@@ -131,9 +135,9 @@ class LuaBehaviour : public core::View {
                         binding::FunctionRef func);
 
     // Both in insertion order; keys are compared by identity.
-    std::vector<std::pair<engine::Ref<engine::Component>, SharedHandle>> buttons;
-    std::vector<std::pair<engine::Ref<engine::ui::Button>, std::shared_ptr<LongPressInfo>>> m_long_press;
-    binding::TableRef m_self;
+    std::vector<std::pair<engine::Ref<engine::Component>, SharedHandle>> buttons_;
+    std::vector<std::pair<engine::Ref<engine::ui::Button>, std::shared_ptr<LongPressInfo>>> long_press_;
+    binding::TableRef self_;
 };
 
 }  // namespace hollin::views

@@ -46,11 +46,11 @@ Transform* FindRoot(Ref<Transform>& cache, const char* tag) {
 PanelManager::~PanelManager() = default;
 
 Transform* PanelManager::Parent() {
-    return FindRoot(parent, "GuiCanvas");
+    return FindRoot(parent_, "GuiCanvas");
 }
 
 Transform* PanelManager::Parent3D() {
-    return FindRoot(parent3d, "Gui3D");
+    return FindRoot(parent_3d_, "Gui3D");
 }
 
 bool PanelManager::IsRoot(const Transform* t) {
@@ -128,15 +128,15 @@ void PanelManager::SetPanelActive(const std::string& name, bool isActive) {
 
 void PanelManager::ClosePanel(Transform* trans) {
     if (!trans || !trans->parent()) return;
-    std::erase_if(m_serach_Prefab, [](const auto& entry) { return !entry.second.instance; });
+    std::erase_if(search_prefab_, [](const auto& entry) { return !entry.second.instance; });
     engine::Destroy(Ref<engine::Object>(trans->gameObject()));
 }
 
 // ---- Pools ----
 
 Ref<SceneObject> PanelManager::GetObjectFromCache(const Ref<SceneObject>& prefab) {
-    auto it = m_Reuse_Instantiated.find(prefab.raw());
-    if (!prefab || it == m_Reuse_Instantiated.end() || it->second.idle.empty()) return {};
+    auto it = reuse_instantiated_.find(prefab.raw());
+    if (!prefab || it == reuse_instantiated_.end() || it->second.idle.empty()) return {};
     Ref<SceneObject> go = std::move(it->second.idle.back());
     it->second.idle.pop_back();
     if (go) go->SetActive(true);
@@ -153,7 +153,7 @@ Ref<SceneObject> PanelManager::Create(Transform* panel_parent, const Ref<SceneOb
     if (in_pool) go = GetObjectFromCache(prefab);
     if (!go) {
         go = engine::Instantiate(*prefab);
-        if (in_pool) m_serach_Prefab[go.raw()] = Record{go, prefab};
+        if (in_pool) search_prefab_[go.raw()] = Record{go, prefab};
     }
     Transform& t = placement == Placement::Rect ? *go->rectTransform() : *go->transform();
     t.SetParent(panel_parent, false);
@@ -179,13 +179,13 @@ Ref<SceneObject> PanelManager::CreateFish(Transform* panel_parent, const Ref<Sce
 
 void PanelManager::CollectEffect(const Ref<SceneObject>& go) {
     if (!go) return;
-    auto record = m_serach_Prefab.find(go.raw());
-    if (record == m_serach_Prefab.end() || !record->second.prefab) {
+    auto record = search_prefab_.find(go.raw());
+    if (record == search_prefab_.end() || !record->second.prefab) {
         engine::Destroy(go);
         return;
     }
     const Ref<SceneObject>& prefab = record->second.prefab;
-    Pool& pool = m_Reuse_Instantiated[prefab.raw()];
+    Pool& pool = reuse_instantiated_[prefab.raw()];
     pool.prefab = prefab;
     pool.idle.push_back(go);
     go->transform()->SetParent(nullptr, true);
@@ -202,13 +202,13 @@ void PanelManager::CollectAllChildren(SceneObject* parent_object) {
 }
 
 void PanelManager::ClearAllEffect() {
-    m_Reuse_Instantiated.clear();
-    m_serach_Prefab.clear();
+    reuse_instantiated_.clear();
+    search_prefab_.clear();
 }
 
 int PanelManager::GetCacheCount() const {
     size_t n = 0;
-    for (const auto& [key, pool] : m_Reuse_Instantiated) n += pool.idle.size();
+    for (const auto& [key, pool] : reuse_instantiated_) n += pool.idle.size();
     return static_cast<int>(n);
 }
 

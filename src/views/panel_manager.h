@@ -9,8 +9,8 @@
 // sibling order in steps of 100 (ResetOrder); under another parent a panel takes its depth from its
 // nearest depth-carrying ancestor (UIDepth::SetOrderToParent).
 //
-// Effect pools: per template, a stack of idle instances (m_Reuse_Instantiated), and for each instance
-// made for pooling, its template (m_serach_Prefab). Collected instances become inactive root objects
+// Effect pools: per template, a stack of idle instances (reuse_instantiated_), and for each instance
+// made for pooling, its template (search_prefab_). Collected instances become inactive root objects
 // until reused; ClearAllEffect (every scene switch) forgets both maps without destroying anything. The
 // pools do not guard against duplicates. Objects the engine has destroyed count as absent everywhere.
 //
@@ -101,10 +101,10 @@ class PanelManager : public core::Manager, public assets::EffectPools {
         engine::Ref<engine::SceneObject> prefab;
     };
 
-    engine::Ref<engine::Transform> parent;
-    engine::Ref<engine::Transform> parent3d;
-    std::unordered_map<const engine::SceneObject*, Pool> m_Reuse_Instantiated;
-    std::unordered_map<const engine::SceneObject*, Record> m_serach_Prefab;
+    engine::Ref<engine::Transform> parent_;
+    engine::Ref<engine::Transform> parent_3d_;
+    std::unordered_map<const engine::SceneObject*, Pool> reuse_instantiated_;
+    std::unordered_map<const engine::SceneObject*, Record> search_prefab_;
 };
 
 }  // namespace hollin::views

@@ -9,7 +9,7 @@
 #include "core/app_facade.h"
 #include "core/manager_name.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_document.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -25,17 +25,15 @@ using engine::SceneObject;
 using engine::Vector2;
 namespace eui = engine::ui;
 
-/// The shared text template and the font pieces are measured with, once per process.
+/// The shared text template and the font pieces are measured with, once per run.
 struct SharedTemplate {
     Ref<SceneObject> object;
     engine::AssetRef<engine::Font> font;
 };
 SharedTemplate& Shared() {
-    static SharedTemplate shared;
-    return shared;
+    static engine::ProcessLocal<SharedTemplate> shared{engine::ProcessState::Stage::Host};
+    return *shared;
 }
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Shared() = SharedTemplate{}; }};
 
 eui::FontFamily& MeasuringFamily() {
     if (Ref<engine::Font> f = Shared().font.get()) return eui::Fonts::ForAsset(*f);
@@ -110,7 +108,7 @@ void VantorRichText::Start() {
 }
 
 void VantorRichText::OnDestroyed() {
-    for (RichElementData& e : m_elementList) e.call_back.Release();
+    for (RichElementData& e : element_list_) e.call_back.Release();
     Component::OnDestroyed();
 }
 
@@ -123,7 +121,7 @@ void VantorRichText::AddText(std::string text, engine::Color color, int size, bo
     e.font_size = size;
     e.with_line = with_line;
     e.call_back = std::move(func);
-    m_elementList.push_back(std::move(e));
+    element_list_.push_back(std::move(e));
 }
 
 void VantorRichText::AddRect(SceneObject* obj) {
@@ -140,7 +138,7 @@ void VantorRichText::AddRect(SceneObject* obj) {
 void VantorRichText::AddRect(RectTransform* rect) {
     if (!rect || rect->IsDestroyed())
         throw std::invalid_argument("VantorRichText.AddRect: the rectangle is nil or destroyed");
-    m_elementList.push_back(RichElementData::FromRect(Ref<RectTransform>(rect)));
+    element_list_.push_back(RichElementData::FromRect(Ref<RectTransform>(rect)));
 }
 
 void VantorRichText::DestroyElement(RichElementData& element) {
@@ -152,38 +150,38 @@ void VantorRichText::DestroyElement(RichElementData& element) {
 }
 
 void VantorRichText::Clear() {
-    for (RichElementData& e : m_elementList) DestroyElement(e);
-    m_elementList.clear();
-    line_heights.clear();
-    childs.clear();
-    cur_child.clear();
+    for (RichElementData& e : element_list_) DestroyElement(e);
+    element_list_.clear();
+    line_heights_.clear();
+    children_.clear();
+    cur_line_children_.clear();
 }
 
 // ---- The layout pass ----
 
 void VantorRichText::DrawOrRefresh() {
-    const bool has_text = std::any_of(m_elementList.begin(), m_elementList.end(),
+    const bool has_text = std::any_of(element_list_.begin(), element_list_.end(),
                                       [](const RichElementData& e) { return e.type == RichType::Text; });
     if (has_text && !Shared().object)
         throw std::logic_error(
             "VantorRichText.DrawOrRefresh: the text template has not arrived (call Init first)");
     if (!Rect) throw std::logic_error("VantorRichText.DrawOrRefresh: the container rectangle is not set");
 
-    cur_line_height = 0;
-    line_heights.clear();
-    next_put_pos = {0, 0, 0};
+    cur_line_height_ = 0;
+    line_heights_.clear();
+    next_put_pos_ = {0, 0, 0};
     m_height = 0;
-    childs.clear();
-    cur_child.clear();
+    children_.clear();
+    cur_line_children_.clear();
     std::vector<RichElementData> result;
 
-    if (MaxElement > 0 && m_elementList.size() > static_cast<size_t>(MaxElement)) {
-        const auto drop = static_cast<std::ptrdiff_t>(m_elementList.size() - static_cast<size_t>(MaxElement));
-        for (auto it = m_elementList.begin(); it != m_elementList.begin() + drop; ++it) DestroyElement(*it);
-        m_elementList.erase(m_elementList.begin(), m_elementList.begin() + drop);
+    if (MaxElement > 0 && element_list_.size() > static_cast<size_t>(MaxElement)) {
+        const auto drop = static_cast<std::ptrdiff_t>(element_list_.size() - static_cast<size_t>(MaxElement));
+        for (auto it = element_list_.begin(); it != element_list_.begin() + drop; ++it) DestroyElement(*it);
+        element_list_.erase(element_list_.begin(), element_list_.begin() + drop);
     }
 
-    for (RichElementData& e : m_elementList) {
+    for (RichElementData& e : element_list_) {
         if (e.type == RichType::Rect) {
             if (e.rect) {
                 e.rect->SetAnchorMin({0, 1});
@@ -196,8 +194,8 @@ void VantorRichText::DrawOrRefresh() {
             BreakText(e, result);
         }
     }
-    if (cur_line_height > 0) ChangeLine();
-    m_elementList = std::move(result);
+    if (cur_line_height_ > 0) ChangeLine();
+    element_list_ = std::move(result);
     AdjustPos();
 }
 
@@ -220,7 +218,7 @@ void VantorRichText::BreakText(const RichElementData& element, std::vector<RichE
         const size_t at = i;
         const float adv = static_cast<float>(family.Lookup(eui::NextCodePoint(s, i), size).advance);
         run += adv;
-        if (mVertical && m_width < next_put_pos.x + run) {
+        if (mVertical && m_width < next_put_pos_.x + run) {
             if (at > start) {
                 emit(start, at, run - adv);
                 ChangeLine();
@@ -278,40 +276,40 @@ void VantorRichText::DrawRect(const Ref<RectTransform>& rect) {
     if (!rect) return;
     const engine::Rect r = rect->rect();
     const float w = r.width, hh = r.height;
-    if (mVertical && m_width < next_put_pos.x + w) ChangeLine();
+    if (mVertical && m_width < next_put_pos_.x + w) ChangeLine();
     rect->SetParent(Rect.get(), false);
     rect->SetLocalScale({1, 1, 1});
     rect->SetLocalRotation(engine::Quaternion::Identity());
     rect->SetPivot({0, 1});
     rect->SetAnchorMin({0, 1});
     rect->SetAnchorMax({0, 1});
-    rect->SetAnchoredPosition({next_put_pos.x, next_put_pos.y});
+    rect->SetAnchoredPosition({next_put_pos_.x, next_put_pos_.y});
     rect->SetSizeDelta({w, hh});
-    next_put_pos.x += w;
-    max_width = std::max(max_width, next_put_pos.x);
-    cur_line_height = std::max(cur_line_height, hh);
-    cur_child.push_back(rect);
+    next_put_pos_.x += w;
+    max_width = std::max(max_width, next_put_pos_.x);
+    cur_line_height_ = std::max(cur_line_height_, hh);
+    cur_line_children_.push_back(rect);
 }
 
 void VantorRichText::ChangeLine() {
-    next_put_pos.x = 0;
-    next_put_pos.y -= cur_line_height;
-    m_height += cur_line_height;
-    line_heights.push_back(cur_line_height);
-    cur_line_height = 0;
-    childs.push_back(cur_child);
-    cur_child.clear();
+    next_put_pos_.x = 0;
+    next_put_pos_.y -= cur_line_height_;
+    m_height += cur_line_height_;
+    line_heights_.push_back(cur_line_height_);
+    cur_line_height_ = 0;
+    children_.push_back(cur_line_children_);
+    cur_line_children_.clear();
 }
 
 void VantorRichText::AdjustPos() {
     const Vector2 size = Rect->sizeDelta();
     Rect->SetSizeDelta(mVertical ? Vector2{size.x, m_height} : Vector2{m_width, size.y});
     float above = 0;
-    for (size_t line = 0; line < childs.size() && line < line_heights.size(); ++line) {
-        const float h = line_heights[line];
+    for (size_t line = 0; line < children_.size() && line < line_heights_.size(); ++line) {
+        const float h = line_heights_[line];
         const float centre = above + h / 2;
         float x = 0;
-        for (const Ref<RectTransform>& rect : childs[line]) {
+        for (const Ref<RectTransform>& rect : children_[line]) {
             if (!rect) continue;
             const engine::Rect r = rect->rect();
             rect->SetPivot({0, 0.5f});

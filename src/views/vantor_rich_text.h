@@ -72,9 +72,9 @@ class VantorRichText : public engine::Component {
     float max_width = 0;
 
     // What the last pass produced (read by tests and tools).
-    const std::vector<RichElementData>& elements() const { return m_elementList; }
-    const std::vector<float>& lineHeights() const { return line_heights; }
-    const std::vector<std::vector<engine::Ref<engine::RectTransform>>>& lines() const { return childs; }
+    const std::vector<RichElementData>& elements() const { return element_list_; }
+    const std::vector<float>& lineHeights() const { return line_heights_; }
+    const std::vector<std::vector<engine::Ref<engine::RectTransform>>>& lines() const { return children_; }
 
   protected:
     /// The container and its width (or height) from the own rectangle when none was given.
@@ -95,12 +95,12 @@ class VantorRichText : public engine::Component {
     /// Detaches an element's rectangle at once, lets its function go and destroys its object.
     static void DestroyElement(RichElementData& element);
 
-    std::vector<RichElementData> m_elementList;
-    float cur_line_height = 0;
-    std::vector<float> line_heights;
-    std::vector<std::vector<engine::Ref<engine::RectTransform>>> childs;
-    std::vector<engine::Ref<engine::RectTransform>> cur_child;
-    engine::Vector3 next_put_pos;
+    std::vector<RichElementData> element_list_;
+    float cur_line_height_ = 0;
+    std::vector<float> line_heights_;
+    std::vector<std::vector<engine::Ref<engine::RectTransform>>> children_;
+    std::vector<engine::Ref<engine::RectTransform>> cur_line_children_;
+    engine::Vector3 next_put_pos_;
 };
 
 }  // namespace hollin::views

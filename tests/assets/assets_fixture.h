@@ -144,7 +144,7 @@ class AssetsTest : public hollin::testing::HostFolderTest {
 
     static int CountOf(ResourceManager& rm, const std::string& name) {
         const auto info = rm.GetLoadedAssetBundle(name);
-        return info ? info->m_DependenceCount : -1;
+        return info ? info->dependence_count : -1;
     }
 
     static bool Logged(const engine::LogCapture& log, std::string_view text) { return log.Contains(text); }

@@ -272,7 +272,7 @@ TEST_F(BundleLoaderTest, UnloadingTwiceReleasesTheDependenciesOnce) {
     }
     ASSERT_EQ(CountOf(*rm, "prefabs/a.unity3d"), 2);
     ASSERT_EQ(CountOf(*rm, "sounds/d.unity3d"), 2);
-    const engine::Ref<engine::Bundle> bundle = rm->GetLoadedAssetBundle("prefabs/a.unity3d")->m_AssetBundle;
+    const engine::Ref<engine::Bundle> bundle = rm->GetLoadedAssetBundle("prefabs/a.unity3d")->asset_bundle;
 
     LogCapture log;
     rm->UnloadAssetBundle("prefabs/a");

@@ -21,18 +21,13 @@ using engine::SettingsStore;
 class SoundManagerTest : public AssetsTest {
   protected:
     void SetUp() override {
-        AssetsTest::SetUp();
-        SettingsStore::Open((persistent_ / "settings.db").string());
+        AssetsTest::SetUp();  // the settings store opens in the test's persistent folder
         music_ =
             engine::SceneObject::Find(core::Facade::kRootObjectName)->AddComponent<engine::AudioSource>();
         music_->playOnAwake = false;
         core::AppFacade::Instance().AddManager<SoundManager>(core::ManagerName::Sound);
         sound_ = core::AppFacade::Instance().GetManager<SoundManager>(core::ManagerName::Sound);
         Frame();  // the manager starts and finds its music source
-    }
-    void TearDown() override {
-        SettingsStore::Close();
-        AssetsTest::TearDown();
     }
     /// A built-in clip of `seconds` at `path` (below the packaged folder's Resources).
     void WriteClip(const std::string& path, double seconds = 1) const {

@@ -40,7 +40,7 @@ class ProfilerTest : public BindingTest {
             "function Slow.Quick() return spin(10) end\n";  // 13
         state.DoFile("game/slow.lua");
     }
-    ~ProfilerTest() override { engine::FramePhases::Reset(); }
+    ~ProfilerTest() override { engine::FramePhases::SetRecorder({}); }
 
     std::map<std::string, Duration> by_stack;
     std::map<std::string, Duration> by_leaf;

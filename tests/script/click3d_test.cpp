@@ -25,12 +25,6 @@ using engine::Vector3;
 
 class Click3DTest : public ScriptTest {
   protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        engine::Screen::Reset();
-        engine::LayerMask::Reset();
-    }
-
     static Ref<SceneObject> MakeBox(const std::string& name, Vector3 position, int layer) {
         auto o = SceneObject::Create(name);
         o->transform()->SetPosition(position);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,34 @@ TEST_F(PlayerProjectTest, TheCodeGivenToQuitIsTheExitStatus) {
     const RunResult r = Run("quit_code");
     EXPECT_EQ(r.status, 7) << r.output;
     EXPECT_THAT(r.output, HasSubstr("ticks 3 late 2"));
+}
+
+/// The lines a run of the "random" project printed its draws on, in order.
+std::vector<std::string> DrawLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        for (const char* start : {"shared at boot: ", "shared later: ", "math.random: "})
+            if (line.rfind(start, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(PlayerProjectTest, ASeedRepeatsTheRandomNumbersScriptsDraw) {
+    const fs::path project = ProjectCopy("random");
+    const auto draws = [&](const std::string& options) {
+        const RunResult r = RunAt(project, 100, options);
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::vector<std::string> lines = DrawLines(r.output);
+        EXPECT_EQ(lines.size(), 3u) << r.output;
+        lines.resize(3);
+        return lines;
+    };
+    const std::vector<std::string> seeded = draws("--seed 42");
+    EXPECT_EQ(draws("--seed 42"), seeded) << "the same seed gives the same draws, at boot and later";
+    const std::vector<std::string> other = draws("--seed 4294967295");
+    EXPECT_NE(other[0], seeded[0]) << "another seed gives other draws";
+    EXPECT_NE(other[1], seeded[1]) << "another seed gives other draws";
+    EXPECT_NE(draws("")[0], draws("")[0]) << "without a seed each run draws afresh";
 }
 
 TEST_F(PlayerProjectTest, QuitRefusesCodesThatAnExitStatusCannotHold) {

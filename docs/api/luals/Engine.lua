@@ -192,6 +192,7 @@ Engine.NetworkReachability.ReachableViaLocalAreaNetwork = 2
 ---@class Engine.Application
 ---@field platform integer read-only (on the class)
 ---@field isEditor boolean read-only (on the class)
+---@field isBatchMode boolean read-only (on the class)
 ---@field isMobilePlatform boolean read-only (on the class)
 ---@field streamingAssetsPath string read-only (on the class)
 ---@field persistentDataPath string read-only (on the class)

@@ -1,5 +1,5 @@
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -25,14 +25,15 @@ struct AppState {
     std::string engine_version = "2026.1.0";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int sleep_timeout = -2;
+    bool batch_mode = true;
     bool quit = false;
     int exit_code = 0;
     std::string device_id;
 };
 
 AppState& A() {
-    static AppState s;
-    return s;
+    static ProcessLocal<AppState> s{ProcessState::Stage::Engine, [](AppState&) { Application::Reset(); }};
+    return *s;
 }
 
 std::string Lower(std::string s) {
@@ -121,6 +122,13 @@ void Application::SetInternetReachability(NetworkReachability r) {
     A().reachability = r;
 }
 
+bool Application::isBatchMode() {
+    return A().batch_mode;
+}
+void Application::SetBatchMode(bool batch) {
+    A().batch_mode = batch;
+}
+
 int Application::sleepTimeout() {
     return A().sleep_timeout;
 }
@@ -138,10 +146,6 @@ bool Application::quitRequested() {
 int Application::exitCode() {
     return A().exit_code;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Application::Reset(); }};
-}  // namespace
 
 void Application::Reset() {
     std::string device = A().device_id;

@@ -42,6 +42,9 @@ class Application {
     static void SetInternetReachability(NetworkReachability r);
 
     /// The screen sleep time-out: -1 never sleeps, -2 follows the system setting.
+    /// True headless (the default), false while a window shows the game.
+    static bool isBatchMode();
+    static void SetBatchMode(bool batch);
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
 #include "engine/scene/listener_list.h"
 
@@ -33,17 +33,32 @@ struct EventState {
     int low_memory_raised = 0;
 };
 
+void StopFeeding();
+
 EventState& S() {
-    static EventState s;
-    return s;
+    // Listeners are cleared rather than made afresh: their ids go on rising, so a script listener of
+    // an earlier run that removes itself late never removes a newer one.
+    static ProcessLocal<EventState> s{ProcessState::Stage::Engine, [](EventState& state) {
+                                          StopFeeding();
+                                          state.log_listeners.Clear();
+                                          state.low_memory_listeners.Clear();
+                                          state.advertising_requests.clear();
+                                          state.low_memory_raised = 0;
+                                      }};
+    return *s;
 }
 
 LogQueue& Queue() {
-    static LogQueue q;
-    return q;
+    static ProcessLocal<LogQueue> q{ProcessState::Stage::Engine, [](LogQueue& queue) {
+                                        std::lock_guard lock(queue.mutex);
+                                        queue.lines.clear();
+                                        queue.dropped = 0;
+                                    }};
+    return *q;
 }
 
-// Set on the main thread while log listeners are being told, so what they write is not queued again.
+// Set on the main thread while log listeners are being told, so what they write is not queued again;
+// a scope flag, false between frames, so no per-run state.
 thread_local bool delivering_log = false;
 
 void Enqueue(LogLevel level, std::string_view text) {
@@ -137,18 +152,5 @@ void ApplicationEvents::Deliver() {
         RunIsolated([] { return std::string("an advertising-identifier callback"); },
                     [&] { answer(std::string(), false, std::string()); });
 }
-
-void ApplicationEvents::Reset() {
-    StopFeeding();
-    auto& s = S();
-    s.log_listeners.Clear();
-    s.low_memory_listeners.Clear();
-    s.advertising_requests.clear();
-    s.low_memory_raised = 0;
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { ApplicationEvents::Reset(); }};
-}  // namespace
 
 }  // namespace hollin::engine

@@ -40,8 +40,6 @@ class ApplicationEvents {
 
     /// Tells every listener what happened since the last delivery. Main thread; the frame loop calls it.
     static void Deliver();
-    /// Forgets listeners and everything queued (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/process_state.h"
-
 namespace hollin::engine {
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] {
-                                            QualitySettings::current = {};
-                                            RenderSettings::current = {};
-                                        }};
-}  // namespace
 
 const std::vector<std::string>& QualitySettings::names() {
     static const std::vector<std::string> kNames = {"Very Low", "Low",       "Medium",
@@ -20,7 +11,7 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 
 void QualitySettings::SetQualityLevel(int level) {
-    current.level = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
+    current->level = std::clamp(level, 0, static_cast<int>(names().size()) - 1);
 }
 
 }  // namespace hollin::engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -31,14 +32,15 @@ class QualitySettings {
   public:
     /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".
     static const std::vector<std::string>& names();
-    static int GetQualityLevel() { return current.level; }
+    static int GetQualityLevel() { return current->level; }
     static void SetQualityLevel(int level);
-    static inline QualityValues current;
+    // Reset in place, so the fields scripts are bound to stay where they are.
+    static inline ProcessLocal<QualityValues> current{ProcessState::Stage::Engine};
 };
 
 class RenderSettings {
   public:
-    static inline RenderValues current;
+    static inline ProcessLocal<RenderValues> current{ProcessState::Stage::Engine};
 };
 
 }  // namespace hollin::engine

@@ -8,6 +8,7 @@
 
 #include "engine/app/application.h"
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -21,14 +22,15 @@ struct StmtFinalizer {
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
+// The open database. A reset closes it, so the next use opens the one in the persistent data path
+// of that time (a test's folder, say).
 struct Store {
     Db db;
-    std::string path;
 };
 
 Store& S() {
-    static Store s;
-    return s;
+    static ProcessLocal<Store> s{ProcessState::Stage::Engine};
+    return *s;
 }
 
 void Check(int rc, const char* what) {
@@ -37,8 +39,10 @@ void Check(int rc, const char* what) {
                                  (S().db ? sqlite3_errmsg(S().db.get()) : sqlite3_errstr(rc)));
 }
 
+void Open(const std::string& path);
+
 sqlite3* Db_() {
-    if (!S().db) SettingsStore::Open(Application::persistentDataPath() + "/settings.db");
+    if (!S().db) Open(Application::persistentDataPath() + "/settings.db");
     return S().db.get();
 }
 
@@ -72,10 +76,8 @@ Stmt Get(std::string_view key, Kind kind) {
     Check(sqlite3_bind_int(s.get(), 2, kind), "bind");
     return sqlite3_step(s.get()) == SQLITE_ROW ? std::move(s) : Stmt();
 }
-}  // namespace
 
-void SettingsStore::Open(const std::string& path) {
-    Close();
+void Open(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     sqlite3* raw = nullptr;
@@ -84,7 +86,6 @@ void SettingsStore::Open(const std::string& path) {
     if (rc != SQLITE_OK)
         throw std::runtime_error("settings store: cannot open " + path + ": " + sqlite3_errmsg(raw));
     S().db = std::move(db);
-    S().path = path;
     Check(sqlite3_exec(
               S().db.get(),
               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -92,11 +93,7 @@ void SettingsStore::Open(const std::string& path) {
               nullptr, nullptr, nullptr),
           "create");
 }
-
-void SettingsStore::Close() {
-    S().db.reset();
-    S().path.clear();
-}
+}  // namespace
 
 int SettingsStore::GetInt(std::string_view key, int default_value) {
     Stmt s = Get(key, kInt);

@@ -1,7 +1,8 @@
 #pragma once
 // The persistent settings store: integer, float and text values by key in an SQLite database in the
-// persistent data path ("settings.db"). Every write goes straight to the database, so nothing is lost
-// when the process dies. Main thread only.
+// persistent data path ("settings.db"), opened at first use. Every write goes straight to the database,
+// so nothing is lost when the process dies. It is closed when the process state is reset, so the next
+// use opens the database of the persistent data path of that time. Main thread only.
 
 #include <string>
 #include <string_view>
@@ -21,10 +22,6 @@ class SettingsStore {
     static void DeleteAll();
     /// Writes are already durable; kept for callers that ask for it.
     static void Save() {}
-
-    /// Opens the store at `path` (default: persistentDataPath + "/settings.db", opened on first use).
-    static void Open(const std::string& path);
-    static void Close();
 };
 
 }  // namespace hollin::engine

@@ -7,7 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/base/pause_clock.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -24,8 +24,8 @@ struct WatchdogState {
 };
 
 WatchdogState& S() {
-    static WatchdogState state;
-    return state;
+    static ProcessLocal<WatchdogState> state{ProcessState::Stage::Engine};
+    return *state;
 }
 }  // namespace
 
@@ -88,10 +88,6 @@ void Watchdog::Abandon() {
 const std::optional<std::string>& Watchdog::TripReport() {
     return S().report;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Watchdog::Reset(); }};
-}  // namespace
 
 void Watchdog::Reset() {
     S() = WatchdogState{};

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
 
-#include "engine/audio/wav_pcm.h"
-#include "engine/base/process_state.h"
+#include "engine/audio/clip_decoder.h"
+#include "engine/base/process_local.h"
 #include "engine/bundles/asset_formats.h"
 
 namespace hollin::engine {
@@ -22,14 +22,22 @@ namespace {
 struct MixState {
     bool recording = false;
     std::vector<AudioMix::Segment> segments;
+    int next_segment = 0;
+    /// One decoder per clip that a kept segment plays; a clip that cannot be decoded is named once.
+    struct Decoder {
+        std::unique_ptr<ClipReader> reader;
+        bool told = false;
+    };
+    std::map<const AudioClip*, Decoder> decoders;
+    /// Each live cursor's place, in game time.
+    std::map<int, double> cursors;
+    int next_cursor = 0;
 };
 
 MixState& M() {
-    static MixState state;
-    return state;
+    static ProcessLocal<MixState> state{ProcessState::Stage::Engine};
+    return *state;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { AudioMix::Reset(); }};
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
@@ -37,14 +45,21 @@ constexpr int kBytesPerFrame = kChannels * 2;
 constexpr std::uint64_t kMaxFrames = (0xFFFFFFFFull - (kWavHeaderBytes - 8)) / kBytesPerFrame;
 constexpr std::uint64_t kBlockFrames = 16384;
 
+void CheckRate(int sample_rate) {
+    if (sample_rate < AudioMix::kMinSampleRate || sample_rate > AudioMix::kMaxSampleRate)
+        throw std::invalid_argument(fmt::format("the sample rate must be {} to {} Hz, not {}",
+                                                AudioMix::kMinSampleRate, AudioMix::kMaxSampleRate,
+                                                sample_rate));
+}
+
 /// The first output frame at or after game time `t`.
 std::uint64_t FrameAt(double t, int rate) {
     return t <= 0 ? 0 : static_cast<std::uint64_t>(std::ceil(t * rate));
 }
 
 /// Adds one segment's sound over output frames [first, last) into `block`, which starts at `first`.
-void MixSegment(const AudioMix::Segment& s, const PcmReader& pcm, double end, int rate, std::uint64_t first,
-                std::uint64_t last, std::vector<float>& block) {
+void MixSegment(const AudioMix::Segment& s, ClipReader& pcm, double end, int rate, std::uint64_t first,
+                std::uint64_t last, float* block) {
     if (pcm.frames() == 0) return;
     const auto clip_frames = static_cast<double>(pcm.frames());
     const std::uint64_t from = std::max(first, FrameAt(s.start, rate));
@@ -71,6 +86,18 @@ void MixSegment(const AudioMix::Segment& s, const PcmReader& pcm, double end, in
     }
 }
 
+/// Drops the closed segments every cursor has passed, and the decoders no kept segment needs.
+void DropPassed() {
+    MixState& m = M();
+    if (m.cursors.empty()) return;
+    double passed = m.cursors.begin()->second;
+    for (const auto& [id, at] : m.cursors) passed = std::min(passed, at);
+    std::erase_if(m.segments, [passed](const AudioMix::Segment& s) { return !s.open && s.end <= passed; });
+    std::set<const AudioClip*> used;
+    for (const AudioMix::Segment& s : m.segments) used.insert(s.clip.raw());
+    std::erase_if(m.decoders, [&used](const auto& entry) { return !used.contains(entry.first); });
+}
+
 }  // namespace
 
 void AudioMix::StartRecording() {
@@ -85,17 +112,19 @@ int AudioMix::Open(const Ref<AudioClip>& clip, double start, double offset, doub
                    bool loop) {
     auto& m = M();
     if (!m.recording || !clip || !(gain > 0)) return -1;
-    m.segments.push_back({clip, start, start, offset, rate, gain, loop, true});
-    return static_cast<int>(m.segments.size() - 1);
+    const int id = m.next_segment++;
+    m.segments.push_back({id, clip, start, start, offset, rate, gain, loop, true});
+    return id;
 }
 
 void AudioMix::Close(int id, double end) {
     auto& segments = M().segments;
-    if (id < 0 || static_cast<std::size_t>(id) >= segments.size()) return;
-    Segment& s = segments[static_cast<std::size_t>(id)];
-    if (!s.open) return;
-    s.end = std::max(end, s.start);
-    s.open = false;
+    if (id < 0) return;
+    const auto it = std::lower_bound(segments.begin(), segments.end(), id,
+                                     [](const Segment& s, int wanted) { return s.id < wanted; });
+    if (it == segments.end() || it->id != id || !it->open) return;
+    it->end = std::max(end, it->start);
+    it->open = false;
 }
 
 const std::vector<AudioMix::Segment>& AudioMix::Segments() {
@@ -103,90 +132,127 @@ const std::vector<AudioMix::Segment>& AudioMix::Segments() {
 }
 
 AudioMix::Result AudioMix::Write(const std::filesystem::path& path, double until, int sample_rate) {
-    if (sample_rate < kMinSampleRate || sample_rate > kMaxSampleRate)
-        throw std::invalid_argument(fmt::format("the sample rate must be {} to {} Hz, not {}", kMinSampleRate,
-                                                kMaxSampleRate, sample_rate));
-    if (!(until > 0)) until = 0;
-    const double wanted = std::ceil(until * sample_rate);
-    if (wanted > static_cast<double>(kMaxFrames))
-        throw std::invalid_argument(
-            fmt::format("the run lasted {:.1f} s of game time; a WAV file at {} Hz holds at most {:.1f} s",
-                        until, sample_rate, static_cast<double>(kMaxFrames) / sample_rate));
-    Result result;
-    result.frames = static_cast<std::uint64_t>(wanted);
-
-    // One reader per clip; a clip that cannot be read is named once.
-    const auto& segments = M().segments;
-    std::map<const AudioClip*, std::unique_ptr<PcmReader>> readers;
-    for (const Segment& s : segments) {
-        auto& reader = readers[s.clip.raw()];
-        if (reader) continue;
-        reader = std::make_unique<PcmReader>(*s.clip.raw());
-        if (!reader->ok())
-            result.warnings.push_back(fmt::format("the clip '{}' is silent in the mix: {}",
-                                                  s.clip.raw()->Name(), reader->reason()));
-    }
-    std::vector<std::size_t> order(segments.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return segments[a].start < segments[b].start; });
-    const auto end_of = [&](const Segment& s) { return s.open ? std::max(until, s.start) : s.end; };
-
-    std::filesystem::path temp = path;
-    temp += ".part";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    const auto fail = [&](const char* what) {
-        const std::error_code ec(errno ? errno : EIO, std::generic_category());
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::filesystem::filesystem_error(what, path, ec);
-    };
-    if (!out) fail("cannot write the audio mix");
-    const std::vector<std::uint8_t> header = Pcm16WavHeader(result.frames, kChannels, sample_rate);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-
-    std::vector<float> block(kBlockFrames * kChannels);
-    std::vector<char> bytes(kBlockFrames * kBytesPerFrame);
-    std::vector<std::size_t> active;
-    std::size_t next = 0;
-    for (std::uint64_t first = 0; first < result.frames; first += kBlockFrames) {
-        const std::uint64_t last = std::min(result.frames, first + kBlockFrames);
-        const double t0 = static_cast<double>(first) / sample_rate;
-        const double t1 = static_cast<double>(last) / sample_rate;
-        while (next < order.size() && segments[order[next]].start < t1) active.push_back(order[next++]);
-        std::erase_if(active, [&](std::size_t i) { return end_of(segments[i]) <= t0; });
-        std::fill(block.begin(), block.end(), 0.0f);
-        for (std::size_t i : active) {
-            const Segment& s = segments[i];
-            const PcmReader& pcm = *readers[s.clip.raw()];
-            if (!pcm.ok()) continue;
-            MixSegment(s, pcm, end_of(s), sample_rate, first, last, block);
-        }
-        const std::uint64_t n = (last - first) * kChannels;
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const float v = std::clamp(block[k], -1.0f, 1.0f) * 32768.0f;
-            const auto q = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
-            bytes[2 * k] = static_cast<char>(q & 0xFF);
-            bytes[2 * k + 1] = static_cast<char>((q >> 8) & 0xFF);
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(n * 2));
-        if (!out) fail("cannot write the audio mix");
-    }
-    out.flush();
-    out.close();
-    if (!out) fail("cannot write the audio mix");
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::filesystem::filesystem_error("cannot write the audio mix", path, ec);
-    }
-    return result;
+    MixFile file(path, sample_rate);
+    return file.Finish(until);
 }
 
-void AudioMix::Reset() {
-    M() = MixState{};
+// ---- MixCursor ----
+
+MixCursor::MixCursor(int sample_rate, double from) : rate_(sample_rate), frame_(0), id_(0) {
+    CheckRate(sample_rate);
+    frame_ = FrameAt(from, sample_rate);
+    MixState& m = M();
+    id_ = m.next_cursor++;
+    m.cursors[id_] = static_cast<double>(frame_) / rate_;
+}
+
+MixCursor::~MixCursor() {
+    M().cursors.erase(id_);
+}
+
+std::uint64_t MixCursor::MixUntil(double until, std::vector<float>& out, std::vector<std::string>& warnings) {
+    return MixFrames(FrameAt(until, rate_), out, warnings);
+}
+
+std::uint64_t MixCursor::MixFrames(std::uint64_t last, std::vector<float>& out,
+                                   std::vector<std::string>& warnings) {
+    if (last <= frame_) return 0;
+    MixState& m = M();
+    const std::uint64_t first = frame_;
+    const std::size_t base = out.size();
+    out.resize(base + (last - first) * kChannels, 0.0f);
+    const double t0 = static_cast<double>(first) / rate_, t1 = static_cast<double>(last) / rate_;
+    for (const AudioMix::Segment& s : m.segments) {
+        const double end = s.open ? std::max(t1, s.start) : s.end;
+        if (s.start >= t1 || end <= t0) continue;
+        auto& decoder = m.decoders[s.clip.raw()];
+        if (!decoder.reader) decoder.reader = std::make_unique<ClipReader>(s.clip);
+        if (!decoder.reader->ok()) {
+            if (!decoder.told)
+                warnings.push_back(fmt::format("the clip '{}' is silent in the mix: {}", s.clip.raw()->Name(),
+                                               decoder.reader->reason()));
+            decoder.told = true;
+            continue;
+        }
+        MixSegment(s, *decoder.reader, end, rate_, first, last, out.data() + base);
+    }
+    frame_ = last;
+    m.cursors[id_] = t1;
+    DropPassed();
+    return last - first;
+}
+
+// ---- MixFile ----
+
+namespace {
+[[noreturn]] void FailWriting(const std::filesystem::path& path, const std::filesystem::path& temp) {
+    const std::error_code ec(errno ? errno : EIO, std::generic_category());
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw std::filesystem::filesystem_error("cannot write the audio mix", path, ec);
+}
+}  // namespace
+
+MixFile::MixFile(std::filesystem::path path, int sample_rate, double from)
+    : path_(std::move(path)), cursor_(sample_rate, from) {
+    temp_ = path_;
+    temp_ += ".part";
+    out_.open(temp_, std::ios::binary | std::ios::trunc);
+    if (!out_) FailWriting(path_, temp_);
+    // The sizes are written when the file is finished.
+    const std::vector<std::uint8_t> header = Pcm16WavHeader(0, kChannels, sample_rate);
+    out_.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    if (!out_) FailWriting(path_, temp_);
+}
+
+MixFile::~MixFile() {
+    if (finished_) return;
+    out_.close();
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
+}
+
+void MixFile::Advance(double until) {
+    const int rate = cursor_.sampleRate();
+    const std::uint64_t target = FrameAt(std::max(until, 0.0), rate);
+    if (target > kMaxFrames)
+        throw std::invalid_argument(
+            fmt::format("the run lasted {:.1f} s of game time; a WAV file at {} Hz holds at most {:.1f} s",
+                        until, rate, static_cast<double>(kMaxFrames) / rate));
+    while (cursor_.frame() < target) {
+        const std::uint64_t last = std::min(target, cursor_.frame() + kBlockFrames);
+        block_.clear();
+        const std::uint64_t n = cursor_.MixFrames(last, block_, result_.warnings) * kChannels;
+        bytes_.resize(n * 2);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const float v = std::clamp(block_[k], -1.0f, 1.0f) * 32768.0f;
+            const auto q = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
+            bytes_[2 * k] = static_cast<char>(q & 0xFF);
+            bytes_[2 * k + 1] = static_cast<char>((q >> 8) & 0xFF);
+        }
+        out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        if (!out_) FailWriting(path_, temp_);
+        result_.frames += n / kChannels;
+    }
+}
+
+AudioMix::Result MixFile::Finish(double until) {
+    Advance(until);
+    const std::vector<std::uint8_t> header = Pcm16WavHeader(result_.frames, kChannels, cursor_.sampleRate());
+    out_.seekp(0);
+    out_.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    out_.flush();
+    out_.close();
+    if (!out_) FailWriting(path_, temp_);
+    std::error_code ec;
+    std::filesystem::rename(temp_, path_, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp_, ignored);
+        throw std::filesystem::filesystem_error("cannot write the audio mix", path_, ec);
+    }
+    finished_ = true;
+    return result_;
 }
 
 }  // namespace hollin::engine

@@ -7,14 +7,21 @@
 // game second, times `gain`, wrapping round when it loops. The mix places segments by game time
 // (Time::time(), scaled), so sample n of the file is what sounded at game time n / sample rate.
 //
-// Mixing reads 8- and 16-bit integer PCM clips with one or two channels: mono goes to both output
-// channels, each clip is resampled to the output rate with linear interpolation, the sum is clipped
-// to full scale and written as 16-bit stereo PCM. Clips in other encodings are left silent and named
-// in the result's warnings. The file is written in blocks through a temporary file beside it and
-// renamed into place, so memory stays bounded by a block whatever the run's length. Main thread only.
+// Mixing reads every clip through its decoder (clip_decoder.h: WAV, Ogg Vorbis, MP3, FLAC; long
+// clips stream): mono goes to both output channels, a clip's first two channels are its left and
+// right, each clip is resampled to the output rate with linear interpolation. A clip that cannot be
+// decoded is left silent and named in the warnings.
+//
+// Mixing goes forward in time through cursors (MixCursor): each consumer (the live output of a
+// window, the --audio-out file) mixes from where it stopped up to the game time it has reached, once
+// a frame. A closed segment that every cursor has passed is dropped, with its decoder once no
+// segment plays its clip, so a long session does not grow. The file is written in blocks through a
+// temporary file beside it and renamed into place, its sums clipped to full scale as 16-bit stereo
+// PCM. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +45,15 @@ class AudioMix {
     static void Close(int id, double end);
 
     struct Segment {
+        /// Increasing in the order segments were opened (Open's result).
+        int id = 0;
         Ref<AudioClip> clip;
         double start = 0, end = 0, offset = 0, rate = 1;
         float gain = 1;
         bool loop = false;
         bool open = true;
     };
+    /// The segments not yet dropped, in the order opened.
     static const std::vector<Segment>& Segments();
 
     struct Result {
@@ -56,9 +66,60 @@ class AudioMix {
     /// std::filesystem::filesystem_error (naming the file) when it cannot be written.
     static Result Write(const std::filesystem::path& path, double until,
                         int sample_rate = kDefaultSampleRate);
+};
 
-    /// Stops recording and forgets every segment (tests; a fresh player).
-    static void Reset();
+/// A consumer's place in the mix. While a cursor lives, the segments it has not passed are kept.
+class MixCursor {
+  public:
+    /// Starts at game time `from` (0: the start of the run). Throws std::invalid_argument for a rate
+    /// outside AudioMix::kMinSampleRate..kMaxSampleRate.
+    explicit MixCursor(int sample_rate, double from = 0);
+    ~MixCursor();
+    MixCursor(const MixCursor&) = delete;
+    MixCursor& operator=(const MixCursor&) = delete;
+
+    /// Mixes from where the cursor stands up to game time `until` (nothing when it is not later) and
+    /// appends the interleaved stereo frames to `out`, unclipped. Returns the number of frames. Clips
+    /// that cannot be decoded are named once each in `warnings`.
+    std::uint64_t MixUntil(double until, std::vector<float>& out, std::vector<std::string>& warnings);
+    /// The same up to output frame `last` (exclusive).
+    std::uint64_t MixFrames(std::uint64_t last, std::vector<float>& out, std::vector<std::string>& warnings);
+    /// The output frame the next MixUntil starts at.
+    std::uint64_t frame() const { return frame_; }
+    int sampleRate() const { return rate_; }
+
+  private:
+    int rate_;
+    std::uint64_t frame_;
+    int id_;
+};
+
+/// The --audio-out file written as the run goes: each Advance mixes up to a game time and appends
+/// it; Finish writes the rest, the header's sizes, and renames the file into place.
+class MixFile {
+  public:
+    /// Opens "<path>.part". Throws std::invalid_argument for a bad rate and
+    /// std::filesystem::filesystem_error naming the file when it cannot be written.
+    MixFile(std::filesystem::path path, int sample_rate, double from = 0);
+    /// Without Finish, the partial file is removed.
+    ~MixFile();
+    MixFile(const MixFile&) = delete;
+    MixFile& operator=(const MixFile&) = delete;
+
+    /// Mixes and writes up to game time `until`. Throws as the constructor, and std::invalid_argument
+    /// once the file would pass what a WAV file can hold.
+    void Advance(double until);
+    /// Advances to `until` and closes the file in place. Returns the frames written and warnings.
+    AudioMix::Result Finish(double until);
+
+  private:
+    std::filesystem::path path_, temp_;
+    std::ofstream out_;
+    MixCursor cursor_;
+    AudioMix::Result result_;
+    std::vector<float> block_;
+    std::vector<char> bytes_;
+    bool finished_ = false;
 };
 
 }  // namespace hollin::engine

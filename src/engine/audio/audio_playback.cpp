@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "engine/scene/frame_hooks.h"
 
@@ -18,11 +18,12 @@ struct PlaybackState {
 };
 
 PlaybackState& P() {
-    static PlaybackState state;
-    return state;
+    static ProcessLocal<PlaybackState> state{ProcessState::Stage::Engine, [](PlaybackState& p) {
+                                                 if (p.hook != 0) FrameHooks::Remove(p.hook);
+                                                 p = PlaybackState{};
+                                             }};
+    return *state;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { AudioPlayback::Reset(); }};
 
 }  // namespace
 
@@ -41,12 +42,6 @@ void AudioPlayback::AdvanceAll() {
 
 std::size_t AudioPlayback::TrackedCount() {
     return P().sources.size();
-}
-
-void AudioPlayback::Reset() {
-    auto& p = P();
-    if (p.hook != 0) FrameHooks::Remove(p.hook);
-    p = PlaybackState{};
 }
 
 }  // namespace hollin::engine

@@ -19,8 +19,6 @@ class AudioPlayback {
     static void AdvanceAll();
     /// Sources with a voice (playing or paused).
     static std::size_t TrackedCount();
-    /// Forgets every source and removes the frame hook (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

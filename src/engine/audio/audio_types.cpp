@@ -1,11 +1,13 @@
 #include "engine/audio/audio_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_decoder.h"
 #include "engine/scene/component_types.h"
 
 namespace hollin::engine {
 
 void RegisterAudioTypes() {
+    RegisterClipDecoders();
     DefineComponent<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)

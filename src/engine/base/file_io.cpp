@@ -43,6 +43,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // Not reset with a run: a temporary name is never used twice in one process.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temp = path;
     temp += fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/pause_clock.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -23,8 +23,8 @@ struct PhaseState {
 };
 
 PhaseState& S() {
-    static PhaseState state;
-    return state;
+    static ProcessLocal<PhaseState> state{ProcessState::Stage::Engine};
+    return *state;
 }
 
 /// Charges the time since the last switch to the innermost open phase.
@@ -47,12 +47,14 @@ Duration FrameRecord::Other() const {
 void FramePhases::SetRecorder(Recorder recorder) {
     auto& s = S();
     s.recorder = std::move(recorder);
-    recording_ = static_cast<bool>(s.recorder);
+    *recording_ = static_cast<bool>(s.recorder);
     s.frame = {};
     s.run = {};
     s.frame_start.reset();
     s.switched = PauseClock::Now();
 }
+
+ProcessLocal<bool> FramePhases::recording_{ProcessState::Stage::Engine};
 
 void FramePhases::Scope::Enter(FramePhase phase) {
     auto& s = S();
@@ -69,7 +71,7 @@ void FramePhases::Scope::Leave() {
 }
 
 void FramePhases::BeginFrame() {
-    if (!recording_) return;
+    if (!*recording_) return;
     auto& s = S();
     const TimePoint now = PauseClock::Now();
     Charge(s, now);
@@ -79,7 +81,7 @@ void FramePhases::BeginFrame() {
 }
 
 void FramePhases::EndFrame(std::int64_t frame) {
-    if (!recording_) return;
+    if (!*recording_) return;
     auto& s = S();
     const TimePoint now = PauseClock::Now();
     Charge(s, now);
@@ -119,18 +121,5 @@ const char* FramePhases::Name(FramePhase phase) {
     return "?";
 }
 
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { FramePhases::Reset(); }};
-}  // namespace
-
-void FramePhases::Reset() {
-    auto& s = S();
-    s.recorder = {};
-    recording_ = false;
-    s.open.clear();
-    s.frame = {};
-    s.run = {};
-    s.frame_start.reset();
-}
 
 }  // namespace hollin::engine

@@ -10,13 +10,16 @@
 // for the frame that follows it, and so does its time in that frame's total. Times are read on the pause
 // clock, so a debugger's hold counts for nothing.
 //
-// Off until a recorder is set; while off a Scope costs one test of a flag. Main thread only.
+// Off until a recorder is set (a reset of the run stops it); while off a Scope costs one test of a flag.
+// Main thread only.
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -41,13 +44,13 @@ class FramePhases {
 
     /// Starts recording (an empty recorder stops it). Phases and totals count from here.
     static void SetRecorder(Recorder recorder);
-    static bool Recording() { return recording_; }
+    static bool Recording() { return *recording_; }
 
     /// Marks a phase for as long as it lives.
     class Scope {
       public:
         explicit Scope(FramePhase phase) {
-            if (recording_) Enter(phase);
+            if (*recording_) Enter(phase);
         }
         ~Scope() {
             if (entered_) Leave();
@@ -71,11 +74,9 @@ class FramePhases {
     /// The phase's name in reports: "scripts", "UI layout", "drawing", "I/O waits".
     static const char* Name(FramePhase phase);
 
-    /// Not recording, no scopes (tests; a fresh player).
-    static void Reset();
-
   private:
-    static inline bool recording_ = false;
+    // At class scope, so that Recording() stays inline; nothing reads it during static initialisation.
+    static ProcessLocal<bool> recording_;
 };
 
 }  // namespace hollin::engine

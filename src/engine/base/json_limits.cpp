@@ -1,5 +1,4 @@
 #include "engine/base/json_limits.h"
-#include "engine/base/process_state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,10 +15,6 @@ std::string TooLarge(std::uintmax_t size, std::size_t limit) {
            " bytes)";
 }
 
-}  // namespace
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { JsonLimits::Reset(); }};
 }  // namespace
 
 void JsonLimits::Reset() {

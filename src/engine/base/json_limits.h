@@ -38,7 +38,7 @@ struct JsonLimits {
     static inline LimitSetting<std::size_t> max_depth{128};
     /// Bytes of text.
     static inline LimitSetting<std::size_t> max_bytes{std::size_t{32} << 20};
-    /// Both back to their defaults.
+    /// Both back to their defaults (ResetAll does it too).
     static void Reset();
 };
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/process_local.h"
+
 namespace hollin::engine {
 
 namespace {
@@ -12,13 +14,19 @@ struct LogState {
     std::mutex mutex;  // lines may come from worker threads (a failing transfer, say)
     bool enabled = true;
     Log::Sink sink;
+    // Kept by a reset: each listener belongs to an object that removes it (a capture, the application's
+    // log feed), and ids never repeat, so a late removal never takes a newer listener.
     std::map<int, Log::Sink> listeners;
     int next_id = 1;
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    static ProcessLocal<LogState> state{ProcessState::Stage::Engine, [](LogState& s) {
+                                            std::lock_guard lock(s.mutex);
+                                            s.enabled = true;
+                                            s.sink = {};
+                                        }};
+    return *state;
 }
 
 void DefaultSink(LogLevel level, std::string_view text) {

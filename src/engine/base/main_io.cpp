@@ -15,6 +15,9 @@ struct MainIoState {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard{context->get_executor()};
 };
 
+// Not per-run state: the context serves the process, and a socket of an earlier run may still hold
+// its executor until its owner closes it, so a reset never replaces it. Handlers a closed socket left
+// behind run (cancelled) at the next poll.
 MainIoState& State() {
     static MainIoState state;
     return state;
@@ -35,14 +38,6 @@ void MainIo::RunOneUntil(Clock::time_point deadline) {
 
 void MainIo::Wake() {
     asio::post(*State().context, [] {});
-}
-
-void MainIo::Reset() {
-    auto& s = State();
-    s.guard.reset();
-    s.context->stop();
-    s.context = std::make_unique<asio::io_context>();
-    s.guard.emplace(s.context->get_executor());
 }
 
 }  // namespace hollin::engine

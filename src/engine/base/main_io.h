@@ -29,9 +29,6 @@ class MainIo {
     static void RunOneUntil(Clock::time_point deadline);
     /// Makes a blocked RunOneUntil return. Any thread.
     static void Wake();
-    /// Drops every pending handler and starts a fresh context (tests; a fresh player). Sockets
-    /// opened on the old context must be closed before this.
-    static void Reset();
 };
 
 }  // namespace hollin::engine

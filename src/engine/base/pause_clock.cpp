@@ -3,7 +3,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -16,8 +16,13 @@ struct PauseState {
 };
 
 PauseState& S() {
-    static PauseState state;
-    return state;
+    static ProcessLocal<PauseState> state{ProcessState::Stage::Engine, [](PauseState& s) {
+                                              std::lock_guard lock(s.mutex);
+                                              s.held = {};
+                                              s.since.reset();
+                                              s.depth = 0;
+                                          }};
+    return *state;
 }
 
 /// The time held by `now`; the caller holds the mutex.
@@ -68,16 +73,5 @@ PauseClock::Hold::~Hold() {
     s.since.reset();
 }
 
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { PauseClock::Reset(); }};
-}  // namespace
-
-void PauseClock::Reset() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.held = {};
-    s.since.reset();
-    s.depth = 0;
-}
 
 }  // namespace hollin::engine

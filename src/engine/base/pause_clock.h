@@ -7,7 +7,8 @@
 // clock, so a pause at a breakpoint counts against none of them. Now() is steady_clock::now() minus
 // every hold so far, the one in progress included: during a hold it stands still.
 //
-// Holds begin and end on the main thread; Now() may be read from any thread.
+// Holds begin and end on the main thread; Now() may be read from any thread. A reset of the run
+// (ProcessState) forgets every hold.
 
 #include <chrono>
 
@@ -37,9 +38,6 @@ class PauseClock {
       private:
         bool outermost_ = false;
     };
-
-    /// Nothing held (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

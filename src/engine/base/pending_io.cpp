@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
 #include "engine/base/pause_clock.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -26,8 +26,14 @@ struct PendingState {
 };
 
 PendingState& State() {
-    static PendingState state;
-    return state;
+    // Tokens still open belong to a run that is over; ids go on rising, so a token of that run
+    // closing late never closes a newer one.
+    static ProcessLocal<PendingState> state{ProcessState::Stage::Engine, [](PendingState& s) {
+                                                std::lock_guard lock(s.mutex);
+                                                s.open.clear();
+                                                s.hold_limit = PendingIo::kDefaultHoldLimit;
+                                            }};
+    return *state;
 }
 }  // namespace
 
@@ -110,17 +116,6 @@ std::chrono::milliseconds PendingIo::HoldLimit() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return s.hold_limit;
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { PendingIo::Reset(); }};
-}  // namespace
-
-void PendingIo::Reset() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.open.clear();
-    s.hold_limit = kDefaultHoldLimit;
 }
 
 }  // namespace hollin::engine

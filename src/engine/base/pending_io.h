@@ -65,9 +65,6 @@ class PendingIo {
 
     static void SetHoldLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds HoldLimit();
-
-    /// Forgets every token and restores the default limit (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

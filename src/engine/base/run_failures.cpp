@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
@@ -12,13 +12,12 @@ struct Tally {
     std::string first;
 };
 std::array<Tally, 2>& Tallies() {
-    static std::array<Tally, 2> tallies;
-    return tallies;
+    static ProcessLocal<std::array<Tally, 2>> tallies{ProcessState::Stage::Engine};
+    return *tallies;
 }
 Tally& Of(RunFailures::Kind kind) {
     return Tallies()[static_cast<size_t>(kind)];
 }
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { RunFailures::Reset(); }};
 }  // namespace
 
 void RunFailures::Record(Kind kind, std::string text) {
@@ -38,10 +37,6 @@ bool RunFailures::Any() {
     for (const Tally& t : Tallies())
         if (t.count > 0) return true;
     return false;
-}
-
-void RunFailures::Reset() {
-    Tallies() = {};
 }
 
 }  // namespace hollin::engine

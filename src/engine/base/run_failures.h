@@ -18,7 +18,6 @@ class RunFailures {
     static const std::string& First(Kind kind);
     /// Whether any failure of any kind was recorded.
     static bool Any();
-    static void Reset();
 };
 
 }  // namespace hollin::engine

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/base/process_local.h"
+
 namespace hollin::engine {
 
 namespace detail {
@@ -19,28 +21,30 @@ struct TimeState {
 class Time {
   public:
     /// Scaled seconds since the loop started (the game clock tasks wait on).
-    static double time() { return s_.time; }
-    static double unscaledTime() { return s_.unscaled_time; }
+    static double time() { return s_->time; }
+    static double unscaledTime() { return s_->unscaled_time; }
     /// Scaled seconds of the current frame (the fixed step inside fixed updates).
-    static float deltaTime() { return s_.delta; }
-    static float unscaledDeltaTime() { return s_.unscaled_delta; }
-    static float fixedDeltaTime() { return s_.fixed_delta; }
-    static void SetFixedDeltaTime(float seconds) { s_.fixed_delta = seconds > 0 ? seconds : s_.fixed_delta; }
-    static float timeScale() { return s_.time_scale; }
-    static void SetTimeScale(float scale) { s_.time_scale = scale < 0 ? 0 : scale; }
+    static float deltaTime() { return s_->delta; }
+    static float unscaledDeltaTime() { return s_->unscaled_delta; }
+    static float fixedDeltaTime() { return s_->fixed_delta; }
+    static void SetFixedDeltaTime(float seconds) {
+        s_->fixed_delta = seconds > 0 ? seconds : s_->fixed_delta;
+    }
+    static float timeScale() { return s_->time_scale; }
+    static void SetTimeScale(float scale) { s_->time_scale = scale < 0 ? 0 : scale; }
     /// Frames begun since start; the first frame is 1.
-    static int64_t frameCount() { return s_.frame_count; }
+    static int64_t frameCount() { return s_->frame_count; }
     /// Wall-clock seconds since the process started.
     static double realtimeSinceStartup();
 
     /// Back to the start state (tests, and a fresh loop).
-    static void Reset() { s_ = State{}; }
+    static void Reset() { *s_ = State{}; }
 
   private:
     friend class FrameLoop;
     using State = detail::TimeState;
-    // Defined in time.cpp, so every user of the clock links the file that resets it.
-    static State s_;
+    // At class scope, so the accessors stay inline; nothing reads the clock during static initialisation.
+    static ProcessLocal<State> s_;
 };
 
 }  // namespace hollin::engine

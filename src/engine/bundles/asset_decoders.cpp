@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/base/json_limits.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/bundles/asset_formats.h"
 #include "engine/bundles/asset_json.h"
 #include "engine/bundles/bundle_manifest.h"
@@ -54,8 +54,8 @@ DecoderMap Defaults() {
 }
 
 DecoderMap& Registry() {
-    static DecoderMap registry = Defaults();
-    return registry;
+    static ProcessLocal<DecoderMap> registry{ProcessState::Stage::Engine, &Defaults};
+    return *registry;
 }
 
 }  // namespace
@@ -67,11 +67,6 @@ void AssetDecoders::Register(std::string key, AssetDecoder decoder) {
 void AssetDecoders::Unregister(const std::string& key) {
     Registry().erase(key);
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine,
-                                        [] { AssetDecoders::RestoreDefaults(); }};
-}  // namespace
 
 void AssetDecoders::RestoreDefaults() {
     Registry() = Defaults();

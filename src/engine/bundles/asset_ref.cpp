@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 #include "engine/bundles/bundle.h"
 
 namespace hollin::engine {
@@ -13,8 +14,11 @@ struct Resolvers {
     int next = 1;
 };
 Resolvers& R() {
-    static Resolvers r;
-    return r;
+    // A reset drops every resolver; ids go on rising, so an owner of an earlier run that removes its
+    // resolver late never removes a newer one.
+    static ProcessLocal<Resolvers> r{ProcessState::Stage::Engine,
+                                     [](Resolvers& resolvers) { resolvers.by_id.clear(); }};
+    return *r;
 }
 }  // namespace
 

@@ -28,7 +28,8 @@ std::string_view LastComponent(std::string_view name) {
 }
 
 // Every bundle between construction and unloading. A bundle may be freed on a worker thread (the last
-// reference of a finished request), so the list has its own lock.
+// reference of a finished request), so the list has its own lock. Not per-run state: each bundle
+// adds and removes itself, so a reset has nothing of its own to undo here.
 struct OpenList {
     std::mutex mutex;
     std::vector<Bundle*> bundles;  // guarded by mutex

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/base/process_state.h"
 #include "engine/bundles/zip_archive.h"
 
 namespace hollin::engine {
@@ -15,10 +14,6 @@ std::uint64_t SaturatingMultiplyAdd(std::uint64_t a, std::uint64_t b, std::uint6
     return sum;
 }
 
-}  // namespace
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { BundleLimits::Reset(); }};
 }  // namespace
 
 void BundleLimits::Reset() {

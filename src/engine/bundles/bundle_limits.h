@@ -36,7 +36,7 @@ struct BundleLimits {
     static inline LimitSetting<std::uint64_t> max_ratio{100};
     /// Uncompressed bytes allowed beyond the ratio, whatever the archive's size.
     static constexpr std::uint64_t kRatioAllowance = std::uint64_t{1} << 20;
-    /// All back to their defaults.
+    /// All back to their defaults (ResetAll does it too).
     static void Reset();
 };
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #ifndef HOLLIN_PATCH_PUBLIC_KEYS
 #define HOLLIN_PATCH_PUBLIC_KEYS ""
@@ -70,12 +70,12 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A reset brings back the build's keys.
 std::vector<PublicKey>& Trusted() {
-    static std::vector<PublicKey> keys = ListSigning::ParseKeys(HOLLIN_PATCH_PUBLIC_KEYS);
-    return keys;
+    static ProcessLocal<std::vector<PublicKey>> keys{
+        ProcessState::Stage::Engine, [] { return ListSigning::ParseKeys(HOLLIN_PATCH_PUBLIC_KEYS); }};
+    return *keys;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { ListSigning::Reset(); }};
 
 }  // namespace
 
@@ -85,10 +85,6 @@ const std::vector<PublicKey>& ListSigning::TrustedKeys() {
 
 void ListSigning::SetTrustedKeys(std::vector<PublicKey> keys) {
     Trusted() = std::move(keys);
-}
-
-void ListSigning::Reset() {
-    Trusted() = ParseKeys(HOLLIN_PATCH_PUBLIC_KEYS);
 }
 
 std::vector<PublicKey> ListSigning::ParseKeys(std::string_view text) {

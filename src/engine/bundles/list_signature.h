@@ -48,8 +48,6 @@ class ListSigning {
     static void SetTrustedKeys(std::vector<PublicKey> keys);
     /// Whether lists must carry a good signature.
     static bool Required() { return !TrustedKeys().empty(); }
-    /// Back to the build's keys.
-    static void Reset();
 
     /// Reads keys written as 64 hexadecimal digits each, separated by commas or white space. Throws
     /// SigningError for anything else.

@@ -1,15 +1,8 @@
 #include "engine/bundles/resource_list.h"
-#include "engine/base/process_state.h"
 
 #include <charconv>
 
 namespace hollin::engine {
-
-namespace {
-// The limit is a setting defined in the header; this file reads it, so it resets it.
-const ProcessState::Registration kReset{ProcessState::Stage::Engine,
-                                        [] { ResourceListLimits::max_bytes.Reset(); }};
-}  // namespace
 
 namespace {
 

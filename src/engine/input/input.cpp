@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 
 namespace hollin::engine {
@@ -38,8 +38,8 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    static ProcessLocal<State> s{ProcessState::Stage::Engine, [](State&) { Input::Reset(); }};
+    return *s;
 }
 
 const std::set<std::string, std::less<>>& KeyNames() {
@@ -256,10 +256,6 @@ Vector2 Input::PointerPosition(int pointer) {
     return pointer >= 0 && pointer < kMaxPointers ? S().pointers[static_cast<size_t>(pointer)].position
                                                   : Vector2{};
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Input::Reset(); }};
-}  // namespace
 
 void Input::Reset() {
     auto listener = std::move(S().listener);

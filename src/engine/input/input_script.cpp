@@ -150,6 +150,57 @@ std::vector<ScriptedInput> ParseInputScript(std::string_view text) {
     return out;
 }
 
+std::string FormatInputLine(const ScriptedInput& input) {
+    using K = InputEvent::Kind;
+    const InputEvent& e = input.event;
+    if (input.frame < 1 || input.frame > InputScriptLimits::kMaxFrame)
+        throw InputScriptError(
+            fmt::format("frame {} is outside 1..{}", input.frame, InputScriptLimits::kMaxFrame));
+    nlohmann::ordered_json o;
+    o["frame"] = input.frame;
+    std::string_view name;
+    for (const auto& [n, kind] : Kinds())
+        if (kind.kind == e.kind) name = n;
+    o["event"] = std::string(name);
+    const auto number = [&](const char* key, float v) {
+        if (!(std::fabs(v) <= InputScriptLimits::kMaxCoordinate))
+            throw InputScriptError(
+                fmt::format("\"{}\" {} is outside ±{}", key, v, InputScriptLimits::kMaxCoordinate));
+        o[key] = v;
+    };
+    const bool has_xy = std::isfinite(e.position.x) && std::isfinite(e.position.y);
+    switch (e.kind) {
+        case K::PointerDown:
+        case K::PointerUp:
+        case K::PointerMove:
+        case K::Scroll:
+            if (e.kind == K::Scroll) {
+                number("dy", e.scroll.y);
+                if (e.scroll.x != 0) number("dx", e.scroll.x);
+            }
+            if (has_xy) {
+                number("x", e.position.x);
+                number("y", e.position.y);
+            } else if (e.kind != K::Scroll) {
+                throw InputScriptError("a pointer event needs a finite position");
+            }
+            if (e.pointer != 0) o["pointer"] = e.pointer;
+            if (e.button != 0 && e.kind != K::PointerMove && e.kind != K::Scroll) o["button"] = e.button;
+            break;
+        case K::KeyDown:
+        case K::KeyUp:
+            o["key"] = e.key;
+            break;
+        case K::Text:
+            if (e.text.size() > InputScriptLimits::kMaxTextBytes)
+                throw InputScriptError(
+                    fmt::format("a text event holds at most {} bytes", InputScriptLimits::kMaxTextBytes));
+            o["text"] = e.text;
+            break;
+    }
+    return o.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+}
+
 std::vector<ScriptedInput> LoadInputScript(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

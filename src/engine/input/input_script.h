@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,10 @@ struct InputScriptLimits {
 std::vector<ScriptedInput> ParseInputScript(std::string_view text);
 /// Reads and parses a file; the message names the file. Checks the size before reading.
 std::vector<ScriptedInput> LoadInputScript(const std::filesystem::path& path);
+/// One line of the format (without its line feed) that ParseInputScript reads back as the same event
+/// in the same frame: what a window records of the input it received. A pointer event's position is
+/// written only when it is finite. Throws InputScriptError for what the format cannot hold (a frame,
+/// coordinate or text past the limits).
+std::string FormatInputLine(const ScriptedInput& input);
 
 }  // namespace hollin::engine

@@ -5,6 +5,8 @@
 namespace hollin::engine {
 
 namespace {
+// Not per-run state: the types this program knows describe its code, the same in every run; a
+// registration is idempotent, so a test may register again after a reset.
 std::map<std::string, ComponentType, std::less<>>& Types() {
     static std::map<std::string, ComponentType, std::less<>> types;
     return types;

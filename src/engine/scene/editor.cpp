@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/file_io.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -22,6 +22,8 @@ struct EditorLogState {
     int next_id = 1;
 };
 
+// Not per-run state: each listener belongs to an object that removes it (a capture), so a reset keeps
+// them, as it keeps the engine log's.
 EditorLogState& LogState() {
     static EditorLogState state;
     return state;
@@ -43,8 +45,8 @@ std::string ContextPath(const Object* context) {
 }
 
 std::vector<DebugLine>& RecordedLines() {
-    static std::vector<DebugLine> lines;
-    return lines;
+    static ProcessLocal<std::vector<DebugLine>> lines{ProcessState::Stage::Engine};
+    return *lines;
 }
 
 void DrawTree(SceneObject& o) {
@@ -62,8 +64,9 @@ void DrawTree(SceneObject& o) {
 }
 
 std::filesystem::path& ProjectPathStorage() {
-    static std::filesystem::path path = ".";
-    return path;
+    static ProcessLocal<std::filesystem::path> path{ProcessState::Stage::Engine,
+                                                    [] { return std::filesystem::path("."); }};
+    return *path;
 }
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path, int error) {
@@ -116,10 +119,6 @@ void DebugLines::Draw(Vector3 from, Vector3 to, Color color) {
 const std::vector<DebugLine>& DebugLines::Recorded() {
     return RecordedLines();
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { DebugLines::Clear(); }};
-}  // namespace
 
 void DebugLines::Clear() {
     RecordedLines().clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
 
 namespace hollin::engine {
@@ -21,8 +22,13 @@ struct Hooks {
     int next = 1;
 };
 Hooks& H() {
-    static Hooks h;
-    return h;
+    // A reset drops every hook; ids go on rising, so the owner of a hook of an earlier run that
+    // removes it late never removes a newer one.
+    static ProcessLocal<Hooks> h{ProcessState::Stage::Engine, [](Hooks& hooks) {
+                                     hooks.hooks.clear();
+                                     hooks.running.clear();
+                                 }};
+    return *h;
 }
 }  // namespace
 

@@ -1,5 +1,5 @@
 #include "engine/scene/layers.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <array>
 #include <stdexcept>
@@ -18,8 +18,8 @@ Names BuiltInNames() {
 }
 
 Names& LayerNames() {
-    static Names names = BuiltInNames();
-    return names;
+    static ProcessLocal<Names> names{ProcessState::Stage::Engine, &BuiltInNames};
+    return *names;
 }
 }  // namespace
 
@@ -56,14 +56,6 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount)
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
     LayerNames()[static_cast<size_t>(layer)] = std::move(name);
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { LayerMask::Reset(); }};
-}  // namespace
-
-void LayerMask::Reset() {
-    LayerNames() = BuiltInNames();
 }
 
 }  // namespace hollin::engine

@@ -28,8 +28,6 @@ class LayerMask {
     static std::uint32_t MaskOf(int layer);
     /// Names (or with "" unnames) a layer. Throws std::out_of_range outside 0..31.
     static void SetLayerName(int layer, std::string name);
-    /// Back to the three built-in names (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
 #include "engine/scene/listener_list.h"
 #include "engine/scene/scene_document.h"
@@ -30,8 +30,9 @@ struct SceneState {
 };
 
 SceneState& S() {
-    static SceneState s;
-    return s;
+    static ProcessLocal<SceneState> s{ProcessState::Stage::Engine,
+                                      [](SceneState&) { SceneManager::Reset(); }};
+    return *s;
 }
 
 void LogUnknown(const std::string& name) {
@@ -147,10 +148,6 @@ void SceneManager::ApplyPendingSwitch() {
     Switch(done.name, done.roots);
     if (done.operation) done.operation->Complete();
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SceneManager::Reset(); }};
-}  // namespace
 
 void SceneManager::Reset() {
     DiscardPending();

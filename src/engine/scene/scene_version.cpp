@@ -1,13 +1,8 @@
 #include "engine/scene/scene_version.h"
 
-#include "engine/base/process_state.h"
-
 namespace hollin::engine {
 
-std::uint64_t SceneVersion::version_ = 1;
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SceneVersion::Changed(); }};
-}  // namespace
+ProcessLocal<std::uint64_t> SceneVersion::version_{
+    ProcessState::Stage::Engine, [] { return std::uint64_t{1}; }, [](std::uint64_t& v) { ++v; }};
 
 }  // namespace hollin::engine

@@ -9,16 +9,18 @@
 
 #include <cstdint>
 
+#include "engine/base/process_local.h"
+
 namespace hollin::engine {
 
 class SceneVersion {
   public:
-    static std::uint64_t Current() { return version_; }
-    static void Changed() { ++version_; }
+    static std::uint64_t Current() { return *version_; }
+    static void Changed() { ++*version_; }
 
   private:
-    // Defined in scene_version.cpp, so every user links the file that registers its reset.
-    static std::uint64_t version_;
+    // At class scope, so both stay inline; a reset advances it rather than starting it again.
+    static ProcessLocal<std::uint64_t> version_;
 };
 
 }  // namespace hollin::engine

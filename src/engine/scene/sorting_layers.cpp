@@ -1,5 +1,5 @@
 #include "engine/scene/sorting_layers.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <stdexcept>
 
@@ -11,8 +11,11 @@ struct Layer {
     int id;
 };
 std::vector<Layer>& L() {
-    static std::vector<Layer> layers{{"Default", SortingLayers::kDefaultId}};
-    return layers;
+    static ProcessLocal<std::vector<Layer>> layers{
+        ProcessState::Stage::Engine, [] {
+            return std::vector<Layer>{{"Default", SortingLayers::kDefaultId}};
+        }};
+    return *layers;
 }
 }  // namespace
 
@@ -54,14 +57,6 @@ std::vector<std::string> SortingLayers::Names() {
     std::vector<std::string> out;
     for (const auto& l : L()) out.push_back(l.name);
     return out;
-}
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { SortingLayers::Reset(); }};
-}  // namespace
-
-void SortingLayers::Reset() {
-    L() = {{"Default", kDefaultId}};
 }
 
 }  // namespace hollin::engine

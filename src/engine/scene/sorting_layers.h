@@ -27,8 +27,6 @@ class SortingLayers {
     static int ValueOfId(int id);
     /// The layer names, bottom first.
     static std::vector<std::string> Names();
-    /// Back to "Default" alone (tests; a fresh player).
-    static void Reset();
 };
 
 }  // namespace hollin::engine

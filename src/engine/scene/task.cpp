@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "engine/scene/isolated_call.h"
 
@@ -22,12 +22,12 @@ struct Waiter {
 };
 
 std::vector<Waiter>& FrameWaiters() {
-    static std::vector<Waiter> w;
-    return w;
+    static ProcessLocal<std::vector<Waiter>> w{ProcessState::Stage::Engine};
+    return *w;
 }
 std::vector<Waiter>& EndWaiters() {
-    static std::vector<Waiter> w;
-    return w;
+    static ProcessLocal<std::vector<Waiter>> w{ProcessState::Stage::Engine};
+    return *w;
 }
 
 std::weak_ptr<detail::TaskCore> CoreOf(std::coroutine_handle<Task::promise_type> h) {
@@ -160,10 +160,6 @@ void TaskScheduler::RunEndOfFrameWaits() {
 size_t TaskScheduler::PendingCount() {
     return FrameWaiters().size() + EndWaiters().size();
 }
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { TaskScheduler::Clear(); }};
-}  // namespace
-
 void TaskScheduler::Clear() {
     FrameWaiters().clear();
     EndWaiters().clear();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
 #include "engine/scene/task.h"
 #include "engine/scene/transform.h"
@@ -31,8 +31,8 @@ struct WorldState {
 };
 
 WorldState& W() {
-    static WorldState state;
-    return state;
+    static ProcessLocal<WorldState> state{ProcessState::Stage::Objects, [](WorldState&) { World::Reset(); }};
+    return *state;
 }
 
 /// The subtree in depth-first order, this object first.
@@ -379,10 +379,6 @@ void World::SendApplicationPause(bool paused) {
 size_t World::EnabledComponentCount() {
     return W().enabled_count;
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Objects, [] { World::Reset(); }};
-}  // namespace
 
 void World::Reset() {
     SceneVersion::Changed();

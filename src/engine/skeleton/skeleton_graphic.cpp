@@ -42,7 +42,7 @@ float SkeletonGraphic::preferredHeight() const {
     return d ? d->height() : 0;
 }
 
-void SkeletonGraphic::PaintShape(ui::Painter& painter, const ui::PaintContext& ctx, Vector2 offset,
+void SkeletonGraphic::PaintShape(ui::DrawTarget& painter, const ui::PaintContext& ctx, Vector2 offset,
                                  Color color) const {
     const Rect r{ctx.rect.x + offset.x, ctx.rect.y + offset.y, ctx.rect.width, ctx.rect.height};
     const float line = std::min({kBoxLine, r.width / 2, r.height / 2});

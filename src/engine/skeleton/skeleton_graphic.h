@@ -39,7 +39,7 @@ class SkeletonGraphic : public ui::Graphic {
     float preferredHeight() const override;
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
-    void PaintShape(ui::Painter& painter, const ui::PaintContext& ctx, Vector2 offset,
+    void PaintShape(ui::DrawTarget& painter, const ui::PaintContext& ctx, Vector2 offset,
                     Color color) const override;
 
   protected:

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/app/screen.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/listener_list.h"
 #include "engine/scene/transform.h"
 
@@ -30,11 +30,14 @@ struct CameraState {
 };
 
 CameraState& Cameras() {
-    static CameraState s;
-    return s;
+    // Listeners are cleared rather than made afresh, so their ids never repeat.
+    static ProcessLocal<CameraState> s{ProcessState::Stage::Engine, [](CameraState& state) {
+                                           state.enabled.clear();
+                                           state.pre_render.Clear();
+                                           state.post_render.Clear();
+                                       }};
+    return *s;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Camera::Reset(); }};
 }  // namespace
 
 void Camera::OnEnable() {
@@ -80,13 +83,6 @@ void Camera::RenderAll() {
         s.post_render.Tell([&] { return "a post-render listener of " + DescribeComponent(*camera); },
                            *camera);
     }
-}
-
-void Camera::Reset() {
-    auto& s = Cameras();
-    s.enabled.clear();
-    s.pre_render.Clear();
-    s.post_render.Clear();
 }
 
 Rect Camera::pixelRect() const {

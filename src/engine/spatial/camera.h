@@ -82,8 +82,6 @@ class Camera : public Component {
     static void RemovePostRenderListener(int id);
     /// The frame loop's render step.
     static void RenderAll();
-    /// Forgets the listeners and the cameras (tests; a fresh player).
-    static void Reset();
 
   protected:
     void OnEnable() override;

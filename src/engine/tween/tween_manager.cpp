@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_hooks.h"
@@ -23,11 +23,10 @@ struct DriverState {
 };
 
 DriverState& D() {
-    static DriverState state;
-    return state;
+    static ProcessLocal<DriverState> state{ProcessState::Stage::Engine,
+                                           [](DriverState&) { Tweens::Reset(); }};
+    return *state;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { Tweens::Reset(); }};
 
 const SceneObject* SceneObjectOf(const Object* o) {
     if (!o) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/process_local.h"
 #include "engine/scene/listener_list.h"
 #include "engine/scene/sorting_layers.h"
 #include "engine/scene/transform.h"
@@ -81,8 +82,10 @@ void Canvas::ForceUpdateCanvases() {
 
 namespace {
 ListenerList<>& WillRender() {
-    static ListenerList<> listeners;
-    return listeners;
+    // Cleared rather than made afresh, so listener ids never repeat.
+    static ProcessLocal<ListenerList<>> listeners{ProcessState::Stage::Engine,
+                                                  [](ListenerList<>& list) { list.Clear(); }};
+    return *listeners;
 }
 }  // namespace
 

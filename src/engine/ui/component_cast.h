@@ -15,6 +15,7 @@ T* UiCast(C* c) {
         const std::type_info* type;
         bool is;
     };
+    // Not per-run state: whether a C++ type is a T never changes, so a reset keeps what was learnt.
     static std::vector<Known> known;
     const std::type_info* type = &typeid(*c);
     for (const Known& k : known)

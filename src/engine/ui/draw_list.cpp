@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_version.h"
 #include "engine/scene/sorting_layers.h"
 #include "engine/scene/world.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/component_cast.h"
 #include "engine/ui/graphic.h"
@@ -210,6 +212,69 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), ctx, walk, true);
 }
 
+/// Sprite textures are this many pixels to a world unit.
+constexpr float kSpritePixelsPerUnit = 100;
+
+struct SpriteEntry {
+    const SpriteRenderer* renderer;
+    int layer, order;
+};
+
+void CollectSprites(const SceneObject& o, std::vector<SpriteEntry>& out) {
+    if (!o.activeSelf()) return;
+    for (const auto& s : o.GetComponents<SpriteRenderer>())
+        if (s->enabled() && s->sprite.get())
+            out.push_back({s.get(), SortingLayers::ValueOfName(s->sortingLayerName()), s->sortingOrder()});
+    const Transform* t = o.transform();
+    for (int i = 0; i < t->childCount(); ++i) CollectSprites(*t->GetChild(i)->gameObject(), out);
+}
+
+/// The screen bounds of a sprite as `camera` sees it; false when any corner is behind the camera.
+bool SpriteBounds(const SpriteRenderer& s, const Camera& camera, Rect& out) {
+    const Ref<Texture2D> tex = s.sprite.get();
+    const Transform& t = *s.gameObject()->transform();
+    const float hw = static_cast<float>(tex->width()) / kSpritePixelsPerUnit / 2;
+    const float hh = static_cast<float>(tex->height()) / kSpritePixelsPerUnit / 2;
+    const Vector3 scale = t.lossyScale(), at = t.position();
+    const Quaternion turn = t.rotation();
+    float x0 = kHuge, y0 = kHuge, x1 = -kHuge, y1 = -kHuge;
+    for (const Vector2 c : {Vector2{-hw, -hh}, Vector2{-hw, hh}, Vector2{hw, hh}, Vector2{hw, -hh}}) {
+        const Vector3 screen =
+            camera.WorldToScreenPoint(at + turn * Vector3{c.x * scale.x, c.y * scale.y, 0});
+        if (!(screen.z > 0)) return false;
+        x0 = std::min(x0, screen.x);
+        x1 = std::max(x1, screen.x);
+        y0 = std::min(y0, screen.y);
+        y1 = std::max(y1, screen.y);
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.width > 0 && out.height > 0;
+}
+
+/// The sprites every camera sees, bottom first.
+void AddSprites(std::vector<DrawItem>& out) {
+    std::vector<SpriteEntry> sprites;
+    for (const auto* roots : {&World::SceneRoots(), &World::PersistentRoots()})
+        for (const auto& r : *roots)
+            if (r) CollectSprites(*r, sprites);
+    if (sprites.empty()) return;
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteEntry& a, const SpriteEntry& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    for (const Ref<Camera>& camera : Camera::allCameras()) {
+        const Rect view = camera->pixelRect();
+        for (const SpriteEntry& e : sprites) {
+            const int layer = e.renderer->gameObject()->layer();
+            if (layer < 0 || layer > 63 || !((camera->cullingMask >> layer) & 1)) continue;
+            DrawItem item;
+            item.sprite = e.renderer;
+            if (!SpriteBounds(*e.renderer, *camera, item.rect)) continue;
+            item.clip = view;
+            out.push_back(item);
+        }
+    }
+}
+
 std::vector<DrawItem> Build(Watch* watch) {
     Walk walk;
     walk.watch = watch;
@@ -220,6 +285,7 @@ std::vector<DrawItem> Build(Watch* watch) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
     std::vector<DrawItem> out;
+    AddSprites(out);
     for (auto& b : walk.batches) out.insert(out.end(), b.items.begin(), b.items.end());
     return out;
 }
@@ -231,11 +297,9 @@ struct Cache {
 };
 
 Cache& C() {
-    static Cache cache;
-    return cache;
+    static ProcessLocal<Cache> cache{ProcessState::Stage::Engine};
+    return *cache;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { C() = Cache{}; }};
 
 }  // namespace
 

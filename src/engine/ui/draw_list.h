@@ -7,18 +7,31 @@
 // batches draw in key order, equal keys in the order they were met; inside a batch, graphics draw in
 // tree order, and nested canvases that do not override sorting draw inline. Inactive objects,
 // disabled canvases and disabled graphics are skipped with what is under them (a disabled graphic
-// only itself). Main thread only.
+// only itself).
+//
+// Under the canvases come the sprite renderers that cameras see: camera by camera in increasing
+// depth, each camera's sprites in (sorting layer rank, sorting order) order, equal keys in tree
+// order. A sprite is seen by a camera when it is enabled on an active object whose layer is in the
+// camera's culling mask, has a texture, and lies in front of the camera; it is drawn at its screen
+// bounds (its texture at 100 pixels a world unit, centred on its object, scaled and turned with it),
+// clipped to the camera's pixel rectangle. Sprites never take pointer input. Main thread only.
 
 #include <vector>
 
 #include "engine/base/math.h"
+
+namespace hollin::engine {
+class SpriteRenderer;
+}
 
 namespace hollin::engine::ui {
 
 class Graphic;
 
 struct DrawItem {
+    /// What draws: a canvas graphic, or (graphic null) a sprite renderer seen by a camera.
     const Graphic* graphic = nullptr;
+    const SpriteRenderer* sprite = nullptr;
     /// The graphic's rectangle on the screen.
     Rect rect;
     /// The screen area masks above leave visible (huge when none).
@@ -41,7 +54,8 @@ std::vector<DrawItem> BuildDrawList();
 /// alpha and switches, a graphic's raycastTarget, a mask's showMaskGraphic). So the pointer events of a
 /// frame share one list while nothing moves, and a change made by a handler between two events is
 /// seen by the second. The reference is valid until the next call; the list holds its graphics alive
-/// until it is built again.
+/// until it is built again. Sprite settings (sorting, cameras' projection) do not rebuild it: sprites take
+/// no pointer input, and drawing builds its list afresh.
 const std::vector<DrawItem>& CurrentDrawList();
 
 /// The top-most raycastable graphic's item at a screen point, or null when none is hit.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/process_local.h"
 #include "engine/base/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
@@ -26,8 +27,8 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    static ProcessLocal<State> s{ProcessState::Stage::Engine};
+    return *s;
 }
 
 using namespace ExecuteEvents;

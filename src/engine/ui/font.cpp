@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::engine::ui {
 
 namespace {
 
+// The library serves the process; faces of any run are made from it, so a reset keeps it.
 FT_Library Library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
@@ -138,8 +140,11 @@ struct FontCache {
     std::map<int, std::unique_ptr<FontFamily>> by_asset;  // instance id of the font asset
 };
 FontCache& Cache() {
-    static FontCache c;
-    return c;
+    // A reset forgets the families of the run's font assets. The default faces come from the system's
+    // font files, the same in every run, so they are kept with their glyph caches.
+    static ProcessLocal<FontCache> c{ProcessState::Stage::Engine,
+                                     [](FontCache& cache) { cache.by_asset.clear(); }};
+    return *c;
 }
 
 const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
@@ -195,10 +200,6 @@ FontFamily& Fonts::ForAsset(const Font& font) {
         it = c.by_asset.emplace(font.InstanceId(), std::make_unique<FontFamily>(std::move(faces))).first;
     }
     return *it->second;
-}
-
-void Fonts::Reset() {
-    Cache() = FontCache{};
 }
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {

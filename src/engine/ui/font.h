@@ -81,8 +81,6 @@ class Fonts {
     static FontFamily& ForAsset(const Font& font);
     /// The default font files, in fallback order (for tests that measure with FreeType directly).
     static std::vector<std::filesystem::path> DefaultFiles();
-    /// Forgets every loaded face (tests).
-    static void Reset();
 };
 
 /// Decodes the next code point of UTF-8 text at `i`, advancing `i`; invalid bytes read as U+FFFD.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gradient.h"
@@ -17,8 +18,8 @@ struct DecodedEntry {
     std::unique_ptr<RgbaImage> pixels;
 };
 std::map<int, DecodedEntry>& Decoded() {
-    static std::map<int, DecodedEntry> cache;
-    return cache;
+    static ProcessLocal<std::map<int, DecodedEntry>> cache{ProcessState::Stage::Engine};
+    return *cache;
 }
 
 Color Times(Color a, Color b) {
@@ -41,7 +42,7 @@ Rect KeepAspect(Rect rect, float w, float h) {
     return {rect.x, rect.y + (rect.height - nh) / 2, rect.width, nh};
 }
 
-void PaintTexture(Painter& painter, Rect rect, const Texture2D* tex, Rect uv, Color color, Rect clip) {
+void PaintTexture(DrawTarget& painter, Rect rect, const Texture2D* tex, Rect uv, Color color, Rect clip) {
     const RgbaImage* pixels = tex ? DecodedTexture(*tex) : nullptr;
     if (pixels)
         painter.DrawTexture(rect, *pixels, uv, color, clip);
@@ -65,8 +66,17 @@ const RgbaImage* DecodedTexture(const Texture2D& texture) {
     return it->second.pixels.get();
 }
 
+namespace {
+std::uint64_t g_decoded_epoch = 0;
+}
+
 void ClearDecodedTextures() {
     Decoded().clear();
+    ++g_decoded_epoch;
+}
+
+std::uint64_t DecodedTexturesEpoch() {
+    return g_decoded_epoch;
 }
 
 RectTransform* Graphic::rectTransform() const {
@@ -87,7 +97,7 @@ Color Graphic::Drawn(Color base, float group_alpha) const {
     return c;
 }
 
-void Graphic::Paint(Painter& painter, const PaintContext& ctx) const {
+void Graphic::Paint(DrawTarget& painter, const PaintContext& ctx) const {
     const Color drawn = DrawnColor(ctx.alpha);
     const Gradient* gradient = nullptr;
     if (const SceneObject* o = gameObject()) {
@@ -116,7 +126,7 @@ void Graphic::Paint(Painter& painter, const PaintContext& ctx) const {
     }
     // Overwriting takes the colour's red, green and blue away and lets the ramp's stand in for them.
     const Color base = gradient->overwriteAllColor ? Color{1, 1, 1, color.a} : color;
-    Painter::RampScope ramp(painter, gradient->RampFor(ctx.rect, painter.Bounds()));
+    DrawTarget::RampScope ramp(painter, gradient->RampFor(ctx.rect, painter.Bounds()));
     PaintShape(painter, ctx, {}, Drawn(base, ctx.alpha));
 }
 
@@ -138,7 +148,7 @@ float Image::preferredHeight() const {
     return tex ? static_cast<float>(tex->height()) : 0;
 }
 
-void Image::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
+void Image::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
     Ref<Texture2D> tex = sprite.get();
     Rect rect = Offset(ctx.rect, offset);
     if (preserveAspect && tex)
@@ -186,7 +196,7 @@ float RawImage::preferredHeight() const {
     return tex ? tex->height() * uvRect.height : 0;
 }
 
-void RawImage::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
+void RawImage::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
     Ref<Texture2D> tex = texture.get();
     PaintTexture(painter, Offset(ctx.rect, offset), tex.get(), uvRect, c, ctx.clip);
 }

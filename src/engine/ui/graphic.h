@@ -8,6 +8,7 @@
 // without touching `color`. A graphic with raycastTarget receives pointer input over its rectangle.
 // Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/asset.h"
@@ -15,8 +16,8 @@
 #include "engine/bundles/asset_ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/draw_target.h"
 #include "engine/ui/layout_interfaces.h"
-#include "engine/ui/painter.h"
 
 namespace hollin::engine::ui {
 
@@ -50,10 +51,11 @@ class Graphic : public Component, public ILayoutElement {
 
     /// Draws the graphic's shape in `color`, moved by `offset` pixels (shadows and outlines pass
     /// their own colour and offset).
-    virtual void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const = 0;
+    virtual void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset,
+                            Color color) const = 0;
     /// Draws the effects on the object (shadows, outlines) and then the graphic, coloured by the
     /// object's gradient (gradient.h) if it has one.
-    void Paint(Painter& painter, const PaintContext& ctx) const;
+    void Paint(DrawTarget& painter, const PaintContext& ctx) const;
 
   private:
     /// `base` x tint, alpha x renderAlpha x group alpha.
@@ -87,7 +89,7 @@ class Image : public Graphic {
     float preferredHeight() const override;
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
-    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+    void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 };
 
 class RawImage : public Graphic {
@@ -102,7 +104,7 @@ class RawImage : public Graphic {
     float preferredHeight() const override;
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
-    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+    void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 };
 
 /// A copy of the graphic drawn beneath it, moved by effectDistance.
@@ -126,5 +128,8 @@ class Outline : public Shadow {
 const RgbaImage* DecodedTexture(const Texture2D& texture);
 /// Forgets decoded textures (tests; between snapshots of long runs).
 void ClearDecodedTextures();
+/// Counts the clearings: a decoded texture stays at its address, unchanged, while this holds (what
+/// the GPU renderer keys its uploaded textures by).
+std::uint64_t DecodedTexturesEpoch();
 
 }  // namespace hollin::engine::ui

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/frame_hooks.h"
 #include "engine/ui/snapshot.h"
 
@@ -22,9 +22,14 @@ struct State {
     std::vector<std::string> failures;
 };
 
+void RemoveHook();
+
 State& S() {
-    static State s;
-    return s;
+    static ProcessLocal<State> s{ProcessState::Stage::Engine, [](State& state) {
+                                     RemoveHook();
+                                     state = State{};
+                                 }};
+    return *s;
 }
 
 void DrawQueued() {
@@ -47,8 +52,6 @@ void RemoveHook() {
     if (s.hook) FrameHooks::Remove(s.hook);
     s.hook = 0;
 }
-
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] { ScreenCapture::Reset(); }};
 }  // namespace
 
 bool ScreenCapture::IsPlainPngName(std::string_view name) {

@@ -6,7 +6,7 @@
 #include "engine/app/screen.h"
 #include "engine/base/frame_phases.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/draw_target.h"
 #include "engine/ui/layout_pass.h"
 #include "engine/ui/png_codec.h"
 
@@ -41,10 +41,8 @@ RgbaImage Snapshot::Render(int width, int height) {
     LayoutPass::Run();
     RgbaImage image(width, height, Color{0, 0, 0, 1});
     Painter painter(image);
-    for (const DrawItem& item : BuildDrawList()) {
-        if (!item.visible || item.clip.width <= 0 || item.clip.height <= 0) continue;
-        item.graphic->Paint(painter, PaintContext{item.rect, item.clip, item.alpha});
-    }
+    PainterTarget target(painter);
+    PaintDrawList(target, BuildDrawList());
     return image;
 }
 

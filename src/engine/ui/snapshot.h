@@ -5,8 +5,9 @@
 // are laid out, and every graphic is drawn in drawing order (see draw_list.h) over an opaque black
 // background: rectangles and images (PNG textures decoded, scaled bilinearly), text rasterised
 // with FreeType at the same glyph metrics that layout measures with, shadows and outlines beneath
-// their graphics, masks clipping what lies under them, canvas-group alpha fading. Rotated rectangles
-// draw as their screen bounds. Renderers outside canvases (sprites, meshes, particles) are not drawn.
+// their graphics, masks clipping what lies under them, canvas-group alpha fading, and under the
+// canvases the sprites that cameras see. Rotated rectangles draw as their screen bounds. Meshes and
+// particles are not drawn.
 // Main thread only.
 
 #include <filesystem>

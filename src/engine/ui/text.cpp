@@ -130,7 +130,7 @@ float Text::preferredHeight() const {
     return static_cast<float>(CachedLines(width).size()) * LineHeight();
 }
 
-void Text::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
+void Text::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color c) const {
     if (text.empty() || c.a <= 0) return;
     FontFamily& fam = family();
     const Rect rect{ctx.rect.x + offset.x, ctx.rect.y + offset.y, ctx.rect.width, ctx.rect.height};

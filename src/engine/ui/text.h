@@ -65,7 +65,7 @@ class Text : public Graphic {
     float preferredHeight() const override;
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
-    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+    void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 
   private:
     struct Cache {

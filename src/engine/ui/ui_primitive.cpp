@@ -2,7 +2,8 @@
 
 namespace hollin::engine::ui {
 
-void UIPrimitive::PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const {
+void UIPrimitive::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset,
+                             Color color) const {
     if (!(color.a > 0)) return;
     const Rect moved{ctx.rect.x + offset.x, ctx.rect.y + offset.y, ctx.rect.width, ctx.rect.height};
     Ref<Texture2D> tex = sprite.get();

@@ -24,7 +24,7 @@ class UIPrimitive : public Graphic {
     /// The shape's convex polygons for the graphic drawn in `rect` (screen pixels, y up).
     virtual std::vector<Polygon> Polygons(Rect rect) const = 0;
 
-    void PaintShape(Painter& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
+    void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 };
 
 }  // namespace hollin::engine::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/input/input.h"
 #include "engine/scene/frame_hooks.h"
 #include "engine/ui/canvas.h"
@@ -11,25 +11,29 @@
 namespace hollin::engine::ui {
 
 namespace {
-int g_hook = 0;
+/// The frame hook's id while the toolkit is installed; a reset uninstalls it.
+int& Hook() {
+    static ProcessLocal<int> hook{ProcessState::Stage::Engine, [](int&) { UiSystem::Uninstall(); }};
+    return *hook;
 }
+}  // namespace
 
 void UiSystem::Install() {
     RegisterUiTypes();
-    if (g_hook) return;
+    if (Hook()) return;
     Input::SetEventListener([](const InputEvent& e) { EventSystem::Process(e); });
-    g_hook = FrameHooks::Add([] { BeginFrame(); });
+    Hook() = FrameHooks::Add([] { BeginFrame(); });
 }
 
 void UiSystem::Uninstall() {
-    if (!g_hook) return;
-    FrameHooks::Remove(g_hook);
-    g_hook = 0;
+    if (!Hook()) return;
+    FrameHooks::Remove(Hook());
+    Hook() = 0;
     Input::SetEventListener({});
 }
 
 bool UiSystem::Installed() {
-    return g_hook != 0;
+    return Hook() != 0;
 }
 
 void UiSystem::BeginFrame() {
@@ -37,13 +41,6 @@ void UiSystem::BeginFrame() {
     LayoutPass::Run();
     Input::BeginFrame();
 }
-
-namespace {
-const ProcessState::Registration kReset{ProcessState::Stage::Engine, [] {
-                                            UiSystem::Uninstall();
-                                            UiSystem::Reset();
-                                        }};
-}  // namespace
 
 void UiSystem::Reset() {
     EventSystem::Reset();

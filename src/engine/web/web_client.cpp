@@ -20,6 +20,7 @@
 #include "engine/base/main_io.h"
 #include "engine/base/md5.h"
 #include "engine/base/pending_io.h"
+#include "engine/base/process_local.h"
 #include "engine/web/web_request.h"
 
 namespace hollin::engine {
@@ -525,8 +526,13 @@ struct ClientState {
 };
 
 ClientState& State() {
-    static ClientState state;
-    return state;
+    // A reset shuts the worker down as Shutdown does (what is still running completes as aborted and
+    // its handlers run) and lifts the cap; the next request starts a new worker.
+    static ProcessLocal<ClientState> state{ProcessState::Stage::Engine, [](ClientState& s) {
+                                               WebClient::Shutdown();
+                                               s.max_host_connections = 0;
+                                           }};
+    return *state;
 }
 
 Worker& EnsureWorker() {

@@ -2,17 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/base/process_state.h"
 #include "engine/scene/isolated_call.h"
 #include "engine/web/web_client.h"
 
 namespace hollin::engine {
-
-namespace {
-// The limit is a setting defined in the header; requests read it here, so this file resets it.
-const ProcessState::Registration kReset{ProcessState::Stage::Engine,
-                                        [] { WebLimits::max_body_bytes.Reset(); }};
-}  // namespace
 
 Ref<WebRequest> WebRequest::Get(std::string url) {
     return MakeRef<WebRequest>(std::move(url));

@@ -64,6 +64,7 @@ void RegisterAppFaces(ClassRegistry& r) {
     r.StaticClass("Application")
         .StaticProperty("platform", [] { return Application::platform(); })
         .StaticProperty("isEditor", [] { return Application::isEditor(); })
+        .StaticProperty("isBatchMode", [] { return Application::isBatchMode(); })
         .StaticProperty("isMobilePlatform", [] { return Application::isMobilePlatform(); })
         .StaticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
         .StaticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
@@ -170,7 +171,7 @@ void RegisterAppFaces(ClassRegistry& r) {
         .Static("GetQualityLevel", [] { return QualitySettings::GetQualityLevel(); })
         .Static("SetQualityLevel",
                 [](int level, std::optional<bool>) { QualitySettings::SetQualityLevel(level); });
-    auto& q = QualitySettings::current;
+    auto& q = *QualitySettings::current;
     StaticField(quality, "vSyncCount", &q.vSyncCount);
     StaticField(quality, "antiAliasing", &q.antiAliasing);
     StaticField(quality, "shadowDistance", &q.shadowDistance);
@@ -178,7 +179,7 @@ void RegisterAppFaces(ClassRegistry& r) {
     StaticField(quality, "masterTextureLimit", &q.masterTextureLimit);
 
     auto render = r.StaticClass("RenderSettings");
-    auto& s = RenderSettings::current;
+    auto& s = *RenderSettings::current;
     StaticField(render, "fog", &s.fog);
     StaticField(render, "fogColor", &s.fogColor);
     StaticField(render, "fogDensity", &s.fogDensity);

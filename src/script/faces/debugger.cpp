@@ -6,21 +6,20 @@
 #include "binding/binding.h"
 #include "binding/registry_keys.h"
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::script {
 
 namespace {
 
-// Process-wide, as the engine log it gates.
-bool use_log = true;
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host, [] { use_log = true; }};
+// Process-wide, as the engine log it gates; per run.
+engine::ProcessLocal<bool> use_log{engine::ProcessState::Stage::Host, [] { return true; }};
 
 /// Debugger.Log and its siblings: the arguments joined as print joins them, to the engine log. The text is
 /// built by Lua calls first, while this frame holds nothing to destroy; the C++ part raises nothing itself.
 template <engine::LogLevel Level>
 int LogArguments(lua_State* L) {
-    if (Level == engine::LogLevel::Info && !use_log) return 0;
+    if (Level == engine::LogLevel::Info && !*use_log) return 0;
     binding::detail::PushJoinedAsPrint(L, "Debugger.Log");
     size_t len = 0;
     const char* text = lua_tolstring(L, -1, &len);
@@ -43,7 +42,7 @@ void RegisterDebuggerFaces(binding::ClassRegistry& registry) {
         .Raw("LogWarning", LogArguments<engine::LogLevel::Warning>)
         .Raw("LogError", LogArguments<engine::LogLevel::Error>)
         .StaticProperty(
-            "useLog", [] { return use_log; }, [](bool on) { use_log = on; })
+            "useLog", [] { return *use_log; }, [](bool on) { *use_log = on; })
         .Static("RegisteredClasses",
                 [&registry] {
                     std::vector<std::string> names;

@@ -1,14 +1,15 @@
 #include "script/runtime/binding_catalog.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 
 #include <map>
 
 namespace hollin::script {
 
 namespace {
-std::map<std::string, BindingCatalog::RegisterFn, std::less<>>& Entries() {
-    static std::map<std::string, BindingCatalog::RegisterFn, std::less<>> entries;
-    return entries;
+using Catalog = std::map<std::string, BindingCatalog::RegisterFn, std::less<>>;
+Catalog& Entries() {
+    static engine::ProcessLocal<Catalog> entries{engine::ProcessState::Stage::Host};
+    return *entries;
 }
 }  // namespace
 
@@ -23,15 +24,6 @@ void BindingCatalog::Remove(std::string_view slot) {
 const BindingCatalog::RegisterFn* BindingCatalog::Find(std::string_view slot) {
     auto it = Entries().find(slot);
     return it == Entries().end() || !it->second ? nullptr : &it->second;
-}
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { BindingCatalog::Clear(); }};
-}  // namespace
-
-void BindingCatalog::Clear() {
-    Entries().clear();
 }
 
 }  // namespace hollin::script

@@ -28,8 +28,6 @@ class BindingCatalog {
     static void Remove(std::string_view slot);
     /// The entry of a slot, or null.
     static const RegisterFn* Find(std::string_view slot);
-    /// Empties the catalog (tests; a fresh player).
-    static void Clear();
 };
 
 }  // namespace hollin::script

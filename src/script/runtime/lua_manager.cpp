@@ -9,6 +9,7 @@
 #include "core/lua_const.h"
 #include "engine/app/application.h"
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 #include "engine/scene/frame_hooks.h"
 #include "engine/scene/scene_object.h"
 #include "script/runtime/lua_binder.h"
@@ -34,8 +35,15 @@ class RetiredStates {
 
   private:
     static RetiredStates& Get() {
-        static RetiredStates retired;
-        return retired;
+        // A reset closes them all: no script runs while the process state is reset.
+        static engine::ProcessLocal<RetiredStates> retired{engine::ProcessState::Stage::Host,
+                                                           [](RetiredStates& r) {
+                                                               if (r.hook_ != 0)
+                                                                   engine::FrameHooks::Remove(r.hook_);
+                                                               r.hook_ = 0;
+                                                               r.states_.clear();
+                                                           }};
+        return *retired;
     }
     void CloseIdle() {
         std::vector<std::unique_ptr<binding::ScriptState>> keep;

@@ -3,13 +3,14 @@
 #include "binding/script_debugger.h"
 #include "binding/script_error.h"
 #include "engine/base/log.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::script {
 
 namespace {
 ScriptErrors::Handler& CurrentHandler() {
-    static ScriptErrors::Handler handler;
-    return handler;
+    static engine::ProcessLocal<ScriptErrors::Handler> handler{engine::ProcessState::Stage::Host};
+    return *handler;
 }
 }  // namespace
 

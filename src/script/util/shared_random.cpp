@@ -2,12 +2,15 @@
 
 #include <random>
 
+#include "engine/base/process_local.h"
+
 namespace hollin::script {
 
 namespace {
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    static engine::ProcessLocal<std::mt19937> generator{engine::ProcessState::Stage::Host,
+                                                        [] { return std::mt19937{std::random_device{}()}; }};
+    return *generator;
 }
 }  // namespace
 

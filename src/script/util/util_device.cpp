@@ -16,9 +16,12 @@
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/app/screen.h"
 #include "engine/base/log.h"
 #include "engine/web/web_request.h"
 #include "script/util/util.h"
+
+#include "engine/app/screen.h"
 
 namespace hollin::script {
 
@@ -132,7 +135,11 @@ std::string Util::GetSystemLangugeStr() {
 }
 
 void Util::ShakeScreen() {
-    engine::Log::Info("ShakeScreen: this device has no vibrator");
+    // A desktop has no vibrator: a window shakes its view instead; headless there is nothing to shake.
+    if (engine::Application::isBatchMode())
+        engine::Log::Info("ShakeScreen: this device has no vibrator");
+    else
+        engine::Screen::Shake();
 }
 
 engine::Ref<engine::WebRequest> Util::CreateHostWWW(const std::string& url, const std::string& ip) {

@@ -10,7 +10,7 @@
 
 #include "core/app_const.h"
 #include "engine/app/application.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "script/util/util.h"
 
 namespace hollin::script {
@@ -18,8 +18,8 @@ namespace hollin::script {
 namespace {
 
 std::optional<std::string>& DataPathCache() {
-    static std::optional<std::string> cache;
-    return cache;
+    static engine::ProcessLocal<std::optional<std::string>> cache{engine::ProcessState::Stage::Host};
+    return *cache;
 }
 
 std::string LowerAppName() {
@@ -58,11 +58,6 @@ const std::string& Util::DataPath() {
     if (!cache) cache = ComputeDataPath();
     return *cache;
 }
-
-namespace {
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host,
-                                                [] { Util::ResetDataPathCache(); }};
-}  // namespace
 
 void Util::ResetDataPathCache() {
     DataPathCache().reset();

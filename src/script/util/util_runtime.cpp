@@ -11,6 +11,7 @@
 #include "core/base.h"
 #include "core/manager_name.h"
 #include "engine/app/application.h"
+#include "engine/base/process_local.h"
 #include "script/util/script_callback.h"
 #include "script/util/script_errors.h"
 #include "script/util/script_runtime.h"
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 engine::Ref<core::Manager>& LuaMgrCache() {
-    static engine::Ref<core::Manager> cache;
-    return cache;
+    static engine::ProcessLocal<engine::Ref<core::Manager>> cache{engine::ProcessState::Stage::Host};
+    return *cache;
 }
 
 bool IsNonEmptyDirectory(const fs::path& dir) {

@@ -44,7 +44,7 @@ struct PatchCommandOptions {
 };
 
 void PrintLine(const std::string& line) {
-    static std::mutex mu;  // lines come from the serving threads
+    static std::mutex mu;  // lines come from the serving threads; a lock, no per-run state
     std::lock_guard lock(mu);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "tools/mapedit/room_manager.h"
@@ -13,8 +14,8 @@ namespace {
 
 /// The manager last found by any room (class-wide).
 engine::Ref<RoomManager>& CachedManager() {
-    static engine::Ref<RoomManager> manager;
-    return manager;
+    static engine::ProcessLocal<engine::Ref<RoomManager>> manager{engine::ProcessState::Stage::Host};
+    return *manager;
 }
 
 bool IsAncestor(const engine::Transform* ancestor, const engine::Transform* of) {

@@ -37,25 +37,25 @@ constexpr Side kSides[4] = {
 // ---- registry look-ups (a destroyed room's entries are dropped here) ----
 
 Ref<MapRoom> RoomManager::RoomWithId(int32_t id) {
-    auto it = id_room.find(id);
-    if (it == id_room.end()) return {};
+    auto it = id_room_.find(id);
+    if (it == id_room_.end()) return {};
     if (it->second) return it->second;
     MapRoom* dead = it->second.raw();
     ForgetId(id);
-    for (auto& [x, column] : pos_room)
+    for (auto& [x, column] : pos_room_)
         std::erase_if(column, [&](const auto& entry) { return entry.second.raw() == dead; });
     return {};
 }
 
 Ref<MapRoom> RoomManager::RoomAt(Cell c) {
-    auto column = pos_room.find(c.x);
-    if (column == pos_room.end()) return {};
+    auto column = pos_room_.find(c.x);
+    if (column == pos_room_.end()) return {};
     auto it = column->second.find(c.y);
     if (it == column->second.end()) return {};
     if (it->second) return it->second;
     MapRoom* dead = it->second.raw();
     column->second.erase(it);
-    for (auto id = id_room.begin(); id != id_room.end(); ++id)
+    for (auto id = id_room_.begin(); id != id_room_.end(); ++id)
         if (id->second.raw() == dead) {
             ForgetId(id->first);
             break;
@@ -68,12 +68,12 @@ Ref<MapRoom> RoomManager::GetPos(int32_t x, int32_t y) {
 }
 
 void RoomManager::ForgetId(int32_t id) {
-    id_room.erase(id);
+    id_room_.erase(id);
     std::erase(id_order_, id);
 }
 
 void RoomManager::ForgetCell(Cell c) {
-    if (auto column = pos_room.find(c.x); column != pos_room.end()) column->second.erase(c.y);
+    if (auto column = pos_room_.find(c.x); column != pos_room_.end()) column->second.erase(c.y);
 }
 
 std::vector<Ref<MapRoom>> RoomManager::Rooms() {
@@ -92,13 +92,13 @@ bool RoomManager::AddOneRoom(MapRoom& room) {
         return false;
     }
     const Cell c = room.cell();
-    auto& column = pos_room[c.x];
+    auto& column = pos_room_[c.x];
     if (auto existing = RoomAt(c)) {
         EditorLog::Error(fmt::format("房间{0}与房间{1}位置重叠", room.roomid, existing->roomid),
                          room.gameObject());
         return false;
     }
-    id_room[room.roomid] = Ref<MapRoom>(&room);
+    id_room_[room.roomid] = Ref<MapRoom>(&room);
     id_order_.push_back(room.roomid);
     column[c.y] = Ref<MapRoom>(&room);
     return true;
@@ -118,7 +118,7 @@ bool RoomManager::RemoveOneRoom(MapRoom& room) {
     EditorLog::Error(fmt::format("房间id:{0}不在位置{1},{2}", room.roomid, c.x, c.y), room.gameObject());
     // The room was moved since it was registered: drop it from the cell it was registered in, and
     // leave the room that really is in this cell alone.
-    for (auto& [x, column] : pos_room)
+    for (auto& [x, column] : pos_room_)
         std::erase_if(column, [&](const auto& entry) { return entry.second.raw() == &room; });
     return false;
 }
@@ -158,9 +158,9 @@ void RoomManager::RemoveRoom(MapRoom& room) {
 }
 
 void RoomManager::Rebuild() {
-    id_room.clear();
+    id_room_.clear();
     id_order_.clear();
-    pos_room.clear();
+    pos_room_.clear();
     if (!gameObject()) return;
     for (auto& room : gameObject()->GetComponentsInChildren<MapRoom>(true)) AddRoom(*room);
 }

@@ -73,10 +73,10 @@ class RoomManager : public engine::Component {
     void LinkNeighbours(MapRoom& room, Cell c, bool link_back);
 
     // The registry by id; the order of registration is kept beside it.
-    std::map<int32_t, engine::Ref<MapRoom>> id_room;
+    std::map<int32_t, engine::Ref<MapRoom>> id_room_;
     std::vector<int32_t> id_order_;
     // The registry by cell: grid x -> grid y -> room.
-    std::map<int32_t, std::map<int32_t, engine::Ref<MapRoom>>> pos_room;
+    std::map<int32_t, std::map<int32_t, engine::Ref<MapRoom>>> pos_room_;
 };
 
 }  // namespace hollin::tools::mapedit

@@ -9,7 +9,7 @@ void AniEventHandler::AniEventCallBack(std::int32_t event_type) {
 }
 
 void AniEventHandler::CallBackRaising(std::int32_t event_type) const {
-    if (call_back) call_back.Invoke(event_type);
+    if (call_back_) call_back_.Invoke(event_type);
 }
 
 }  // namespace hollin::views::widgets

@@ -17,14 +17,14 @@ class AniEventHandler : public engine::Component {
   public:
     std::string TypeName() const override { return "AniEventHandler"; }
 
-    void RegCallback(binding::FunctionRef func) { call_back = std::move(func); }
+    void RegCallback(binding::FunctionRef func) { call_back_ = std::move(func); }
     /// Calls the function with (event_type) if one is registered and still valid; reports its error.
     void AniEventCallBack(std::int32_t event_type);
     /// The same, for a script caller: a script error propagates (binding::ScriptError).
     void CallBackRaising(std::int32_t event_type) const;
 
   private:
-    binding::FunctionRef call_back;
+    binding::FunctionRef call_back_;
 };
 
 }  // namespace hollin::views::widgets

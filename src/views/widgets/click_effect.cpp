@@ -1,7 +1,7 @@
 #include "views/widgets/click_effect.h"
 
 #include "engine/base/log.h"
-#include "engine/base/process_state.h"
+#include "engine/base/process_local.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_document.h"
 #include "engine/scene/transform.h"
@@ -11,27 +11,30 @@ namespace hollin::views::widgets {
 namespace {
 
 // Shared by every ClickEffect; a destroyed object reads as empty and is looked up again.
-engine::Ref<engine::SceneObject> s_canvas;
-engine::Ref<engine::Camera> s_camera;
-
-const engine::ProcessState::Registration kReset{engine::ProcessState::Stage::Host, [] {
-                                                    s_canvas = {};
-                                                    s_camera = {};
-                                                }};
+struct GuiObjects {
+    engine::Ref<engine::SceneObject> canvas;
+    engine::Ref<engine::Camera> camera;
+};
+GuiObjects& Gui() {
+    static engine::ProcessLocal<GuiObjects> gui{engine::ProcessState::Stage::Host};
+    return *gui;
+}
 
 }  // namespace
 
 engine::Ref<engine::SceneObject> ClickEffect::GuiCanvas() {
-    if (!s_canvas) s_canvas = engine::SceneObject::FindWithTag("GuiCanvas");
-    return s_canvas;
+    auto& canvas = Gui().canvas;
+    if (!canvas) canvas = engine::SceneObject::FindWithTag("GuiCanvas");
+    return canvas;
 }
 
 engine::Ref<engine::Camera> ClickEffect::GuiCamera() {
-    if (!s_camera) {
+    auto& camera = Gui().camera;
+    if (!camera) {
         if (auto obj = engine::SceneObject::FindWithTag("GuiCamera"))
-            s_camera = obj->GetComponent<engine::Camera>();
+            camera = obj->GetComponent<engine::Camera>();
     }
-    return s_camera;
+    return camera;
 }
 
 void ClickEffect::Update() {
@@ -60,9 +63,9 @@ void ClickEffect::PlayEffect(engine::Vector3 pos) {
         return;
     }
     engine::Ref<engine::SceneObject> instance;
-    while (!stack.empty() && !instance) {
-        instance = stack.back();  // an instance destroyed by someone else is dropped
-        stack.pop_back();
+    while (!stack_.empty() && !instance) {
+        instance = stack_.back();  // an instance destroyed by someone else is dropped
+        stack_.pop_back();
     }
     if (!instance && effect) instance = engine::Instantiate(*effect);
     if (!instance) return;
@@ -80,7 +83,7 @@ engine::Task ClickEffect::Collect(engine::Ref<engine::SceneObject> obj) {
     if (!obj) co_return;
     obj->transform()->SetParent(nullptr);
     obj->SetActive(false);
-    stack.push_back(obj);
+    stack_.push_back(obj);
 }
 
 }  // namespace hollin::views::widgets

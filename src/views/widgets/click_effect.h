@@ -37,7 +37,7 @@ class ClickEffect : public engine::Component {
     engine::Task Collect(engine::Ref<engine::SceneObject> obj);
 
     /// The idle instances, the next one to be reused last.
-    const std::vector<engine::Ref<engine::SceneObject>>& pool() const { return stack; }
+    const std::vector<engine::Ref<engine::SceneObject>>& pool() const { return stack_; }
 
     /// The shared look-ups: the "GuiCanvas" object and the "GuiCamera" camera, or empty.
     static engine::Ref<engine::SceneObject> GuiCanvas();
@@ -47,7 +47,7 @@ class ClickEffect : public engine::Component {
     void Update() override;
 
   private:
-    std::vector<engine::Ref<engine::SceneObject>> stack;
+    std::vector<engine::Ref<engine::SceneObject>> stack_;
 };
 
 }  // namespace hollin::views::widgets

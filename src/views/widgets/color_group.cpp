@@ -10,14 +10,14 @@ void ColorGroup::OnEnable() {
 }
 
 void ColorGroup::SetColor(engine::Color color) {
-    all_child = gameObject()->GetComponentsInChildren<engine::ui::Graphic>(true);
-    for (const auto& g : all_child) g->color = color;
+    all_child_ = gameObject()->GetComponentsInChildren<engine::ui::Graphic>(true);
+    for (const auto& g : all_child_) g->color = color;
 }
 
 void ColorGroup::SetInteractable(bool value) {
-    all_select = gameObject()->GetComponentsInChildren<engine::ui::Selectable>(true);
+    all_select_ = gameObject()->GetComponentsInChildren<engine::ui::Selectable>(true);
     m_interactable = value;
-    for (const auto& s : all_select) s->SetInteractable(value);
+    for (const auto& s : all_select_) s->SetInteractable(value);
 }
 
 }  // namespace hollin::views::widgets

@@ -5,7 +5,7 @@
 // Each time the component is enabled it applies `m_Color` and `m_interactable`. SetColor tints without
 // changing `m_Color`, so the next enabling restores `m_Color`; SetInteractable also stores its value in
 // `m_interactable`, so the next enabling keeps it. The graphics and widgets found by the last call are
-// kept in all_child and all_select. Main thread only.
+// kept in all_child_ and all_select_. Main thread only.
 
 #include <string>
 #include <vector>
@@ -27,15 +27,15 @@ class ColorGroup : public engine::Component {
     void SetColor(engine::Color color);
     void SetInteractable(bool value);
 
-    const std::vector<engine::Ref<engine::ui::Graphic>>& children() const { return all_child; }
-    const std::vector<engine::Ref<engine::ui::Selectable>>& selectables() const { return all_select; }
+    const std::vector<engine::Ref<engine::ui::Graphic>>& children() const { return all_child_; }
+    const std::vector<engine::Ref<engine::ui::Selectable>>& selectables() const { return all_select_; }
 
   protected:
     void OnEnable() override;
 
   private:
-    std::vector<engine::Ref<engine::ui::Graphic>> all_child;
-    std::vector<engine::Ref<engine::ui::Selectable>> all_select;
+    std::vector<engine::Ref<engine::ui::Graphic>> all_child_;
+    std::vector<engine::Ref<engine::ui::Selectable>> all_select_;
 };
 
 }  // namespace hollin::views::widgets

@@ -1,24 +1,31 @@
 #include "engine/app/settings_store.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include "support/process_reset.h"
+
+#include "engine/app/application.h"
 
 namespace hollin::engine {
 namespace {
 
-TEST(SettingsStoreTest, ValuesSurviveReopeningAndKeepTheirKind) {
+TEST(SettingsStoreTest, ValuesSurviveANewProcessAndKeepTheirKind) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("hollin-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string path = (dir / "settings.db").string();
-    SettingsStore::Open(path);
+    hollin::testing::ResetProcessState();
+    Application::SetPersistentDataPath(dir.string());
     SettingsStore::SetInt("Hollin_BackSound", 1);
     SettingsStore::SetFloat("volume", 0.25f);
     SettingsStore::SetString("name", "玩家'; DROP TABLE settings; --");
-    SettingsStore::Close();
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
 
-    SettingsStore::Open(path);
+    // A fresh process opens the database again, from the persistent data path it is given.
+    hollin::testing::ResetProcessState();
+    Application::SetPersistentDataPath(dir.string());
     EXPECT_EQ(SettingsStore::GetInt("Hollin_BackSound"), 1);
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("volume"), 0.25f);
     EXPECT_EQ(SettingsStore::GetString("name"), "玩家'; DROP TABLE settings; --");
@@ -27,7 +34,12 @@ TEST(SettingsStoreTest, ValuesSurviveReopeningAndKeepTheirKind) {
     SettingsStore::DeleteKey("volume");
     EXPECT_FALSE(SettingsStore::HasKey("volume"));
     EXPECT_TRUE(SettingsStore::HasKey("name"));
-    SettingsStore::Close();
+
+    // One in another folder does not see them.
+    hollin::testing::ResetProcessState();
+    Application::SetPersistentDataPath((dir / "other").string());
+    EXPECT_FALSE(SettingsStore::HasKey("name"));
+    hollin::testing::ResetProcessState();
     std::filesystem::remove_all(dir);
 }
 

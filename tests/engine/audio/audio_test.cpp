@@ -189,20 +189,21 @@ TEST_F(AudioMixTest, EachClipSoundsInTheMixAtTheGameTimeItPlayed) {
     EXPECT_EQ(mix.left[7999], 0) << "the ramp (0.1 s) is over by the end";
 }
 
-TEST_F(AudioMixTest, ClipsThatCannotBeMixedAreSilentAndNamed) {
+TEST_F(AudioMixTest, WideFloatAndManyChannelClipsMixAndUndecodableOnesAreSilentAndNamed) {
     Ref<AudioSource> s = Source();
-    s->PlayOneShot(Clip("deep", WavBytes(1, 8000, 24, Constant(800, 0x400000))));
+    // 24-bit at 1/8, float at 1/8, and three channels of which the first two are heard, at 1000.
+    s->PlayOneShot(Clip("deep", WavBytes(1, 8000, 24, Constant(800, 0x100000))));
+    s->PlayOneShot(Clip("floaty", WavBytes(1, 8000, 32, Constant(800, 0x3e000000), 3)));
     s->PlayOneShot(Clip("surround", WavBytes(3, 8000, 16, Constant(2400, 1000))));
-    s->PlayOneShot(Clip("floaty", WavBytes(1, 8000, 32, Constant(800, 0x3f000000), 3)));
+    // Bytes that only look like a clip until they are decoded.
+    s->PlayOneShot(MakeRef<AudioClip>("broken.wav", Bytes{'R', 'I', 'F', 'F', 1, 2, 3}, 1, 8000, 800));
     Frames(2);
     const AudioMix::Result r = AudioMix::Write(out_, Time::time(), 8000);
-    ASSERT_EQ(r.warnings.size(), 3u);
-    EXPECT_THAT(r.warnings[0], HasSubstr("'deep.wav'"));
-    EXPECT_THAT(r.warnings[0], HasSubstr("24-bit"));
-    EXPECT_THAT(r.warnings[1], HasSubstr("3 channels"));
-    EXPECT_THAT(r.warnings[2], HasSubstr("not integer PCM"));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_THAT(r.warnings[0], HasSubstr("'broken.wav' is silent"));
     const auto mix = hollin::testing::ReadStereoMix(out_);
-    for (std::int16_t v : mix.left) ASSERT_EQ(v, 0);
+    EXPECT_NEAR(mix.left[10], 4096 + 4096 + 1000, 2);
+    EXPECT_NEAR(mix.right[10], 4096 + 4096 + 1000, 2);
 }
 
 TEST_F(AudioMixTest, RatesOutOfRangeAndRunsTooLongForAWavFileAreRefused) {
@@ -274,6 +275,53 @@ TEST_F(ResourcesTest, AFileOverTheSizeLimitIsSkippedWithAWarning) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<AudioClip>("big"));
     EXPECT_TRUE(log.Contains("over the limit"));
+}
+
+}  // namespace
+}  // namespace hollin::engine::testing
+
+namespace hollin::engine::testing {
+namespace {
+
+TEST_F(AudioMixTest, FinishedSoundsAreLetGoOnceEveryMixHasPassedThemAndAFileMixedFrameByFrameIsTheSame) {
+    Ref<AudioSource> music = Source("music");
+    music->clip.Set(Tone("music", 0.3, 8000));
+    music->loop = true;
+    music->Play();
+    Ref<AudioSource> clicks = Source("clicks");
+    const Ref<AudioClip> click = Tone("click", 0.05, 4000);
+    const fs::path live_path = fs::path(out_).replace_extension(".live.wav");
+    MixFile live(live_path, 8000);
+    {
+        // A second file that mixes only at the end holds every segment until then.
+        MixFile whole(out_, 8000);
+        for (int i = 0; i < 40; ++i) {
+            clicks->PlayOneShot(click);
+            Frames(1);
+            live.Advance(Time::time());
+        }
+        EXPECT_GE(AudioMix::Segments().size(), 40u) << "the whole-run file has not mixed them yet";
+        whole.Finish(Time::time());
+    }
+    std::size_t most = 0;
+    for (int i = 0; i < 400; ++i) {
+        clicks->PlayOneShot(click);
+        Frames(1);
+        live.Advance(Time::time());
+        most = std::max(most, AudioMix::Segments().size());
+    }
+    EXPECT_LE(most, 3u) << "the music and the clicks still sounding, nothing finished";
+    live.Finish(Time::time());
+    const auto whole_mix = hollin::testing::ReadStereoMix(out_);
+    const auto live_mix = hollin::testing::ReadStereoMix(live_path);
+    ASSERT_EQ(whole_mix.left.size(), 40u * 1000);
+    ASSERT_EQ(live_mix.left.size(), 440u * 1000);
+    for (std::size_t i = 0; i < whole_mix.left.size(); ++i) {
+        ASSERT_EQ(live_mix.left[i], whole_mix.left[i]) << "frame " << i;
+        ASSERT_EQ(live_mix.right[i], whole_mix.right[i]) << "frame " << i;
+    }
+    EXPECT_EQ(live_mix.left[1000 * 300 + 10], 8000 + 4000) << "music and a click, late in the run";
+    fs::remove(live_path);
 }
 
 }  // namespace

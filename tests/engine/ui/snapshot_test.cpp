@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include <SDL.h>
 #include "engine/bundles/asset_formats.h"
 #include "engine/bundles/asset_ref.h"
 #include "engine/ui/gradient.h"
@@ -17,7 +19,16 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_circle.h"
 #include "engine/ui/ui_line.h"
+
+#include "engine/app/screen.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/renderer.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/gpu_renderer.h"
+#include "engine/ui/layout_pass.h"
+#include "support/picture_compare.h"
 #include "support/snapshot_compare.h"
+#include "support/virtual_display.h"
 #include "ui_fixture.h"
 
 namespace hollin::engine::ui {
@@ -145,9 +156,121 @@ class SnapshotTest : public UiTest {
         hollin::testing::ExpectLooksLikeReference(actual, reference, name + ".actual.png");
     }
 
+    /// A sprite seen by an orthographic camera (one world unit a hundred pixels at this screen height),
+    /// under a half-transparent canvas image.
+    void BuildSprites(int height) {
+        auto eye = SceneObject::Create("Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        auto camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = height / 200.0f;
+        auto sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+        sprite->sprite.SetName("Textures/icon/item_101.png");
+        sprite->color = {1, 0.9f, 0.8f, 1};
+        auto behind = SceneObject::Create("Behind")->AddComponent<SpriteRenderer>();
+        behind->sprite.SetName("Textures/icon/item_101.png");
+        behind->transform()->SetPosition({0.3f, 0.2f, 0});
+        behind->SetSortingOrder(-1);
+        auto canvas = MakeCanvas("Canvas");
+        MakeImage("Veil", canvas->transform(), {0, 0, 60, 60}, {0.2f, 0.4f, 1, 0.5f});
+    }
+
+    /// The UI drawn through the GPU path at width x height, offscreen in a hidden window; empty (and
+    /// `why` says so) where no display can be had.
+    std::optional<RgbaImage> DrawOnGpu(int width, int height, std::string& why) {
+        why = hollin::testing::VirtualDisplay::Ensure();
+        if (!why.empty()) return std::nullopt;
+        // Started once and left to the process's exit, as the player does.
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) >= -1;
+        if (!video) {
+            why = std::string("no display server can be used: ") + SDL_GetError();
+            return std::nullopt;
+        }
+        SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* renderer =
+            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                   : nullptr;
+        EXPECT_NE(renderer, nullptr) << "no accelerated renderer: " << SDL_GetError();
+        std::optional<RgbaImage> out;
+        if (renderer) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer, &info);
+            RecordProperty("renderer", info.name);
+            SDL_Texture* target =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+            SDL_SetRenderTarget(renderer, target);
+            const int w0 = Screen::width(), h0 = Screen::height();
+            Screen::SetResolution(width, height);
+            LayoutPass::Run();
+            {
+                GpuRenderer gpu(renderer);
+                gpu.BeginFrame(width, height);
+                PaintDrawList(gpu, BuildDrawList());
+                gpu.EndFrame();
+                out = gpu.ReadPixels();
+            }
+            Screen::SetResolution(w0, h0);
+            SDL_DestroyTexture(target);
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) SDL_DestroyWindow(window);
+        return out;
+    }
+
+    /// Draws the UI both ways and expects the pictures to agree (picture_compare.h).
+    void ExpectBothPathsAgree(const std::string& name, int width, int height) {
+        Frame();
+        const RgbaImage software = Snapshot::Render(width, height);
+        std::string why;
+        const auto gpu = DrawOnGpu(width, height, why);
+        if (!gpu) GTEST_SKIP() << why;
+        const auto d = hollin::testing::Compare(software, *gpu);
+        if (!hollin::testing::Agree(d)) {
+            const fs::path out = fs::path(HOLLIN_BIN_DIR).parent_path();
+            WritePngFile(out / (name + ".software.png"), software);
+            WritePngFile(out / (name + ".gpu.png"), *gpu);
+            ADD_FAILURE() << name << ": the two paths differ: " << d.Describe() << "; pictures in " << out;
+        }
+    }
+
     Ref<Texture2D> icon_;
     int resolver_ = 0;
 };
+
+TEST_F(SnapshotTest, TheGpuPathDrawsTheSamePanelShapesAndSpritesAsTheSoftwarePainter) {
+    BuildPanel();
+    ExpectBothPathsAgree("gpu_panel", 320, 200);
+    World::Reset();
+    BuildShapes();
+    ExpectBothPathsAgree("gpu_shapes", 240, 120);
+    World::Reset();
+    BuildSprites(160);
+    ExpectBothPathsAgree("gpu_sprites", 200, 160);
+}
+
+TEST_F(SnapshotTest, SpritesThatCamerasSeeDrawUnderTheCanvasesInSortingOrder) {
+    BuildSprites(160);
+    Frame();
+    const RgbaImage img = Snapshot::Render(200, 160);
+    auto px = [&](int x, int y) {
+        const std::uint8_t* p = img.At(x, img.height - 1 - y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_NE(px(100, 80), (std::array<int, 3>{0, 0, 0})) << "the sprite at the camera's centre";
+    EXPECT_NE(px(100 + 30, 80 + 20), (std::array<int, 3>{0, 0, 0})) << "the other one, 0.3 x 0.2 units away";
+    EXPECT_EQ(px(100 + 60, 80), (std::array<int, 3>{0, 0, 0})) << "nothing beside them";
+    EXPECT_GT(px(10, 10)[2], 90) << "the canvas image";
+    const auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].sprite->gameObject()->Name(), "Behind") << "the lower sorting order first";
+    EXPECT_EQ(list[1].sprite->gameObject()->Name(), "Sprite");
+    EXPECT_NE(list[2].graphic, nullptr) << "the canvas over the sprites";
+    // Without a camera nothing of the sprites is drawn.
+    for (const auto& c : Camera::allCameras()) c->gameObject()->SetActive(false);
+    Frame();
+    const RgbaImage none = Snapshot::Render(200, 160);
+    EXPECT_EQ(none.At(100, 80)[0], 0);
+}
 
 TEST_F(SnapshotTest, APanelDrawsAsTheKeptReference) {
     BuildPanel();

@@ -1,0 +1,127 @@
+// One frame of the demo's login panel and of its chat panel's paged view, drawn through the window's
+// GPU path (SDL's renderer, on a virtual display when there is no other) against the software
+// painter that draws headless pictures, in the same rounds. Both sides lay out, build the draw list
+// and draw; the GPU side waits until its picture is finished (a pixel read back) before its clock stops.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "compare.h"
+#include "engine/app/screen.h"
+#include "engine/engine_types.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/gpu_renderer.h"
+#include "engine/ui/layout_pass.h"
+#include "engine/ui/snapshot.h"
+#include "engine/ui/ui_system.h"
+#include "support/virtual_display.h"
+#include "views/view_types.h"
+#include "views/widgets/widget_types.h"
+
+namespace {
+
+using namespace hollin::engine;
+using namespace hollin::engine::ui;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+/// The demo's template at `path` (below examples/), opened full screen under a root canvas.
+void OpenPanel(const std::string& path) {
+    World::Reset();
+    auto root = SceneObject::Create("GuiCanvas", TransformKind::Rect);
+    root->AddComponent<Canvas>();
+    std::ifstream in(fs::path(HOLLIN_SOURCE_DIR) / "examples" / path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Ref<SceneObject> tmpl = BuildTemplate(ParseDocument(text.str(), path));
+    Ref<SceneObject> panel = Instantiate(*tmpl, root->transform());
+    RectTransform& r = *panel->rectTransform();
+    r.SetAnchorMin({0, 0});
+    r.SetAnchorMax({1, 1});
+    r.SetSizeDelta({0, 0});
+    r.SetAnchoredPosition({0, 0});
+}
+
+void CompareGpuWithSoftware(benchmark::State& state, const char* job, const char* path) {
+    const std::string why = hollin::testing::VirtualDisplay::Ensure();
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_Window* window = video ? SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_HIDDEN) : nullptr;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+               : nullptr;
+    if (!hollin::bench::Check(state, renderer != nullptr, "no accelerated renderer")) return;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    SDL_SetRenderTarget(renderer, target);
+    RegisterEngineTypes();
+    hollin::views::RegisterViewTypes();
+    hollin::views::widgets::RegisterWidgetTypes();
+    UiSystem::Install();
+    OpenPanel(path);
+    Screen::SetResolution(kWidth, kHeight);
+    {
+        GpuRenderer gpu(renderer);
+        hollin::bench::Comparison cmp(job, "software painter", {"ms", 1e3, 1}, 0.2);
+        std::size_t items = 0;
+        for (auto _ : state) {
+            cmp.Round(
+                [&] {
+                    std::uint32_t pixel = 0;
+                    const double s = hollin::bench::Seconds([&] {
+                        LayoutPass::Run();
+                        const auto list = BuildDrawList();
+                        items = list.size();
+                        gpu.BeginFrame(kWidth, kHeight);
+                        PaintDrawList(gpu, list);
+                        gpu.EndFrame();
+                        const SDL_Rect one{kWidth / 2, kHeight / 2, 1, 1};
+                        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+                    });
+                    benchmark::DoNotOptimize(pixel);
+                    return s;
+                },
+                [&] {
+                    RgbaImage img;
+                    const double s = hollin::bench::Seconds([&] { img = Snapshot::Render(kWidth, kHeight); });
+                    benchmark::DoNotOptimize(img.pixels.data());
+                    return s;
+                });
+        }
+        if (!hollin::bench::Check(state, items > 5, "the panel drew next to nothing")) return;
+        cmp.Report(state);
+    }
+    UiSystem::Uninstall();
+    World::Reset();
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+
+void BM_CompareLoginPanelFrameOnTheGpu(benchmark::State& state) {
+    CompareGpuWithSoftware(state, "login panel frame, GPU path",
+                           "demo-patch/Prefabs/login/LoginPanel.prefab");
+}
+BENCHMARK(BM_CompareLoginPanelFrameOnTheGpu)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void BM_ComparePagedViewFrameOnTheGpu(benchmark::State& state) {
+    CompareGpuWithSoftware(state, "paged view frame, GPU path", "demo/Prefabs/chat/ChatPanel.prefab");
+}
+BENCHMARK(BM_ComparePagedViewFrameOnTheGpu)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// What the UI draws on: the operations a graphic paints itself with, served by two backends that
+// draw the same picture, the software painter (painter.h, for headless pictures and as the
+// fallback) and the GPU renderer of the window (gpu_renderer.h). A graphic never knows which.
+//
+// The contracts of each operation are the software painter's (painter.h): screen pixels with y up,
+// straight alpha, every operation clipped to a rectangle, a colour ramp that multiplies what is
+// drawn while it is set. A new drawing operation is added here and in both backends.
+
+#include <optional>
+#include <vector>
+
+#include "engine/ui/painter.h"
+
+namespace hollin::engine::ui {
+
+struct DrawItem;
+
+class DrawTarget {
+  public:
+    virtual ~DrawTarget() = default;
+
+    virtual void FillRect(Rect rect, Color color, Rect clip) = 0;
+    virtual void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip) = 0;
+    virtual void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip) = 0;
+    virtual void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip,
+                              const RgbaImage* texture = nullptr, Rect texture_area = {}) = 0;
+    /// The drawn area in screen pixels.
+    virtual Rect Bounds() const = 0;
+    virtual void SetRamp(std::optional<ColorRamp> ramp) = 0;
+
+    /// Sets a ramp for a scope and clears it at the end.
+    class RampScope {
+      public:
+        RampScope(DrawTarget& target, std::optional<ColorRamp> ramp) : target_(target) {
+            target_.SetRamp(std::move(ramp));
+        }
+        ~RampScope() { target_.SetRamp(std::nullopt); }
+        RampScope(const RampScope&) = delete;
+        RampScope& operator=(const RampScope&) = delete;
+
+      private:
+        DrawTarget& target_;
+    };
+};
+
+/// The software painter as a draw target. Holds the painter by reference.
+class PainterTarget final : public DrawTarget {
+  public:
+    explicit PainterTarget(Painter& painter) : painter_(painter) {}
+    void FillRect(Rect rect, Color color, Rect clip) override { painter_.FillRect(rect, color, clip); }
+    void DrawTexture(Rect rect, const RgbaImage& texture, Rect uv, Color tint, Rect clip) override {
+        painter_.DrawTexture(rect, texture, uv, tint, clip);
+    }
+    void DrawMask(int left, int top, const CoverageMask& mask, Color color, Rect clip) override {
+        painter_.DrawMask(left, top, mask, color, clip);
+    }
+    void FillPolygons(const std::vector<Polygon>& polygons, Color color, Rect clip, const RgbaImage* texture,
+                      Rect texture_area) override {
+        painter_.FillPolygons(polygons, color, clip, texture, texture_area);
+    }
+    Rect Bounds() const override { return painter_.Bounds(); }
+    void SetRamp(std::optional<ColorRamp> ramp) override { painter_.SetRamp(std::move(ramp)); }
+
+  private:
+    Painter& painter_;
+};
+
+/// Draws a draw list (draw_list.h) on `target`, bottom first: the sprites that cameras see, then the
+/// canvases' graphics. Items that are hidden or clipped away are skipped.
+void PaintDrawList(DrawTarget& target, const std::vector<DrawItem>& list);
+
+}  // namespace hollin::engine::ui
