@@ -74,7 +74,7 @@ class ScriptProfiler::Impl final : public detail::HookUser {
     void StartJit(lua_State* L) {
         StopJit();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(interval_).count();
-        const std::string mode = "fi" + std::to_string(std::max<long long>(1, ms));
+        const std::string mode = "li" + std::to_string(std::max<long long>(1, ms));
         luaJIT_profile_start(L, mode.c_str(), &Impl::JitSample, this);
         jit_L_ = L;
     }

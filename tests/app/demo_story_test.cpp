@@ -85,7 +85,9 @@ TEST_F(DemoStoryRun, TheProfileOfTheStoryNamesTheDemosOwnFunctions) {
     folded << in.rdbuf();
     // The story's own functions by their names and places, whichever of them the samples caught.
     EXPECT_THAT(folded.str(), HasSubstr("run_step (Story.lua:")) << folded.str();
-    EXPECT_THAT(folded.str(), ::testing::ContainsRegex("Story\\.[A-Za-z]+ \\(Story\\.lua:[0-9]+\\)")) << folded.str();
+    EXPECT_THAT(folded.str(), ::testing::ContainsRegex("[A-Za-z]+\\.[A-Za-z]+ \\([A-Za-z/]+\\.lua:[0-9]+\\)"))
+        << "a function by its global name (Story.Snapshot, Session.ReceiveSealed)\n"
+        << folded.str();
     EXPECT_THAT(result_->output, HasSubstr("hollin: profile of ")) << "the summary is printed at the end";
 }
 

@@ -28,6 +28,11 @@ std::string Read(const fs::path& path) {
 class ProfileTest : public PlayerProjectTest {};
 
 TEST_F(ProfileTest, ASlowScriptFunctionHeadsTheSummaryAndItsFrame) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer holds asynchronous signals back until the thread calls into the C library, and
+    // LuaJIT's sampling runs on a profiling timer's signal: the samples of a busy script land late.
+    GTEST_SKIP() << "the player's samples are delayed under ThreadSanitizer";
+#endif
     const fs::path profile = dir_ / "game.folded";
     const RunResult r = RunCopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/app/projects/slow_script", 3000,
                                   "--profile " + profile.string());

@@ -69,7 +69,7 @@ const char* ReasonName(binding::StopReason r) {
 class DebugSession::Impl {
   public:
     Impl(DebugSession& owner, std::uint16_t port, std::vector<std::string> loose_roots)
-        : transport_(port), loose_roots_(std::move(loose_roots)), debugger_(owner) {
+        : debugger_(owner), transport_(port), loose_roots_(std::move(loose_roots)) {
         transport_.SetNotify([this] { debugger_.Poke(); });
         ApplyRoots();
     }
@@ -366,13 +366,14 @@ class DebugSession::Impl {
         transport_.Send(e.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 
+    // The debugger is made first and goes last: the transport's thread, which pokes it, is gone by then.
+    binding::ScriptDebugger debugger_;
     DapTransport transport_;
     std::vector<std::string> loose_roots_;
     std::vector<std::string> client_roots_;
     std::set<std::string> breakpoint_files_;
     std::map<std::string, long long> ref_of_chunk_;
     std::map<long long, std::string> chunk_of_ref_;
-    binding::ScriptDebugger debugger_;
     long long seq_ = 0;
     bool initialized_ = false;
     bool configured_ = false;

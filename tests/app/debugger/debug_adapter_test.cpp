@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "dap_client.h"
+#include "app/debugger/dap_client.h"
 #include "support/run_command.h"
 
 namespace hollin::testing {

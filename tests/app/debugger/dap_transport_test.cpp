@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/debugger/dap_transport.h"
-#include "dap_client.h"
+#include "app/debugger/dap_client.h"
 
 namespace hollin::testing {
 namespace {
