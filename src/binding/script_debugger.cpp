@@ -255,10 +255,9 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     void Detach() {
         attached_ = false;
         files_.clear();
-        sources_.clear();
-        ForgetThreads();
         step_ = {};
         stop_all_ = stop_uncaught_ = false;
+        BreakpointsMoved();  // on LuaJIT, the functions kept out of compiled code may compile again
         for (Traced& t : states_) Untrace(t);
         if (stopped_) resume_ = ResumeAction::Continue;
     }

@@ -98,7 +98,6 @@ class DebugSession::Impl {
     void ClientGone() {
         debugger_.Detach();
         configured_ = false;
-        initialized_ = false;
         client_roots_.clear();
         breakpoint_files_.clear();
         ApplyRoots();
@@ -177,7 +176,6 @@ class DebugSession::Impl {
     }
 
     Json Initialize(const Request& args) {
-        initialized_ = true;
         lines_from_1_ = !args.contains("linesStartAt1") || args["linesStartAt1"] != false;
         return {{"supportsConfigurationDoneRequest", true},
                 {"supportsConditionalBreakpoints", true},
@@ -375,7 +373,6 @@ class DebugSession::Impl {
     std::map<std::string, long long> ref_of_chunk_;
     std::map<long long, std::string> chunk_of_ref_;
     long long seq_ = 0;
-    bool initialized_ = false;
     bool configured_ = false;
     bool lines_from_1_ = true;
     bool stopped_ = false;
