@@ -36,6 +36,8 @@ Commands:
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
   demo             build, pack the demo game and its patch, start the patch and game servers and play
                    the demo's story headless: boot, hot update, login, encrypted session, quit
+  package          build the release preset and make its packages in build/package/: a .deb and a
+                   .tar.gz holding the player, the tools, their fonts and the README
 USAGE
 }
 
@@ -104,7 +106,9 @@ demo_story() {
   game_port="$(first_port "$out/game-server.log" "${DEMO_PIDS[-1]}")"
   echo "   listening on 127.0.0.1:$game_port"
   local patch_url=""
-  if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -q -- "--port"; then
+  # The help is read to its end (no grep -q): leaving early would kill the program with SIGPIPE, and
+  # under pipefail the piece would look not built.
+  if "$bin/hollin-devserver" patch --help 2>/dev/null | grep -- "--port" >/dev/null; then
     echo "== the patch server: hollin-devserver patch $out/patch"
     "$bin/hollin-devserver" patch "$out/patch" --port 0 >"$out/patch-server.log" 2>&1 &
     DEMO_PIDS+=($!)
@@ -120,9 +124,9 @@ demo_story() {
   "$bin/hollin-mapedit" export examples/demo/maps/demo.map.json --project "$out/mapedit" | sed 's/^/   /'
   echo "== release 1 (examples/demo) packed as the player's resources in $out/StreamingAssets"
   cp -r examples/demo "$out/release1"
-  mkdir -p "$out/release1/Lua/share/config"
-  cp "$out/mapedit/Assets/Hollin/lua/share/config/roomdemo.lua" "$out/release1/Lua/share/config/"
-  cat >"$out/release1/Lua/ServerList.lua" <<LUA
+  mkdir -p "$out/release1/Hollin/Lua/share/config"
+  cp "$out/mapedit/Assets/Hollin/lua/share/config/roomdemo.lua" "$out/release1/Hollin/Lua/share/config/"
+  cat >"$out/release1/Hollin/Lua/ServerList.lua" <<LUA
 -- Where the demo's servers listen (written by ./hollin.sh demo before packing).
 return {patch = "$patch_url", game = {host = "127.0.0.1", port = $game_port}}
 LUA
@@ -139,7 +143,7 @@ LUA
   fi
 
   local audio=()
-  if "$bin/hollin" run --help 2>/dev/null | grep -q -- '--audio-out'; then
+  if "$bin/hollin" run --help 2>/dev/null | grep -- '--audio-out' >/dev/null; then
     audio=(--audio-out "$out/demo-mix.wav")
   else
     echo "== NOT BUILT: the player has no --audio-out; no audio mix is written"
@@ -210,7 +214,7 @@ case "$cmd" in
       trap 'rm -f "$report"' EXIT
       for b in build/release/bin/bench_*; do
         [ -x "$b" ] || continue
-        "$b" --benchmark_list_tests=true --benchmark_filter=Compare 2>/dev/null | grep -q . || continue
+        "$b" --benchmark_list_tests=true --benchmark_filter=Compare 2>/dev/null | grep . >/dev/null || continue
         echo "== $(basename "$b")"
         HOLLIN_BENCH_COMPARE="$report" "$b" --benchmark_filter=Compare
       done
@@ -261,6 +265,17 @@ case "$cmd" in
     setup
     build release
     demo_story build/release/bin build/demo
+    ;;
+  package)
+    setup
+    build release
+    rm -rf build/package
+    cpack --config build/release/CPackConfig.cmake -B build/package
+    rm -rf build/package/_CPack_Packages
+    echo "== the packages:"
+    ls build/package/*.deb build/package/*.tar.gz | sed 's/^/   /'
+    echo "   install the .deb with: sudo apt install ./build/package/$(cd build/package && ls *.deb)"
+    echo "   or unpack the .tar.gz anywhere and put its bin/ on your PATH"
     ;;
   demo-story)
     # For the tests: the story alone, with programs already built (BIN_DIR OUT_DIR).

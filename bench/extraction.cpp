@@ -47,8 +47,8 @@ class PackedSet {
         if (!mkdtemp(tmpl.data())) std::abort();
         root_ = tmpl;
         const fs::path source = root_ / "source";
-        fs::create_directories(source / "Lua");
-        std::ofstream(source / "Lua/Main.lua")
+        fs::create_directories(source / "Hollin/Lua");
+        std::ofstream(source / "Hollin/Lua/Main.lua")
             << "function Main() Engine.Application.Quit(" << kScriptExitCode << ") end\n";
         std::mt19937_64 random(42);
         std::string bytes(kFileSize, '\0');

@@ -1,26 +1,17 @@
 #include "app/host_registration.h"
 
 #include "assets/assets_bindings.h"
-#include "assets/resource_manager.h"
-#include "assets/sound_manager.h"
 #include "core/core_types.h"
-#include "core/manager_catalog.h"
-#include "core/manager_name.h"
-#include "core/noti_const.h"
 #include "crypto/crypto_bindings.h"
 #include "engine/engine_types.h"
 #include "engine/skeleton/skeleton_types.h"
+#include "engine/ui/ui_system.h"
 #include "net/net_bindings.h"
-#include "net/network_manager.h"
-#include "net/socket_command.h"
 #include "platform/platform_bindings.h"
 #include "platform/platform_manager.h"
-#include "platform/push_manager.h"
 #include "script/runtime/binding_catalog.h"
-#include "script/runtime/lua_manager.h"
-#include "update/game_manager.h"
+#include "update/app_view.h"
 #include "update/update_bindings.h"
-#include "views/panel_manager.h"
 #include "views/rich_page_bindings.h"
 #include "views/view_bindings.h"
 #include "views/view_types.h"
@@ -29,17 +20,15 @@
 
 namespace hollin::app {
 
-void RegisterManagers() {
-    using core::ManagerCatalog;
-    using core::ManagerName;
-    ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
-    ManagerCatalog::RegisterManager<views::PanelManager>(ManagerName::Panel);
-    ManagerCatalog::RegisterManager<assets::SoundManager>(ManagerName::Sound);
-    ManagerCatalog::RegisterManager<net::NetworkManager>(ManagerName::Network);
-    ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
-    ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
-    ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
-    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
+void RegisterHostComponentTypes() {
+    core::RegisterCoreTypes();
+    engine::RegisterEngineTypes();
+    engine::ui::RegisterUiTypes();
+    platform::RegisterPlatformTypes();
+    engine::skeleton::RegisterSkeletonTypes();
+    update::RegisterAppViewType();
+    views::RegisterViewTypes();
+    views::widgets::RegisterWidgetTypes();
 }
 
 void RegisterScriptFaces() {
@@ -63,15 +52,6 @@ void RegisterScriptFaces() {
     script::BindingCatalog::Set("ClosePopupOnBg", views::widgets::RegisterClosePopupOnBgBindings);
     script::BindingCatalog::Set("PerspectiveUI", views::widgets::RegisterPerspectiveUIBindings);
     script::BindingCatalog::Set("ColorGroup", views::widgets::RegisterColorGroupBindings);
-}
-
-void RegisterTypes() {
-    core::RegisterCoreTypes();
-    engine::RegisterEngineTypes();
-    platform::RegisterPlatformTypes();
-    engine::skeleton::RegisterSkeletonTypes();
-    views::RegisterViewTypes();
-    views::widgets::RegisterWidgetTypes();
 }
 
 }  // namespace hollin::app

@@ -10,13 +10,24 @@
 #include "app/crash_test.h"
 #include "app/debugger/debug_session.h"
 #include "app/host_registration.h"
+#include "app/log_output.h"
 #include "app/low_memory_feed.h"
+#include "app/offline_feed.h"
 #include "app/profiler/profile_recorder.h"
 #include "app/project_watcher.h"
+#include "app/run_verdict.h"
 #include "app/window_front_end.h"
+#include "assets/resource_manager.h"
+#include "assets/sound_manager.h"
+#include "binding/native_module_files.h"
 #include "binding/script_error.h"
+#include "binding/script_pump_component.h"
+#include "core/app_facade.h"
 #include "core/boot_services.h"
 #include "core/main.h"
+#include "core/manager_catalog.h"
+#include "core/manager_name.h"
+#include "core/noti_const.h"
 #include "engine/app/screen.h"
 #include "engine/app/watchdog.h"
 #include "engine/audio/audio_mix.h"
@@ -24,6 +35,7 @@
 #include "engine/base/json_limits.h"
 #include "engine/base/log.h"
 #include "engine/base/pending_io.h"
+#include "engine/base/run_failures.h"
 #include "engine/base/time.h"
 #include "engine/frame_loop.h"
 #include "engine/input/input.h"
@@ -32,15 +44,19 @@
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/ui/font.h"
 #include "engine/ui/png_codec.h"
 #include "engine/ui/screen_capture.h"
 #include "engine/ui/snapshot.h"
 #include "engine/ui/ui_system.h"
 #include "engine/web/web_client.h"
+#include "net/network_manager.h"
+#include "net/socket_command.h"
 #include "platform/analytics.h"
 #include "platform/boot_hooks.h"
 #include "platform/crash_reporter.h"
 #include "platform/host_errors.h"
+#include "platform/push_manager.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
 #include "platform/store_results.h"
@@ -48,12 +64,62 @@
 #include "script/util/script_errors.h"
 #include "script/util/shared_random.h"
 #include "update/app_view.h"
+#include "update/game_manager.h"
 #include "update/update_settings.h"
+#include "views/panel_manager.h"
 
 namespace hollin::app {
 
 namespace {
 namespace fs = std::filesystem;
+
+void RegisterManagers() {
+    using core::ManagerCatalog;
+    using core::ManagerName;
+    ManagerCatalog::RegisterManager<script::LuaManager>(ManagerName::Lua);
+    ManagerCatalog::RegisterManager<views::PanelManager>(ManagerName::Panel);
+    ManagerCatalog::RegisterManager<assets::SoundManager>(ManagerName::Sound);
+    ManagerCatalog::RegisterManager<net::NetworkManager>(ManagerName::Network);
+    ManagerCatalog::RegisterManager<assets::ResourceManager>(ManagerName::Resource);
+    ManagerCatalog::RegisterManager<update::GameManager>(ManagerName::Game);
+    ManagerCatalog::RegisterManager<platform::PushManager>(ManagerName::Push);
+    ManagerCatalog::RegisterCommand(core::NotiConst::DISPATCH_MESSAGE, core::CommandOf<net::SocketCommand>());
+}
+
+/// The folder the player's executable is in; empty when the system does not say.
+fs::path PlayerFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+/// Where the native modules a studio supplies are looked for: the project's plugins folder (editor),
+/// then the plugins folder beside the player and the one of an installed player.
+std::vector<std::string> PluginFolders(const PlayerOptions& o) {
+    std::vector<std::string> folders;
+    if (!o.project.empty())
+        folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
+    if (const fs::path bin = PlayerFolder(); !bin.empty()) {
+        folders.push_back((bin / "plugins").string());
+        folders.push_back((bin.parent_path() / "lib/hollin/plugins").lexically_normal().string());
+    }
+    return folders;
+}
+
+/// A run that ended before the game's Main() ran (the first scene's logo time outlasted it) did
+/// nothing a user asked for, and a snapshot of it is black: said on standard error.
+/// (A first scene without the boot component starts no game to wait for.)
+void WarnIfTheScriptsNeverRan() {
+    const engine::Ref<core::Main> boot = core::Main::instace;
+    if (!boot) return;
+    const auto lua = core::AppFacade::Instance().GetManager<script::LuaManager>(core::ManagerName::Lua);
+    if (lua && lua->loop()) return;
+    const double logo = boot->m_LogoShowTime;
+    LogOutput::Message(fmt::format(
+        "warning: the run ended at frame {} before the game's Main() ran: the first scene shows for {:g} s "
+        "of game time before it (frame {} at --fps 0); give the run more --frames",
+        engine::Time::frameCount(), logo, static_cast<long long>(std::ceil(logo * 60))));
+}
 
 /// A streaming-assets folder may bring its own first scene.
 void RegisterFirstSceneFrom(const std::string& streaming_assets) {
@@ -100,7 +166,7 @@ class AudioOutFile {
         try {
             const auto result = file_->Finish(engine::Time::time());
             for (const std::string& w : result.warnings)
-                std::fprintf(stderr, "hollin: --audio-out: %s\n", w.c_str());
+                LogOutput::Message(fmt::format("--audio-out: {}", w));
         } catch (const std::exception& e) {
             Fail(e);
             return false;
@@ -110,7 +176,7 @@ class AudioOutFile {
 
   private:
     void Fail(const std::exception& e) {
-        std::fprintf(stderr, "hollin: --audio-out %s: %s\n", path_.c_str(), e.what());
+        LogOutput::Message(fmt::format("--audio-out {}: {}", path_, e.what()));
         file_.reset();
     }
     std::string path_;
@@ -140,8 +206,8 @@ class SnapshotTaker {
     bool Finish() {
         if (options_.snapshot.empty()) return true;
         if (!taken_ && options_.snapshot_frame && engine::Time::frameCount() < *options_.snapshot_frame) {
-            std::fprintf(stderr, "hollin: --snapshot-frame %lld: the run ended at frame %lld\n",
-                         *options_.snapshot_frame, static_cast<long long>(engine::Time::frameCount()));
+            LogOutput::Message(fmt::format("--snapshot-frame {}: the run ended at frame {}",
+                                           *options_.snapshot_frame, engine::Time::frameCount()));
             return false;
         }
         if (!taken_) Take();
@@ -158,7 +224,7 @@ class SnapshotTaker {
                 engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width,
                                                options_.screen_height);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --snapshot %s: %s\n", options_.snapshot.c_str(), e.what());
+            LogOutput::Message(fmt::format("--snapshot {}: {}", options_.snapshot, e.what()));
             ok_ = false;
         }
     }
@@ -177,14 +243,13 @@ class WindowHooks {
         if (!window) return;
         hooks_.push_back(engine::FrameHooks::Add([window] { window->PumpEvents(); }, "window"));
         if (project.empty()) return;
-        std::fprintf(stderr, "hollin: hot reload: saving a script or template under %s reboots the game\n",
-                     project.c_str());
+        LogOutput::Message(
+            fmt::format("hot reload: saving a script or template under {} reboots the game", project));
         watcher_ = std::make_unique<ProjectWatcher>(project);
         hooks_.push_back(engine::FrameHooks::Add(
             [this, window] {
                 if (!watcher_->Changed()) return;
-                std::fprintf(stderr, "hollin: hot reload: %s changed, rebooting\n",
-                             watcher_->changedFile().c_str());
+                LogOutput::Message(fmt::format("hot reload: {} changed, rebooting", watcher_->changedFile()));
                 window->ShowMessage({});
                 core::Main::RebootFromLua();
             },
@@ -204,12 +269,19 @@ class WindowHooks {
 
 int RunPlayer(const PlayerOptions& options) {
     using engine::Application;
+    std::optional<LogOutput> output;
+    try {
+        output.emplace(options.log, options.log_file);
+    } catch (const std::exception& e) {
+        LogOutput::Message(e.what());
+        return 2;
+    }
     // A bad replay file is refused before anything runs.
     if (!options.input.empty()) {
         try {
             engine::Input::SetReplay(engine::LoadInputScript(options.input));
         } catch (const engine::InputScriptError& e) {
-            std::fprintf(stderr, "hollin: --input: %s\n", e.what());
+            LogOutput::Message(fmt::format("--input: {}", e.what()));
             return 2;
         }
     }
@@ -220,8 +292,8 @@ int RunPlayer(const PlayerOptions& options) {
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
     if (ec) {
-        std::fprintf(stderr, "hollin: cannot create the data folder %s: %s\n", options.data_dir.c_str(),
-                     ec.message().c_str());
+        LogOutput::Message(
+            fmt::format("cannot create the data folder {}: {}", options.data_dir, ec.message()));
         return 1;
     }
 
@@ -233,8 +305,9 @@ int RunPlayer(const PlayerOptions& options) {
     const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
     const platform::ServiceScope services(analytics, store, notifications);
 
-    // A script error that no caller receives goes to the crash reporter, prints its traceback and
-    // ends the run, with a non-zero status even if a script quits with 0 afterwards.
+    // A script error that no caller receives goes to the crash reporter and ends the run, with a
+    // non-zero status even if a script quits with 0 afterwards. Its text and traceback reach standard
+    // error once, as the error line of the engine log.
     // With hot reload the game goes on instead: the error shows in the window until the next save
     // reboots the game.
     bool script_failed = false;
@@ -243,7 +316,7 @@ int RunPlayer(const PlayerOptions& options) {
     script::ScriptErrors::SetHandler(
         [&script_failed, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
             crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-            std::fprintf(stderr, "hollin: script error: %s\n", error.what());
+            engine::RunFailures::Record(engine::RunFailures::Kind::Script, error.message());
             script_failed = true;
             if (hot_reload && window)
                 window->ShowMessage(std::string("script error (save a file to try again):\n") + error.what());
@@ -251,22 +324,26 @@ int RunPlayer(const PlayerOptions& options) {
                 engine::Application::Quit(1);
         });
 
-    // A boot that cannot go on ends the run with its reason.
     bool boot_failed = false;
-    core::BootServices::Get().boot_failed = [&boot_failed](const std::string& reason) {
-        std::fprintf(stderr, "hollin: cannot boot: %s\n", reason.c_str());
+    // A boot that cannot go on ends the run; its reason reaches standard error once, as the error line
+    // the boot logs.
+    core::BootServices::Get().boot_failed = [&boot_failed](const std::string&) {
         boot_failed = true;
         engine::Application::Quit(1);
     };
 
+    binding::NativeModuleFiles::SetFolders(PluginFolders(options));
+    // An installed player carries its fonts (bin/../share/hollin/fonts).
+    if (const fs::path bin = PlayerFolder(); !bin.empty())
+        engine::ui::Fonts::SetBundledFolder((bin.parent_path() / "share/hollin/fonts").lexically_normal());
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
     // Every random number scripts draw comes from the shared generator, so a seed repeats the run.
     if (options.seed) script::SharedRandom::Seed(*options.seed);
 
-    core::BootServices::Get().keep_log_on = options.log;
-    engine::Log::SetEnabled(options.log);
-    RegisterTypes();
+    core::BootServices::Get().keep_log_on = output->WantsInfo();
+    engine::Log::SetEnabled(output->WantsInfo());
+    RegisterHostComponentTypes();
     AudioOutFile audio_out(options);
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
@@ -277,32 +354,31 @@ int RunPlayer(const PlayerOptions& options) {
             window = std::make_unique<WindowFrontEnd>(WindowSettings{
                 options.screen_width, options.screen_height, options.vsync, options.record, "Hollin"});
         } catch (const WindowError& e) {
-            std::fprintf(stderr, "hollin: --window: %s\n", e.what());
+            LogOutput::Message(fmt::format("--window: {}", e.what()));
             return 1;
         }
         if (!window->accelerated())
-            std::fprintf(stderr, "hollin: --window: drawing with SDL's %s renderer\n",
-                         window->rendererName().c_str());
+            LogOutput::Message(
+                fmt::format("--window: drawing with SDL's {} renderer", window->rendererName()));
     }
     const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
                                              options.screen_height);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: --snapshot-dir %s: %s\n", options.snapshot_dir.c_str(), e.what());
+        LogOutput::Message(fmt::format("--snapshot-dir {}: {}", options.snapshot_dir, e.what()));
         return 1;
     }
     engine::ui::UiSystem::Install();
     RegisterManagers();
     RegisterScriptFaces();
-
     // The profile and the debugger follow the script states from the first one, made at boot.
     std::optional<ProfileRecorder> profile;
     if (!options.profile.empty()) {
         try {
             profile.emplace(options.profile);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --profile %s: %s\n", options.profile.c_str(), e.what());
+            LogOutput::Message(fmt::format("--profile {}: {}", options.profile, e.what()));
             return 1;
         }
     }
@@ -313,14 +389,12 @@ int RunPlayer(const PlayerOptions& options) {
         try {
             debug = std::make_unique<DebugSession>(static_cast<std::uint16_t>(*options.debug_port), loose);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --debug-port: %s\n", e.what());
+            LogOutput::Message(fmt::format("--debug-port: {}", e.what()));
             return 1;
         }
-        std::fprintf(stderr, "hollin: the debugger listens on 127.0.0.1:%u\n", static_cast<unsigned>(debug->Port()));
-        std::fflush(stderr);
+        LogOutput::Message(fmt::format("the debugger listens on 127.0.0.1:{}", debug->Port()));
         if (options.debug_wait) {
-            std::fprintf(stderr, "hollin: waiting for a debugger to attach\n");
-            std::fflush(stderr);
+            LogOutput::Message("waiting for a debugger to attach");
             debug->WaitForClient();
         }
     }
@@ -329,7 +403,7 @@ int RunPlayer(const PlayerOptions& options) {
         RegisterFirstSceneFrom(options.streaming_assets);
         engine::SceneManager::LoadSceneNow("AppEnter");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hollin: cannot boot: %s\n", e.what());
+        LogOutput::Message(fmt::format("cannot boot: {}", e.what()));
         return 1;
     }
 
@@ -340,6 +414,7 @@ int RunPlayer(const PlayerOptions& options) {
     // Purchase results from the store side; a script error in their callback is one that no caller receives.
     const platform::StoreResultFeed store_results(options.store_results, &script::ScriptErrors::Report);
     const LowMemoryFeed low_memory(options.low_memory_frames);
+    const OfflineFeed offline(options.offline);
     const CrashTest crash_test(options.crash_kind, options.crash_frame);
 
     engine::LoopOptions loop;
@@ -351,7 +426,7 @@ int RunPlayer(const PlayerOptions& options) {
         try {
             speakers = std::make_unique<engine::AudioOutput>(engine::Time::time());
         } catch (const engine::AudioOutputError& e) {
-            std::fprintf(stderr, "hollin: --window: %s; the game is silent\n", e.what());
+            LogOutput::Message(fmt::format("--window: {}; the game is silent", e.what()));
         }
     }
     loop.after_frame = [&window, &speakers, &audio_out] {
@@ -373,32 +448,32 @@ int RunPlayer(const PlayerOptions& options) {
         if (!script_failed) {
             const auto stopped = binding::ScriptError::FromHandlerText(*trip);
             crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
-            std::fprintf(stderr, "hollin: script error: %s\n", stopped.what());
+            LogOutput::Message(fmt::format("script error: {}", stopped.what()));
         }
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
     for (const std::string& failure : engine::ui::ScreenCapture::Finish()) {
-        std::fprintf(stderr, "hollin: screenshot %s\n", failure.c_str());
+        LogOutput::Message(fmt::format("screenshot {}", failure));
         if (status == 0) status = 1;
     }
     // A result that never reached the game is a failed run, not a quiet one.
     for (const std::string& problem : store_results.Problems()) {
-        std::fprintf(stderr, "hollin: --store-result: %s\n", problem.c_str());
+        LogOutput::Message(fmt::format("--store-result: {}", problem));
         if (status == 0) status = 1;
     }
     if (!audio_out.Finish() && status == 0) status = 1;
     if (profile && !profile->Finish() && status == 0) status = 1;
     if (speakers) {
-        for (const std::string& w : speakers->warnings())
-            std::fprintf(stderr, "hollin: sound: %s\n", w.c_str());
+        for (const std::string& w : speakers->warnings()) LogOutput::Message(fmt::format("sound: {}", w));
         speakers.reset();
     }
     if (window)
         for (const std::string& problem : window->recordProblems()) {
-            std::fprintf(stderr, "hollin: --record: %s\n", problem.c_str());
+            LogOutput::Message(fmt::format("--record: {}", problem));
             if (status == 0) status = 1;
         }
+    if (status == 0 && !script_failed && !boot_failed) WarnIfTheScriptsNeverRan();
 
     engine::WebClient::Shutdown();
     window.reset();
@@ -410,6 +485,7 @@ int RunPlayer(const PlayerOptions& options) {
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
     if ((script_failed || boot_failed) && status == 0) status = 1;
+    status = ApplyRunVerdict(status);
     if (debug) debug->RunEnded(status);
     return status;
 }

@@ -1,35 +1,41 @@
 #include "app/player_options.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 
-#include <CLI/CLI.hpp>
-
 #include "app/crash_test.h"
+#include "engine/bundles/game_id.h"
+#include "tools/cli/command_line.h"
 #include "update/update_settings.h"
 
 namespace hollin::app {
 
 namespace {
-/// Refuses what does not read as a finite number ("nan", "inf"), which the range checks let through.
-const CLI::Validator kFinite(
-    [](const std::string& text) -> std::string {
-        double value = 0;
-        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
-            return "not a finite number: " + text;
-        return {};
-    },
-    "FINITE");
 
-std::string DefaultDataDir() {
+// Frames and frame numbers on the command line: from 1 up to what the input replay files allow.
+constexpr long long kMaxFrame = 1LL << 40;
+
+/// The machine's folder of every game's data: $XDG_DATA_HOME/Hollin or ~/.local/share/Hollin.
+std::string MachineDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Hollin";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/Hollin";
     return ".hollin-data";
 }
+
+/// The game's own data folder below the machine's: its id from the packaged resources (written by
+/// hollin-pack) or, in the editor, from the project folder; "default" when the run names neither.
+std::string DefaultDataDir(const PlayerOptions& o) {
+    std::string id = "default";
+    if (!o.project.empty())
+        id = engine::GameIdFromFolder(o.project);
+    else if (!o.streaming_assets.empty())
+        id = engine::ReadGameId(o.streaming_assets).value_or(id);
+    return MachineDataFolder() + "/" + id;
+}
+
 // The limits of snapshot images (the PNG encoder's).
 constexpr int kMaxScreenSide = 8192;
 constexpr long long kMaxScreenPixels = 8192LL * 4320;
@@ -46,87 +52,157 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
     height = h;
     return true;
 }
+
+/// "FRAME" or "FIRST-LAST", frames from 1 up and LAST not before FIRST.
+std::optional<PlayerOptions::OfflineWindow> ParseOfflineWindow(const std::string& text) {
+    static const std::regex form("([0-9]{1,13})(?:-([0-9]{1,13}))?");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return std::nullopt;
+    PlayerOptions::OfflineWindow w;
+    w.first = std::stoll(m[1].str());
+    if (m[2].matched) w.last = std::stoll(m[2].str());
+    if (w.first < 1 || w.first > kMaxFrame || (w.last && (*w.last < w.first || *w.last > kMaxFrame)))
+        return std::nullopt;
+    return w;
+}
+
+void AddNewCommand(CLI::App& app, NewGameOptions& n) {
+    auto* cmd = app.add_subcommand(
+        "new", "Make a new game in DIR that runs at once with: hollin run --editor --project DIR");
+    cmd->add_option("DIR", n.dir, "The folder to make (it must not exist, or be empty)")->required();
+    cmd->add_option("--name", n.name, "The game's name as players see it (default: made from DIR's name)");
+}
+
+CLI::App* AddApiCommand(CLI::App& app, ApiOptions& a) {
+    auto* cmd = app.add_subcommand(
+        "api",
+        "Write the script API reference from the class registry itself: every module, class, "
+        "constructor, method with its overloads, property and enumeration, in registration order");
+    cmd->add_option("--markdown", a.markdown_dir, "Write the reference as Markdown files into DIR")
+        ->option_text("DIR");
+    cmd->add_option("--luals", a.luals_dir,
+                    "Write annotation files for the Lua language server into DIR (editors then complete and "
+                    "check calls)")
+        ->option_text("DIR");
+    return cmd;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    CLI::App app{"hollin: the player of a Lua-scripted Hollin game, headless or in a window, and its script API "
-                 "reference",
-                 "hollin"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version", "hollin 0.1.0");
+    cli::CommandLine line(
+        "hollin",
+        "hollin: the player of a Lua-scripted Hollin game, headless or in a window, the maker of "
+        "new game projects, and the writer of the script API reference");
+    CLI::App& app = line.app();
+    line.AddVersionFlag();
+    line.RequireCommand();
 
     PlayerOptions o;
+    NewGameOptions n;
     std::string platform = "linux";
     bool editor = false;
+    bool offline = false;
+    std::vector<std::string> offline_at;
     auto* run =
         app.add_subcommand("run", "Boot the game from its first scene \"AppEnter\" and run the frame loop");
-    run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    run->footer(
+        "The first scene shows for 1 s of game time before the game's Main() runs (frame 60 at --fps 0):\n"
+        "give a run more frames than that. Standard output carries the scripts' print lines; standard\n"
+        "error carries warnings and errors, once each, and with --log the engine's information lines,\n"
+        "each with its frame number.");
+    run->add_option("--frames", o.frames, "Stop after N frames")
+        ->option_text("N")
+        ->check(cli::WholeNumber(1, kMaxFrame));
     run->add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-        ->check(kFinite & CLI::PositiveNumber);
+        ->option_text("S")
+        ->check(cli::Number(0.001, 1e9));
     run->add_option("--fps", o.fps,
                     "Target frame rate; 0 runs unthrottled with a fixed 1/60 s step, deterministic and fast")
-        ->check(kFinite & CLI::NonNegativeNumber)
+        ->option_text("F")
+        ->check(cli::Number(0, 10000))
         ->capture_default_str();
     run->add_option("--io-wait", o.io_wait_seconds,
                     "Unthrottled (--fps 0), a frame does not start while a request sent earlier is in "
                     "flight; each request holds frames for at most this many wall-clock seconds, so a "
                     "dead server cannot freeze the game")
-        ->check(kFinite & CLI::PositiveNumber)
+        ->option_text("S")
+        ->check(cli::Number(0.001, 86400))
         ->capture_default_str();
     run->add_option("--update-stall", o.update_stall_seconds,
                     "A hot-update transfer that receives nothing for this many wall-clock seconds fails "
                     "and is retried 10 s of game time later (default " +
                         std::to_string(update::HotUpdateSettings::stall_seconds.Default()) + ")")
-        ->check(CLI::Range(1, 3600));
+        ->option_text("S")
+        ->check(cli::WholeNumber(1, 3600));
     run->add_option("--platform", platform, "Behave as this platform: android, ios, windows, editor or linux")
         ->capture_default_str();
-    run->add_option("--data-dir", o.data_dir, "The writable data folder (default: " + DefaultDataDir() + ")");
+    run->add_option("--data-dir", o.data_dir,
+                    "The writable data folder (default: " + MachineDataFolder() +
+                        "/<game id>, the id hollin-pack wrote into the packaged resources or, with "
+                        "--project, the project folder's name)");
     run->add_option("--streaming-assets", o.streaming_assets,
                     "The packaged resources folder (as written by hollin-pack); an \"AppEnter.scene\" in it "
                     "replaces the built-in first scene")
         ->check(CLI::ExistingDirectory);
-    run->add_option(
-           "--project", o.project,
-           "With --editor: the project folder whose Hollin/Lua scripts and templates run as loose files")
+    run->add_option("--project", o.project,
+                    "With --editor: the project folder (the one hollin-pack packs) whose Hollin/Lua "
+                    "scripts and templates run as loose files")
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
-    run->add_flag("--log", o.log, "Keep the engine log on (boot switches it off otherwise)");
+    run->add_flag("--log", o.log,
+                  "Show the engine's information lines on standard error, each with its frame number "
+                  "(boot switches them off otherwise)");
+    run->add_option("--log-file", o.log_file,
+                    "Keep the whole log in FILE: every level and the scripts' print lines, each with its "
+                    "frame number, with or without --log (a CI run's artifact)")
+        ->option_text("FILE");
+    run->add_flag("--offline", offline, "The game sees the network as gone for the whole run");
+    run->add_option("--offline-at", offline_at,
+                    "The game sees the network as gone from frame FIRST to frame LAST (both included), then "
+                    "back; without LAST to the end of the run (repeat for more)")
+        ->option_text("FIRST[-LAST]");
     run->add_option("--watchdog", o.watchdog,
                     "For script tests: a frame whose script code runs longer than SECONDS of wall-clock "
                     "time (an endless loop) is stopped with the script's traceback and the run exits "
                     "non-zero. Watches script code only, not host code; LuaJIT's compiler is off while it "
                     "is on")
         ->option_text("SECONDS")
-        ->check(CLI::PositiveNumber);
+        ->check(cli::Number(0.001, 86400));
     std::optional<long long> seed;
     run->add_option("--seed", seed,
                     "Seed the random numbers scripts draw (Util.Random, VectorFunction.GetRandomVector2, the "
                     "tip a ShowTips picks) with N, 0 to 4294967295, so that a run can be repeated; without "
                     "it they are seeded from the system's entropy")
         ->option_text("N")
-        ->check(CLI::Range(0LL, static_cast<long long>(UINT32_MAX)));
+        ->check(cli::WholeNumber(0, static_cast<long long>(UINT32_MAX)));
     std::string screen = "1280x720";
     run->add_option("--screen", screen, "The screen size WxH the UI is laid out and drawn at")
+        ->option_text("WxH")
         ->capture_default_str();
     run->add_option("--snapshot", o.snapshot,
-                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)");
+                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)")
+        ->option_text("FILE.png");
     run->add_option("--snapshot-frame", o.snapshot_frame,
                     "With --snapshot: draw at the end of frame N instead")
-        ->check(CLI::PositiveNumber);
+        ->option_text("N")
+        ->check(cli::WholeNumber(1, kMaxFrame));
     run->add_option("--snapshot-dir", o.snapshot_dir,
                     "The folder for the screenshots the game's scripts take by name "
-                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused");
-    run->add_option(
-           "--input", o.input,
-           "Replay the input events of this JSON-lines file, each at the start of the frame it names")
+                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused")
+        ->option_text("DIR");
+    run->add_option("--input", o.input,
+                    "Replay the input events of this JSON-lines file, each at the start of the frame it "
+                    "names (a click is a \"down\" and an \"up\"; y counts from the bottom-left corner)")
         ->check(CLI::ExistingFile);
-    run->add_option(
-        "--audio-out", o.audio_out,
-        "Mix what the audio sources played (8- and 16-bit PCM WAV clips) into this 16-bit stereo WAV "
-        "file at the end of the run: sample N is what sounded at game time N / rate");
+    run->add_option("--audio-out", o.audio_out,
+                    "Mix what the audio sources played (8- and 16-bit PCM WAV clips) into this 16-bit stereo "
+                    "WAV file at the end of the run: sample N is what sounded at game time N / rate")
+        ->option_text("FILE.wav");
     run->add_option("--audio-rate", o.audio_rate,
                     "With --audio-out: the sample rate of the mix, 8000 to 192000 Hz")
-        ->check(CLI::Range(8000, 192000))
+        ->option_text("HZ")
+        ->check(cli::WholeNumber(8000, 192000))
         ->capture_default_str();
 
     run->add_flag("--window", o.window,
@@ -146,18 +222,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     run->add_option("--low-memory-at", o.low_memory_frames,
                     "Raise the system's low-memory warning at the start of frame FRAME (repeat for more)")
         ->option_text("FRAME")
-        ->check(CLI::PositiveNumber);
+        ->check(cli::WholeNumber(1, kMaxFrame));
     std::string crash_test;
     run->add_option("--crash-test", crash_test, "Fail on purpose in a frame (tests of the crash reporter)")
         ->option_text("KIND@FRAME")
         ->group("");  // hidden: not a player feature
-
     run->add_option("--debug-port", o.debug_port,
-                    "Serve the script debugger (the Debug Adapter Protocol) on 127.0.0.1:PORT for an editor to "
-                    "attach to; 0 picks a free port. The port is printed on standard error. While a script "
-                    "is stopped the game is held")
+                    "Serve the script debugger (the Debug Adapter Protocol) on 127.0.0.1:PORT for an editor "
+                    "to attach to; 0 picks a free port, printed on standard error. While a script is "
+                    "stopped the game is held")
         ->option_text("PORT")
-        ->check(CLI::Range(0, 65535));
+        ->check(cli::WholeNumber(0, 65535));
     run->add_flag("--debug-wait", o.debug_wait,
                   "With --debug-port: wait for the editor to attach (and send its breakpoints) before any "
                   "script runs");
@@ -167,103 +242,73 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "layout, drawing, I/O waits), FILE.summary.txt the summary printed at the end")
         ->option_text("FILE");
 
-    ApiOptions api_options;
-    auto* api = app.add_subcommand(
-        "api", "Write the script API reference from the class registry itself: every module, class, "
-               "constructor, method with its overloads, property and enumeration, in registration order");
-    api->add_option("--markdown", api_options.markdown_dir, "Write the reference as Markdown files into DIR")
-        ->option_text("DIR");
-    api->add_option("--luals", api_options.luals_dir,
-                    "Write annotation files for the Lua language server into DIR (editors then complete "
-                    "and check calls)")
-        ->option_text("DIR");
+    AddNewCommand(app, n);
+    ApiOptions a;
+    CLI::App* api = AddApiCommand(app, a);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return {std::nullopt, std::nullopt, app.exit(e)};
-    } catch (const CLI::CallForAllHelp& e) {
-        return {std::nullopt, std::nullopt, app.exit(e)};
-    } catch (const CLI::CallForVersion& e) {
-        return {std::nullopt, std::nullopt, app.exit(e)};
-    } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "hollin: %s\nRun 'hollin run --help' for the options.\n", e.what());
-        return {std::nullopt, std::nullopt, 2};
+    if (const auto status = line.Parse(argc, argv))
+        return {std::nullopt, std::nullopt, std::nullopt, *status};
+    if (*app.get_subcommand("new")) return {std::nullopt, n, std::nullopt, 0};
+    if (*api) {
+        if (a.markdown_dir.empty() && a.luals_dir.empty())
+            return {std::nullopt, std::nullopt, std::nullopt,
+                    line.UsageError("give --markdown DIR, --luals DIR or both", api)};
+        return {std::nullopt, std::nullopt, a, 0};
     }
 
-    if (api->parsed()) {
-        if (api_options.markdown_dir.empty() && api_options.luals_dir.empty()) {
-            std::fprintf(stderr, "hollin api: give --markdown DIR, --luals DIR or both\n");
-            return {std::nullopt, std::nullopt, 2};
-        }
-        return {std::nullopt, api_options, 0};
-    }
-    if (o.debug_wait && !o.debug_port) {
-        std::fprintf(stderr, "hollin: --debug-wait needs --debug-port PORT\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (o.watchdog && !std::isfinite(*o.watchdog)) {  // "nan" passes the range check
-        std::fprintf(stderr, "hollin: --watchdog: give a positive number of seconds\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
+    auto usage_error = [&line, run](const std::string& what) {
+        return ParsedCommandLine{std::nullopt, std::nullopt, std::nullopt, line.UsageError(what, run)};
+    };
+    if (o.debug_wait && !o.debug_port) return usage_error("--debug-wait needs --debug-port PORT");
     if (seed) o.seed = static_cast<std::uint32_t>(*seed);
     if (editor) platform = "editor";
-    if (!engine::Application::ParsePlatform(platform, o.platform)) {
-        std::fprintf(
-            stderr,
-            "hollin: --platform: unknown platform '%s' (use android, ios, windows, editor or linux)\n",
-            platform.c_str());
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (!o.project.empty() && o.platform != engine::RuntimePlatform::WindowsEditor) {
-        std::fprintf(stderr, "hollin: --project needs --editor: loose project files are an editor feature\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (!ParseScreenSize(screen, o.screen_width, o.screen_height)) {
-        std::fprintf(
-            stderr,
-            "hollin: --screen: '%s' is not WIDTHxHEIGHT with each side 1..%d and at most %lld pixels\n",
-            screen.c_str(), kMaxScreenSide, kMaxScreenPixels);
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (o.snapshot_frame && o.snapshot.empty()) {
-        std::fprintf(stderr, "hollin: --snapshot-frame needs --snapshot FILE.png\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
+    if (!engine::Application::ParsePlatform(platform, o.platform))
+        return usage_error("--platform: unknown platform '" + platform +
+                           "' (use android, ios, windows, editor or linux)");
+    if (!o.project.empty() && o.platform != engine::RuntimePlatform::WindowsEditor)
+        return usage_error("--project needs --editor: loose project files are an editor feature");
+    if (!ParseScreenSize(screen, o.screen_width, o.screen_height))
+        return usage_error("--screen: '" + screen + "' is not WIDTHxHEIGHT with each side 1.." +
+                           std::to_string(kMaxScreenSide) + " and at most " +
+                           std::to_string(kMaxScreenPixels) + " pixels");
+    if (o.snapshot_frame && o.snapshot.empty())
+        return usage_error("--snapshot-frame needs --snapshot FILE.png");
     for (const std::string& argument : store_results) {
         auto result = platform::ParseStoreResult(argument);
-        if (!result) {
-            std::fprintf(stderr, "hollin: --store-result: '%s' is not TEXT@FRAME with a frame from 1 up\n",
-                         argument.c_str());
-            return {std::nullopt, std::nullopt, 2};
-        }
+        if (!result)
+            return usage_error("--store-result: '" + argument + "' is not TEXT@FRAME with a frame from 1 up");
         o.store_results.push_back(std::move(*result));
     }
-    if (!crash_test.empty() && !ParseCrashTest(crash_test, o.crash_kind, o.crash_frame)) {
-        std::fprintf(stderr, "hollin: --crash-test: '%s' is not KIND@FRAME with KIND one of %s\n",
-                     crash_test.c_str(), CrashTestKinds());
-        return {std::nullopt, std::nullopt, 2};
+    if (offline) o.offline.push_back({0, std::nullopt});  // from the boot on
+    for (const std::string& argument : offline_at) {
+        const auto window = ParseOfflineWindow(argument);
+        if (!window)
+            return usage_error(
+                "--offline-at: '" + argument +
+                "' is not FRAME or FIRST-LAST with frames from 1 up and LAST not before FIRST");
+        o.offline.push_back(*window);
     }
-    if (run->count("--audio-rate") > 0 && o.audio_out.empty()) {
-        std::fprintf(stderr, "hollin: --audio-rate needs --audio-out FILE.wav\n");
-        return {std::nullopt, std::nullopt, 2};
+    if (!crash_test.empty() && !ParseCrashTest(crash_test, o.crash_kind, o.crash_frame))
+        return usage_error("--crash-test: '" + crash_test + "' is not KIND@FRAME with KIND one of " +
+                           CrashTestKinds());
+    if (run->count("--audio-rate") > 0 && o.audio_out.empty())
+        return usage_error("--audio-rate needs --audio-out FILE.wav");
+    if (o.data_dir.empty()) {
+        try {
+            o.data_dir = DefaultDataDir(o);
+        } catch (const std::exception& e) {
+            return usage_error(std::string("--streaming-assets: ") + e.what() + "; give --data-dir");
+        }
     }
-    if (o.window && o.fps == 0) {
-        std::fprintf(stderr,
-                     "hollin: --fps 0 runs unthrottled with simulated time, which a window cannot show; give "
-                     "--fps N (with or without --vsync) with --window\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (!o.window && (o.vsync || !o.record.empty())) {
-        std::fprintf(stderr, "hollin: %s needs --window\n", o.vsync ? "--vsync" : "--record");
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (!o.record.empty() && !o.input.empty() && o.record == o.input) {
-        std::fprintf(stderr, "hollin: --record would overwrite the --input file it replays\n");
-        return {std::nullopt, std::nullopt, 2};
-    }
-    if (o.data_dir.empty()) o.data_dir = DefaultDataDir();
-    return {o, std::nullopt, 0};
+    if (o.window && o.fps == 0)
+        return usage_error(
+            "--fps 0 runs unthrottled with simulated time, which a window cannot show; give "
+            "--fps N (with or without --vsync) with --window");
+    if (!o.window && (o.vsync || !o.record.empty()))
+        return usage_error(std::string(o.vsync ? "--vsync" : "--record") + " needs --window");
+    if (!o.record.empty() && !o.input.empty() && o.record == o.input)
+        return usage_error("--record would overwrite the --input file it replays");
+    return {o, std::nullopt, std::nullopt, 0};
 }
 
 }  // namespace hollin::app

@@ -24,6 +24,16 @@ struct PlayerOptions {
     std::string streaming_assets;
     std::string project;
     bool log = false;
+    /// A file that receives the whole log (every level, the scripts' print lines, frame numbers),
+    /// whatever --log says: a CI run's artifact.
+    std::string log_file;
+    /// Frames between which the game sees the network as gone (first and last, both included; a
+    /// window with no last frame lasts to the end of the run).
+    struct OfflineWindow {
+        std::int64_t first = 1;
+        std::optional<std::int64_t> last;
+    };
+    std::vector<OfflineWindow> offline;
     /// Wall-clock seconds a frame may take before the watchdog stops its script code.
     std::optional<double> watchdog;
     /// The seed of the random numbers scripts draw; empty: one from the system's entropy.
@@ -63,17 +73,25 @@ struct PlayerOptions {
     std::string profile;
 };
 
+/// `hollin new DIR [--name NAME]`: a new game's project folder.
+struct NewGameOptions {
+    std::string dir;
+    /// The game's name as players see it; empty: made from the folder's name.
+    std::string name;
+};
+
 /// `hollin api`: the script API reference, generated from the class registry.
 struct ApiOptions {
     std::string markdown_dir;  // empty: not asked for
     std::string luals_dir;
 };
 
-/// The outcome of reading the command line: options to run with (`hollin run`), to write the API
-/// reference with (`hollin api`), or an exit status to leave with (0 after --help, 2 after a usage
-/// error, with the text already printed).
+/// The outcome of reading the command line: a game to run, a game to make, the API reference to
+/// write, or an exit status to leave with (0 after --help or --version, 2 after a usage error, with
+/// the text already printed).
 struct ParsedCommandLine {
     std::optional<PlayerOptions> options;
+    std::optional<NewGameOptions> new_game;
     std::optional<ApiOptions> api;
     int exit_status = 0;
 };

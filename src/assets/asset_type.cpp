@@ -1,18 +1,20 @@
 #include "assets/asset_type.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+
+#include <fmt/format.h>
 
 #include "assets/template_asset.h"
-#include "engine/base/log.h"
+#include "engine/base/content_error.h"
+#include "engine/base/enum_names.h"
 #include "engine/bundles/bundle_manifest.h"
 
 namespace hollin::assets {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, AssetType>, 10> kNames = {{
+// Each kind's own name first; the later names of a kind are the other names callers give it.
+constexpr engine::EnumName<AssetType> kNames[] = {
     {"Object", AssetType::Object},
     {"GameObject", AssetType::Template},
     {"SceneObject", AssetType::Template},
@@ -23,7 +25,7 @@ constexpr std::array<std::pair<std::string_view, AssetType>, 10> kNames = {{
     {"TextAsset", AssetType::Text},
     {"Font", AssetType::Font},
     {"AssetBundleManifest", AssetType::Manifest},
-}};
+};
 
 // A template stands for its root object; other assets for themselves.
 engine::Ref<engine::Object> Unwrap(const engine::Ref<engine::Asset>& asset) {
@@ -54,29 +56,12 @@ const std::string* FindByStem(const engine::Bundle& bundle, std::string_view ste
 }  // namespace
 
 std::string_view AssetTypeName(AssetType type) {
-    switch (type) {
-        case AssetType::Object:
-            return "Object";
-        case AssetType::Template:
-            return "GameObject";
-        case AssetType::Texture:
-            return "Texture2D";
-        case AssetType::AudioClip:
-            return "AudioClip";
-        case AssetType::Text:
-            return "TextAsset";
-        case AssetType::Font:
-            return "Font";
-        case AssetType::Manifest:
-            return "AssetBundleManifest";
-    }
-    return "Object";
+    const char* name = engine::NameOf<AssetType>(kNames, type);
+    return name ? name : "Object";
 }
 
 std::optional<AssetType> ParseAssetType(std::string_view name) {
-    for (const auto& [text, type] : kNames)
-        if (text == name) return type;
-    return std::nullopt;
+    return engine::ValueNamed<AssetType>(kNames, name);
 }
 
 engine::Ref<engine::Object> LoadTypedAsset(engine::Bundle& bundle, std::string_view name, AssetType type) {
@@ -87,10 +72,17 @@ engine::Ref<engine::Object> LoadTypedAsset(engine::Bundle& bundle, std::string_v
             if (const std::string* stored = FindByStem(bundle, name)) asset = bundle.LoadAsset(*stored);
         }
     } catch (const engine::BundleError& e) {
-        engine::Log::Error(e.what());
+        engine::ReportContentError(e.what());
         return {};
     }
-    if (!asset) return {};
+    if (!asset) {
+        // A template asked for by name that the bundle does not hold: the caller gets nothing, and the
+        // run hears which one it was.
+        if (type == AssetType::Template)
+            engine::ReportContentError(
+                fmt::format("{}: no object template named \"{}\"", bundle.source(), name));
+        return {};
+    }
     switch (type) {
         case AssetType::Object:
             return Unwrap(asset);

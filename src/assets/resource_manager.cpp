@@ -23,6 +23,7 @@
 #include "assets/template_asset.h"
 #include "core/app_const.h"
 #include "engine/app/application.h"
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/bundles/bundle_request.h"
 #include "engine/bundles/resource_list.h"
@@ -269,7 +270,7 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
     const engine::Until fetch_done{[fetch] { return fetch->isDone(); }};
     co_await fetch_done;
     if (fetch->isNetworkError() || fetch->isHttpError()) {
-        Log::Error(fetch->error());
+        engine::ReportContentError(fetch->error());
         co_return;
     }
     Log::Info("add bundle " + abName + " cost time " +
@@ -282,7 +283,8 @@ engine::Task ResourceManager::OnLoadAssetBundle(std::string abName, AssetType ty
     if (!fetch->bundle()) {
         Log::Warning("bundle is null :" + abName);
         // Why: the file and what is wrong with it (damaged, foreign, out of bounds).
-        if (!fetch->error().empty()) Log::Error(fetch->error());
+        engine::ReportContentError(fetch->error().empty() ? abName + ": the bundle could not be read"
+                                                          : fetch->error());
         co_return;
     }
     Register(abName, fetch->bundle(), 0);
@@ -308,7 +310,8 @@ engine::Task ResourceManager::LoadOneBundle(std::string abName) {
         if (!entry->request_list.empty()) CallbackRequestList(*info, *entry);
     } else {
         Log::Error("bundle is null :" + abName);
-        if (!load->error().empty()) Log::Error(load->error());
+        engine::ReportContentError(load->error().empty() ? abName + ": the bundle could not be read"
+                                                         : load->error());
     }
     if (const auto again = load_requests_.find(abName);
         again != load_requests_.end() && again->second == entry)
@@ -390,7 +393,7 @@ engine::Ref<engine::Bundle> ResourceManager::LoadAssetBundleSync(const std::stri
         }
         return engine::Bundle::LoadFromFile(GetBundlePath(abName));
     } catch (const engine::BundleError& e) {
-        Log::Error(e.what());
+        engine::ReportContentError(e.what());
         return {};
     }
 }

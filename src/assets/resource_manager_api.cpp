@@ -13,6 +13,7 @@
 #include "core/app_facade.h"
 #include "core/manager_name.h"
 #include "engine/app/application.h"
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
@@ -261,13 +262,14 @@ void ResourceManager::LoadAssetInEditor(AssetType /*type*/, const std::vector<st
     for (const std::string& path : paths) {
         const std::optional<std::filesystem::path> file = ResolveProjectPath(root, path);
         if (!file) {
+            engine::ReportContentError("the template " + path + " is not in the project " + root.string());
             objects.emplace_back();
             continue;
         }
         try {
             objects.emplace_back(LoadTemplateFile(*file));
         } catch (const std::runtime_error& e) {
-            engine::Log::Error(e.what());
+            engine::ReportContentError(e.what());
             objects.emplace_back();
         }
     }

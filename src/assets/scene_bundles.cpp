@@ -1,5 +1,6 @@
 #include "assets/scene_bundles.h"
 
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_document.h"
 #include "engine/scene/scene_manager.h"
@@ -55,9 +56,9 @@ std::vector<std::string> RegisterBundleScenes(engine::Bundle& bundle) {
                 registered.push_back(std::move(name));
             }
         } catch (const engine::BundleError& e) {
-            engine::Log::Error(e.what());
+            engine::ReportContentError(e.what());
         } catch (const engine::SceneDocumentError& e) {
-            engine::Log::Error(bundle.source() + ": " + e.what());
+            engine::ReportContentError(bundle.source() + ": " + e.what());
         }
     }
     return registered;

@@ -13,8 +13,9 @@
 // fields x,y[,z[,w]] or r,g,b[,a]); Ref<T> and T* for engine objects (nil and destroyed objects
 // are accepted and arrive empty/null); FunctionRef, TableRef, ScriptRef (nil gives an empty
 // handle); Value (anything); std::optional<T> (nil or absent, or a T); std::vector<T> (an array
-// table whose every element is a T; index 1 first) and std::function<R(A...)> (a script function,
-// wrapped; nil gives an empty function). Strings are never taken as numbers nor numbers as strings.
+// table whose every element is a T; index 1 first), std::function<R(A...)> (a script function,
+// wrapped; nil gives an empty function) and records (a table with the record's declared fields, see
+// kRecordReading). Strings are never taken as numbers nor numbers as strings.
 //
 // Check<T>/Is<T>/Push are the same for hand-written functions.
 
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -37,6 +39,7 @@
 #include "binding/script_error.h"
 #include "binding/type_shape.h"
 #include "binding/value.h"
+#include "engine/base/field_record.h"
 
 namespace hollin::binding {
 
@@ -407,6 +410,89 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>
             lua_rawseti(L, -2, static_cast<int>(k + 1));
         }
         return 1;
+    }
+};
+
+/// How a record (engine/base/field_record.h) reads a table field that is there but not of its type.
+enum class RecordMismatch {
+    KeepDefault,  // the field keeps its default, as when it is left out
+    Refuse,       // the table is not a record of that kind (Test fails, so overloads route past it)
+    Raise,        // HostError "bad <what> field <name>"
+};
+struct RecordReading {
+    RecordMismatch mismatch = RecordMismatch::Raise;
+    const char* what = "record";  // what the record is called in errors
+};
+/// Per record type; specialize it in the face that converts the record (every file that converts it
+/// must see the specialization), before its first use:
+///   template <> inline constexpr RecordReading kRecordReading<Tab>{RecordMismatch::Refuse, "tab"};
+template <class V>
+inline constexpr RecordReading kRecordReading{};
+
+/// A record crosses as a table with a field per declared field, under the declared name. From a
+/// script: a table (raw reads, so no metamethod runs); a field it leaves out or sets to nil keeps
+/// its default.
+template <class V>
+struct Conv<V, std::enable_if_t<engine::FieldRecord<V>>> {
+    template <class Entry>
+    using MemberOf = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<Entry>().second)>;
+    static constexpr RecordMismatch kMismatch = kRecordReading<V>.mismatch;
+
+    static TypeShape Shape() {
+        return std::apply(
+            [](const auto&... f) {
+                return TypeShape::Record({std::string_view(f.first)...}, {ShapeOf<MemberOf<decltype(f)>>()...});
+            },
+            V::kFieldRecord);
+    }
+    static bool Test(lua_State* L, int i) {
+        if (!lua_istable(L, i)) return false;
+        if constexpr (kMismatch == RecordMismatch::Refuse) {
+            if (!lua_checkstack(L, 2)) return false;
+            i = detail::AbsIndex(L, i);
+            return std::apply(
+                [&](const auto&... f) {
+                    return ([&] {
+                        detail::RawGetField(L, i, f.first);
+                        const bool ok = lua_isnil(L, -1) || Conv<MemberOf<decltype(f)>>::Test(L, -1);
+                        lua_pop(L, 1);
+                        return ok;
+                    }() && ...);
+                },
+                V::kFieldRecord);
+        }
+        return true;
+    }
+    static V Get(lua_State* L, int i) {
+        i = detail::AbsIndex(L, i);
+        V record{};
+        std::apply([&](const auto&... f) { (ReadField(L, i, f.first, record.*f.second), ...); },
+                   V::kFieldRecord);
+        return record;
+    }
+    static int Push(lua_State* L, const V& record) {
+        lua_createtable(L, 0, static_cast<int>(std::tuple_size_v<decltype(V::kFieldRecord)>));
+        std::apply(
+            [&](const auto&... f) {
+                ((Conv<MemberOf<decltype(f)>>::Push(L, record.*f.second), lua_setfield(L, -2, f.first)), ...);
+            },
+            V::kFieldRecord);
+        return 1;
+    }
+
+  private:
+    template <class M>
+    static void ReadField(lua_State* L, int table, const char* name, M& out) {
+        detail::RawGetField(L, table, name);
+        if (!lua_isnil(L, -1)) {
+            if (Conv<M>::Test(L, -1)) {
+                out = Conv<M>::Get(L, -1);  // on a throw the wrapper restores the stack
+            } else if constexpr (kMismatch == RecordMismatch::Raise) {
+                lua_pop(L, 1);
+                throw HostError(std::string("bad ") + kRecordReading<V>.what + " field " + name);
+            }
+        }
+        lua_pop(L, 1);
     }
 };
 

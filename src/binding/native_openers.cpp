@@ -1,5 +1,6 @@
 #include "binding/native_openers.h"
 
+#include "binding/native_module_files.h"
 #include "binding/registry_keys.h"
 #include "binding/script_state.h"
 
@@ -29,6 +30,18 @@ lua_CFunction CjsonSafeOpener() {
     return luaopen_cjson_safe;
 }
 
+namespace {
+/// The state's package.cpath now ("" when there is none).
+std::string PackageCpath(lua_State* L) {
+    detail::StackRestore restore(L);
+    detail::RawGetField(L, LUA_GLOBALSINDEX, "package");
+    if (!lua_istable(L, -1)) return {};
+    detail::RawGetField(L, -1, "cpath");
+    const char* text = lua_tostring(L, -1);
+    return text ? text : "";
+}
+}  // namespace
+
 NativeOpeners::NativeOpeners() {
     RegisterOpener("lpeg", LpegOpener());
     RegisterOpener("bit", BitOpener());
@@ -54,13 +67,24 @@ void NativeOpeners::Open(ScriptState& state, std::span<const std::string_view> o
                          const MissingCallback& missing) const {
     lua_State* L = state.L();
     for (std::string_view name : order) {
-        auto it = openers_.find(name);
-        if (it == openers_.end()) {
-            if (missing) missing(name);
-            continue;
+        lua_CFunction opener = nullptr;
+        if (auto it = openers_.find(name); it != openers_.end()) {
+            opener = it->second;
+        } else {
+            // Not linked: a shared library that the studio supplies, found along package.cpath.
+            try {
+                if (const auto found = NativeModuleFiles::Find(PackageCpath(L), name)) opener = found->opener;
+            } catch (const std::runtime_error& e) {
+                if (missing) missing(name, e.what());
+                continue;
+            }
+            if (!opener) {
+                if (missing) missing(name, {});
+                continue;
+            }
         }
         detail::StackRestore restore(L);
-        lua_pushcfunction(L, it->second);
+        lua_pushcfunction(L, opener);
         lua_pushlstring(L, name.data(), name.size());
         detail::ProtectedCall(L, 1, 1);
         if (lua_isnil(L, -1)) continue;

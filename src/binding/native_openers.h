@@ -3,8 +3,9 @@
 //
 // A NativeOpeners holds named openers (lua_CFunction luaopen_* functions). Open() calls them in a
 // given order in a state; each is called with its name as its argument, and a table it returns is
-// stored in package.loaded under that name, so scripts `require` it by that name. Names without an
-// opener are handed to a callback (the runtime logs them in development builds).
+// stored in package.loaded under that name, so scripts `require` it by that name. A name without a
+// linked opener is looked for as a shared library along the state's package.cpath
+// (native_module_files.h); names found neither way are handed to a callback.
 //
 // Global() is the process-wide set, which starts with the modules this build links: "lpeg",
 // "bit", "cjson" and "cjson.safe". A game that links its own modules registers them there before
@@ -33,8 +34,9 @@ class NativeOpeners {
     void RegisterOpener(std::string name, lua_CFunction opener);
     bool Has(std::string_view name) const;
 
-    using MissingCallback = std::function<void(std::string_view name)>;
-    /// Opens each name in `order`; reports the names that have no opener. Throws ScriptError when
+    /// `why` is empty for a module found nowhere, and says why for a library that could not be used.
+    using MissingCallback = std::function<void(std::string_view name, std::string_view why)>;
+    /// Opens each name in `order`; reports the names that could not be opened. Throws ScriptError when
     /// an opener fails.
     void Open(ScriptState& state, std::span<const std::string_view> order,
               const MissingCallback& missing) const;

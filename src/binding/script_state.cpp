@@ -11,6 +11,7 @@
 #include "binding/debug_events.h"
 #include "binding/host_object.h"
 #include "binding/lua_api.h"
+#include "binding/native_module_files.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
 #include "binding/script_watchdog.h"
@@ -60,7 +61,8 @@ int ReadAndLoad(lua_State* L, StateCore& core, const char* name, bool* found) {
         return LUA_ERRFILE;
     }
     if (!text) {
-        lua_pushfstring(L, "cannot open %s", name);
+        const std::string message = std::string("cannot open ") + name + core.NotFoundDetail(name);
+        lua_pushlstring(L, message.data(), message.size());
         return LUA_ERRFILE;
     }
     *found = true;
@@ -106,7 +108,8 @@ int Searcher(lua_State* L) {
     const int status = ReadAndLoad(L, CoreFromUpvalue(L), path, &found);
     if (status == 0) return 1;
     if (!found) {
-        lua_pushfstring(L, "\n\tno script '%s' through the script loader", path);
+        const std::string detail = CoreFromUpvalue(L).NotFoundDetail(path);
+        lua_pushfstring(L, "\n\tno script '%s' through the script loader%s", path, detail.c_str());
         return 1;
     }
     return luaL_error(L, "error loading module '%s':\n\t%s", module, lua_tostring(L, -1));
@@ -126,11 +129,10 @@ void InstallSearchers(lua_State* L, StateCore* core) {
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -3, "loaders");
     lua_pop(L, 1);
-    // Nothing reads the stock paths any more; empty them so that no script is misled by them.
+    // Nothing reads the stock Lua path any more; empty it so that no script is misled by it. The
+    // native searcher installed after these sets package.cpath.
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "path");
-    lua_pushliteral(L, "");
-    lua_setfield(L, -2, "cpath");
     lua_pop(L, 1);
 }
 
@@ -175,12 +177,23 @@ int LookupPath(lua_State* L) {
 
 }  // namespace
 
+std::string StateCore::NotFoundDetail(std::string_view name) const {
+    if (!searched) return {};
+    std::string where;
+    try {
+        where = searched(name);
+    } catch (const std::exception& e) {
+        where = std::string("the search could not be described: ") + e.what();
+    }
+    return where.empty() ? std::string() : " (" + where + ")";
+}
+
 void StateCore::Print(std::string_view line) const {
     if (print) {
         print(line);
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    engine::Log::Print(line);
 }
 
 void StateCore::ReportError(const ScriptError& e) const {
@@ -240,6 +253,7 @@ void ScriptState::Open(lua_State* L) {
     lua_pushcfunction(L, detail::IsNullFunction);
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
+    detail::InstallNativeSearcher(L);
     detail::WatchStateIfEnabled(*hooks_);
 }
 
@@ -249,6 +263,9 @@ ScriptState::~ScriptState() {
 
 void ScriptState::SetFileReader(FileReader reader) {
     core_->reader = std::move(reader);
+}
+void ScriptState::SetSearchDescription(SearchDescription describe) {
+    core_->searched = std::move(describe);
 }
 void ScriptState::SetPrintSink(PrintSink sink) {
     core_->print = std::move(sink);

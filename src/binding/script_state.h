@@ -2,10 +2,10 @@
 // ScriptState: one Lua VM and what the host does with it.
 //
 // Creating a state opens the standard libraries and installs the host's globals:
-//   print      writes its line to the print sink (stderr until one is set);
+//   print      writes its line to the print sink (the engine log's print lines until one is set);
 //   require    finds modules in package.preload, then through the file reader ("a.b" is read as
-//              "a/b.lua"); the disk searchers of stock Lua are removed, so every script read goes
-//              through the reader;
+//              "a/b.lua"), then as native modules along package.cpath (native_module_files.h); the
+//              disk searchers of stock Lua are removed, so every script read goes through the reader;
 //   dofile, loadfile   read through the reader too;
 //   IsNull(o)  true for nil and for destroyed host objects.
 // Start() then runs the embedded base scripts (value types, per-frame events, coroutine waits).
@@ -49,6 +49,8 @@ class ScriptState {
     ScriptState& operator=(const ScriptState&) = delete;
 
     void SetFileReader(FileReader reader);
+    /// Says where the reader looked, in the error about a script it did not find.
+    void SetSearchDescription(SearchDescription describe);
     void SetPrintSink(PrintSink sink);
     void SetErrorSink(ErrorSink sink);
 

@@ -19,6 +19,9 @@ class ScriptState;
 
 /// Reads a script by name ("Main.lua", "logic/battle/skill.lua"); nullopt when there is none.
 using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
+/// Where the reader looked for `name`, for the message about a script it did not find ("looked in
+/// /p/Hollin/Lua").
+using SearchDescription = std::function<std::string(std::string_view name)>;
 /// Receives each line that a script prints.
 using PrintSink = std::function<void(std::string_view line)>;
 /// Receives the script errors that no host caller can receive (per-frame handlers, waiting coroutines).
@@ -35,10 +38,13 @@ class StateCore {
     int traceback_handler = -2;  // LUA_NOREF until the state opens
 
     FileReader reader;
+    SearchDescription searched;
     PrintSink print;
     ErrorSink error;
 
-    /// Writes to the print sink (stderr when none is set).
+    /// " (looked in ...)" for a script the reader did not find; empty without a description.
+    std::string NotFoundDetail(std::string_view name) const;
+    /// Writes to the print sink (the engine log's print lines when none is set).
     void Print(std::string_view line) const;
     /// Hands an error to the error sink (the engine log's error level when none is set).
     void ReportError(const ScriptError& error) const;

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "binding/class_registry.h"
+#include "binding/field_properties.h"
 #include "binding/stateless_object.h"
 #include "core/app_const.h"
+#include "core/core_fields.h"
 #include "core/main.h"
 #include "core/manager.h"
 #include "core/message.h"
@@ -15,16 +17,12 @@
 #include "core/view.h"
 #include "engine/scene/component.h"
 
-// Properties of static settings of AppConst, constants of AppConst, and fields of Main.
+// Properties of static settings of AppConst, and constants of AppConst.
 #define HOLLIN_APPCONST_SETTING(name)         \
     StaticProperty(                           \
         #name, [] { return AppConst::name; }, \
         [](std::remove_reference_t<decltype(AppConst::name)> v) { AppConst::name = std::move(v); })
 #define HOLLIN_APPCONST_CONSTANT(name) Constant(#name, AppConst::name)
-#define HOLLIN_MAIN_FIELD(name)                      \
-    Property(                                        \
-        #name, [](const Main& m) { return m.name; }, \
-        [](Main& m, decltype(Main::name) v) { m.name = std::move(v); })
 
 namespace hollin::core {
 
@@ -64,20 +62,16 @@ void RegisterViewBindings(binding::ClassRegistry& registry) {
 }
 
 void RegisterMainBindings(binding::ClassRegistry& registry) {
-    registry.Class<Main>("Main")
-        .Base<engine::Component>()
+    auto main = registry.Class<Main>("Main");
+    binding::FieldProperties(main);
+    main.Base<engine::Component>()
         .StaticProperty(
             "instace", [] { return Main::instace; },
             [](engine::Ref<Main> m) { Main::instace = std::move(m); })
-        .HOLLIN_MAIN_FIELD(m_BundleMode)
-        .HOLLIN_MAIN_FIELD(m_LuaBundleMode)
-        .HOLLIN_MAIN_FIELD(m_UpdateMode)
-        .HOLLIN_MAIN_FIELD(m_BootAsRelease)
-        .HOLLIN_MAIN_FIELD(m_PatchPath)
-        .HOLLIN_MAIN_FIELD(m_PatchDebugPath)
-        .HOLLIN_MAIN_FIELD(m_PatchIgnorePaths)
-        .HOLLIN_MAIN_FIELD(m_LogoShowTime)
-        .HOLLIN_MAIN_FIELD(start_time)
+        // Not a template field: set when the component wakes.
+        .Property(
+            "start_time", [](const Main& m) { return m.start_time; },
+            [](Main& m, float t) { m.start_time = t; })
         .StaticProperty(
             "rebooted", [] { return Main::rebooted; }, [](bool v) { Main::rebooted = v; })
         .StaticProperty(

@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "binding/binding.h"
+#include "binding/field_properties.h"
 #include "core/manager.h"
-#include "platform/platform_manager.h"
+#include "platform/platform_fields.h"
 #include "platform/push_manager.h"
 #include "script/system/system_values.h"
 
@@ -14,14 +15,9 @@ namespace hollin::platform {
 using binding::FunctionRef;
 
 void RegisterPlatformManagerBindings(binding::ClassRegistry& registry) {
-    registry.Class<PlatformManager>("PlatformManager")
-        .Base<engine::Component>()
-        .Property(
-            "m_Chanel", [](const PlatformManager& p) { return p.m_Chanel; },
-            [](PlatformManager& p, std::string v) { p.m_Chanel = std::move(v); })
-        .Property(
-            "m_AppStoreID", [](const PlatformManager& p) { return p.m_AppStoreID; },
-            [](PlatformManager& p, std::string v) { p.m_AppStoreID = std::move(v); })
+    auto manager = registry.Class<PlatformManager>("PlatformManager");
+    binding::FieldProperties(manager);
+    manager.Base<engine::Component>()
         .Static("OpenAppStorePay",
                 [](const std::string& item, const std::string& player, FunctionRef callback) {
                     PlatformManager::OpenAppStorePay(item, player, std::move(callback));

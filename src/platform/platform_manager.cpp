@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/base/process_local.h"
 #include "engine/scene/component_types.h"
+#include "platform/platform_fields.h"
 #include "platform/request_log.h"
 #include "platform/services.h"
 
@@ -108,10 +109,7 @@ void PlatformManager::Reset() {
 }
 
 void RegisterPlatformTypes() {
-    engine::DefineComponent<PlatformManager>("PlatformManager")
-        .Field("m_Chanel", &PlatformManager::m_Chanel)
-        .Field("m_AppStoreID", &PlatformManager::m_AppStoreID)
-        .Register();
+    engine::DefineComponent<PlatformManager>("PlatformManager").Fields().Register();
 }
 
 }  // namespace hollin::platform

@@ -19,6 +19,7 @@
 #include "script/runtime/lua_manager.h"
 #include "script/util/util.h"
 #include "update/data_directory.h"
+#include "update/packaged_set_check.h"
 #include "update/staged_install.h"
 
 namespace hollin::update {
@@ -84,6 +85,15 @@ void GameManager::CheckExtractResource(binding::FunctionRef call_back) {
         const bool listed = have_dir && fs::exists(data + kResourceList, ec);
         current = have_dir && fs::exists(data + kVersionMarker, ec) &&
                   ReadWholeFile(data + kVersionMarker) == version && listed;
+        if (listed) {
+            const PackagedSetComparison packaged = ComparePackagedSet(script::Util::GetStreamingPath(), data);
+            if (!call_back) ReportPackagedSet(packaged, script::Util::GetStreamingPath(), data);
+            if (packaged.outcome == PackagedSetComparison::Outcome::Newer) {
+                current = false;
+                // Without a list the set counts as incomplete, and the boot's extraction replaces it.
+                if (!call_back) fs::remove(data + kResourceList);
+            }
+        }
         fs::create_directories(data);
         WriteWholeFile(data + kVersionMarker, engine::TextBytes(version));
         if (!current) {

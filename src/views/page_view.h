@@ -9,6 +9,8 @@
 // are switched all the same. Main thread only.
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "binding/function_ref.h"
@@ -21,6 +23,10 @@ namespace hollin::views {
 struct PageGroupData {
     engine::Ref<engine::ui::Button> btn;
     engine::Ref<engine::SceneObject> page;
+
+    // Scripts see a tab as a table of these fields (templates read it leniently: rich_page_types.cpp).
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"btn", &PageGroupData::btn}, std::pair{"page", &PageGroupData::page});
 };
 
 class PageView : public engine::Component {

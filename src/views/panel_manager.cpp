@@ -5,6 +5,7 @@
 #include "assets/resource_manager.h"
 #include "assets/script_callbacks.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_document.h"
@@ -76,8 +77,11 @@ void PanelManager::CreatePanel(const std::string& name, binding::FunctionRef fun
             if (!prefab) return;
             Transform* to = where.get();
             if (!to) {
-                engine::Log::Error("PanelManager.CreatePanel: " + name +
-                                   ": there is no parent to put the panel under");
+                // The game supplies the UI root (an object tagged "GuiCanvas"); without one the panel
+                // has nowhere to go, and the run fails for it.
+                engine::ReportContentError("PanelManager.CreatePanel: " + name +
+                                           ": there is no parent to put the panel under (no UI root, an "
+                                           "object tagged \"GuiCanvas\", is in the scene)");
                 return;
             }
             const std::string panel_name = PanelName(name);

@@ -5,10 +5,12 @@
 #include "views/scroll_page.h"
 #include "views/scroll_page_mark.h"
 #include "views/vantor_rich_text.h"
+#include "views/view_fields.h"
 
 namespace hollin::engine {
 
 /// A tab as a template writes it: {"btn": reference to the button, "page": reference to the page}.
+/// Templates read it more leniently than a plain record: other names are ignored, as they always were.
 template <>
 struct FieldCodec<::hollin::views::PageGroupData> {
     static Json Save(const ::hollin::views::PageGroupData& v, const RefContext& ctx) {
@@ -31,18 +33,8 @@ struct FieldCodec<::hollin::views::PageGroupData> {
 namespace hollin::views {
 
 void RegisterRichTextAndPageTypes() {
-    engine::DefineComponent<VantorRichText>("VantorRichText")
-        .Field("Rect", &VantorRichText::Rect)
-        .Field("m_width", &VantorRichText::m_width)
-        .Field("mVertical", &VantorRichText::mVertical)
-        .Field("MaxElement", &VantorRichText::MaxElement)
-        .Register();
-    engine::DefineComponent<PageView>("PageView")
-        .Field("m_Pages", &PageView::m_Pages)
-        .Field("m_index", &PageView::m_index)
-        .Field("m_UseButtonHandler", &PageView::m_UseButtonHandler)
-        .Field("enable", &PageView::enable)
-        .Register();
+    engine::DefineComponent<VantorRichText>("VantorRichText").Fields().Register();
+    engine::DefineComponent<PageView>("PageView").Fields().Register();
     engine::DefineComponent<ScrollPage>("ScrollPage")
         .Field("ratio", &ScrollPage::ratio)
         .Field("smooting", &ScrollPage::smooting)

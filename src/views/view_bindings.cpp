@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/field_properties.h"
 #include "core/manager.h"
 #include "core/view.h"
 #include "views/lua_behaviour.h"
 #include "views/panel_manager.h"
+#include "views/view_fields.h"
 
 namespace hollin::views {
 
@@ -40,11 +42,9 @@ auto ValueRegistration() {
 
 void RegisterLuaBehaviourBindings(binding::ClassRegistry& registry) {
     using B = eui::Button;
-    registry.Class<LuaBehaviour>("LuaBehaviour")
-        .Base<core::View>()
-        .Property(
-            "data", [](const LuaBehaviour& v) { return v.data; },
-            [](LuaBehaviour& v, std::string text) { v.data = std::move(text); })
+    auto behaviour = registry.Class<LuaBehaviour>("LuaBehaviour");
+    binding::FieldProperties(behaviour);
+    behaviour.Base<core::View>()
         .StaticProperty(
             "interactable", [] { return LuaBehaviour::interactable; },
             [](bool on) { LuaBehaviour::interactable = on; })

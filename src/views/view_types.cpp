@@ -6,11 +6,12 @@
 #include "views/lua_behaviour.h"
 #include "views/rich_page_types.h"
 #include "views/ui_depth.h"
+#include "views/view_fields.h"
 
 namespace hollin::views {
 
 void RegisterViewTypes() {
-    engine::DefineComponent<LuaBehaviour>("LuaBehaviour").Field("data", &LuaBehaviour::data).Register();
+    engine::DefineComponent<LuaBehaviour>("LuaBehaviour").Fields().Register();
     engine::DefineComponent<ButtonHandler>("ButtonHandler").Register();
     engine::DefineComponent<ButtonSound>("ButtonSound")
         .Field("soundName", &ButtonSound::soundName)

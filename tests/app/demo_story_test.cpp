@@ -1,13 +1,16 @@
 // The demo's whole story, as ./hollin.sh demo plays it, with the programs of this build: the servers on
 // free ports, both releases packed, the player headless and unthrottled. Every step must report in
-// order and the run must end with status 0; the key screens must have been drawn.
+// order and the run must end with status 0; the key screens must have been drawn. The editor plays its
+// boot from the project's loose files.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,7 +100,7 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo", dir / "src", fs::copy_options::recursive);
-    std::ofstream(dir / "src/Lua/ServerList.lua")
+    std::ofstream(dir / "src/Hollin/Lua/ServerList.lua")
         << "return {patch = \"http://127.0.0.1:9/\", game = {host = \"127.0.0.1\", port = 9}}\n";
     const std::string bin = HOLLIN_BIN_DIR;
     const auto pack = hollin::testing::RunCommand(bin + "/hollin-pack " + (dir / "src").string() + " --out " +
@@ -115,6 +118,28 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
     EXPECT_THAT(r.output + err.str(), HasSubstr("[1/11] boot and extraction"));
     EXPECT_THAT(r.output + err.str(), Not(HasSubstr("[3/11]"))) << "the story stops at the failed step";
     fs::remove_all(dir);
+}
+
+TEST(DemoStoryTest, TheEditorPlaysTheDemosBootFromItsLooseFilesAndWritesNothingIntoTheProject) {
+    const fs::path project = fs::path(HOLLIN_SOURCE_DIR) / "examples/demo";
+    auto files_of = [&] {
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(project)) files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = files_of();
+    const fs::path data = fs::temp_directory_path() / ("hollin-demo-editor-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const auto r = hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) +
+                                               "/hollin run --editor --project " + project.string() +
+                                               " --fps 0 --frames 600 --data-dir " + data.string() + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("[1/11] boot and extraction"));
+    EXPECT_THAT(r.output, HasSubstr("scripts run as loose files from " + project.string() + "/Hollin/Lua"));
+    EXPECT_THAT(r.output, HasSubstr("logic/battle/skill says a level-3 skill deals 30"));
+    EXPECT_EQ(files_of(), before);
+    fs::remove_all(data);
 }
 
 TEST(DemoStoryTest, PackedOnItsOwnTheGameBootsAndQuitsCleanlyWithoutServers) {

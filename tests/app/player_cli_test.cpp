@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,12 +55,34 @@ TEST_F(PlayerCliTest, HelpExplainsEveryOption) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
+TEST_F(PlayerCliTest, NewMakesAGameOnlyWhereNothingIsLost) {
+    fs::create_directories(dir_ / "used");
+    std::ofstream(dir_ / "used" / "notes.txt") << "mine";
+    const RunResult used = Hollin("new " + (dir_ / "used").string());
+    EXPECT_EQ(used.status, 1) << used.output;
+    EXPECT_NE(used.output.find("already exists and is not an empty folder; nothing was written"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "used" / "Hollin"));
+
+    const RunResult bad_name = Hollin("new " + (dir_ / "fresh").string() + " --name \"$(printf 'a\\tb')\"");
+    EXPECT_EQ(bad_name.status, 2) << bad_name.output;
+    EXPECT_FALSE(fs::exists(dir_ / "fresh"));
+
+    // A name that JSON must escape lands in the panel's title intact.
+    fs::create_directories(dir_ / "empty");
+    const RunResult made = Hollin("new " + (dir_ / "empty").string() + " --name 'Say \"hi\" \\ 你好'");
+    EXPECT_EQ(made.status, 0) << made.output;
+    std::ifstream panel(dir_ / "empty/Prefabs/ui/HelloPanel.prefab");
+    const std::string json((std::istreambuf_iterator<char>(panel)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find(R"("text": "Say \"hi\" \\ 你好")"), std::string::npos) << json;
+}
+
 TEST_F(PlayerCliTest, WithoutPackagedResourcesTheBootFailsAndSaysWhy) {
     // The log is off: the reason must reach standard error all the same.
     const RunResult r = Hollin("run --fps 0 --frames 30 --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(
-        r.output.find("hollin: cannot boot: the bundle manifest \"StreamingAssets\" could not be loaded"),
+        r.output.find("error: cannot boot: the bundle manifest \"StreamingAssets\" could not be loaded"),
         std::string::npos)
         << r.output;
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));

@@ -24,7 +24,7 @@ TEST_F(BindingTest, LinkedModulesOpenAndMissingNamesAreReported) {
     std::vector<std::string> missing;
     const std::string_view order[] = {"sproto.core", "fixmath", "greeting",  "lpeg",
                                       "bit",         "cjson",   "cjson.safe"};
-    openers.Open(state, order, [&](std::string_view name) { missing.emplace_back(name); });
+    openers.Open(state, order, [&](std::string_view name, std::string_view) { missing.emplace_back(name); });
     EXPECT_THAT(missing, ElementsAre("sproto.core", "fixmath"));
     Run(R"(
         local cjson = require("cjson")

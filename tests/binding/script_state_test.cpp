@@ -31,8 +31,18 @@ TEST_F(BindingTest, FilesAndModulesAreReadThroughTheReader) {
     EXPECT_THAT(ErrorOf("require('missing.module')"), HasSubstr("no script 'missing/module.lua'"));
     EXPECT_THAT(ErrorOf("require('broken')"), HasSubstr("error loading module 'broken'"));
     EXPECT_THROW(state.DoFile("absent.lua"), ScriptError);
-    // Nothing comes from the disk behind the reader's back.
-    EXPECT_TRUE(Eval("package.path == '' and #package.loaders == 2").Truthy());
+    // Nothing comes from the disk behind the reader's back: native modules only along package.cpath,
+    // which names no folder until the player sets its plugin folders.
+    EXPECT_TRUE(Eval("package.path == '' and package.cpath == '' and #package.loaders == 3").Truthy());
+
+    // A script not found says where the reader looked, when it can say.
+    state.SetSearchDescription(
+        [](std::string_view name) { return "looked for " + std::string(name) + " in /x"; });
+    EXPECT_THAT(ErrorOf("dofile('absent.lua')"),
+                HasSubstr("cannot open absent.lua (looked for absent.lua in /x)"));
+    EXPECT_THAT(ErrorOf("require('missing.module')"),
+                HasSubstr("no script 'missing/module.lua' through the script loader (looked for "
+                          "missing/module.lua in /x)"));
 }
 
 TEST_F(BindingTest, AFailingReaderIsAScriptErrorNotACrash) {

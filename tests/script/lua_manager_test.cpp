@@ -69,12 +69,11 @@ TEST_F(LuaManagerTest, CreationOpensTheNativeModulesAndRegistersTheClassesBefore
               "tabletabletabletable");
     EXPECT_EQ(Eval(*lua, "NotiConst.START_UP").String(), "StartUp");
     EXPECT_TRUE(log.Contains("Register lua type cost time: "));
-#ifndef NDEBUG
-    for (const char* name : {"sproto.core", "fixmath", "fix_vec2", "fix_vec3", "fix_rot2", "fix_rot4",
-                             "collision2d", "navmesh2d"})
-        EXPECT_TRUE(log.Contains(std::string("native module ") + name + " has no opener")) << name;
-    EXPECT_FALSE(log.Contains("native module lpeg")) << "linked modules open quietly";
-#endif
+    // In every build, one line names the modules that no one supplied; the linked ones open quietly.
+    EXPECT_TRUE(
+        log.Contains("native modules not supplied: sproto.core, fixmath, fix_vec2, fix_vec3, fix_rot2, "
+                     "fix_rot4, collision2d, navmesh2d; require of one fails"));
+    EXPECT_FALSE(log.Contains("lpeg")) << "linked modules open quietly";
     EXPECT_EQ(Eval(*lua, "package.loaded['socket']").IsNil(), true) << "the socket libraries are not opened";
 }
 

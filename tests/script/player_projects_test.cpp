@@ -48,6 +48,32 @@ TEST_F(PlayerProjectTest, TheRegistryHoldsEveryModuleAndClassInItsOrder) {
     EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
 }
 
+TEST_F(PlayerProjectTest, NativeModulesComeFromThePluginsFolderAndAMissingOneSaysWhereItWasLookedFor) {
+    const fs::path project = ProjectCopy("native_modules");
+    fs::copy(HOLLIN_TEST_PLUGINS_DIR, project / "plugins", fs::copy_options::recursive);
+    const RunResult r = RunAt(project, 3000);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    // One line at boot for the modules found nowhere, naming the folders (the run has --log).
+    EXPECT_THAT(r.output, HasSubstr("native modules not supplied: fix_vec2, fix_vec3, fix_rot2, fix_rot4, "
+                                    "collision2d, navmesh2d; require of one fails"));
+    EXPECT_THAT(r.output, HasSubstr((project / "plugins").string()));
+
+    // A library that is there but is not one: the boot says why, and so does its require.
+    std::ofstream(project / "plugins" / "navmesh2d.so") << "not a shared library";
+    const RunResult broken = RunAt(project, 3000);
+    EXPECT_NE(broken.status, 0) << broken.output;
+    EXPECT_THAT(broken.output, HasSubstr("error: native module 'navmesh2d': cannot load "));
+}
+
+TEST_F(PlayerProjectTest, OfflineWindowsMakeTheGameSeeTheNetworkGoneAndComeBack) {
+    const RunResult r = Run("offline", 3000, "--offline-at 70-80");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("ALL CHECKS PASSED"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 70] the network is gone (--offline)"));
+    EXPECT_THAT(r.output, HasSubstr("[frame 81] the network is back (--offline)"));
+}
+
 TEST_F(PlayerProjectTest, ScriptsUseTheSystemCollectionsDelegatesAndDates) {
     const RunResult r = Run("system");
     EXPECT_EQ(r.status, 0) << r.output;

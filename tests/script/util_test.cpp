@@ -168,8 +168,8 @@ TEST_F(UtilFileTest, DataPathIsComputedOnceFromThePlatform) {
     Util::ResetDataPathCache();
     engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
     engine::Application::SetDataPath((dir() / "project" / "Assets").string());
-    EXPECT_EQ(Util::DataPath(), (dir() / "project").string() + "/hollin/")
-        << "beside the project's data folder";
+    EXPECT_EQ(Util::DataPath(), (dir() / "p2").string() + "/hollin/")
+        << "below the game's persistent folder, not beside the project (where projects would share it)";
 
     Util::ResetDataPathCache();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a loose-file project (a folder with Hollin/Lua/Main.lua and its templates) in the player, as the
-// editor does, in a fresh temporary folder of each test: the project is copied out of the source tree
-// first, since the editor's data folder is the project's sibling.
+// editor does, with a fresh temporary data folder for each test; the project is copied there first, with
+// the shared checks module beside its scripts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

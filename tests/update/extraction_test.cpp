@@ -252,7 +252,7 @@ TEST_F(ExtractionTest, AMissingOrBadSignatureStopsTheBootWithItsReason) {
     const fs::path other_key = root_ / "other" / tools::kPrivateKeyFile;
     tools::MakeSigningKeys(root_ / "other");
     const fs::path source = root_ / "source";
-    WriteFile(source / "Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
+    WriteFile(source / "Hollin/Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
     WriteFile(source / "Textures/icons/a.png", "not really a picture");
     tools::PackOptions options;
     options.source = source;

@@ -50,9 +50,9 @@ end
     /// changed and large.
     void PackBothVersions() {
         std::mt19937 random(11);
-        std::vector<std::pair<std::string, std::string>> v1{{"Lua/Main.lua", Entry(1)}};
+        std::vector<std::pair<std::string, std::string>> v1{{"Hollin/Lua/Main.lua", Entry(1)}};
         const fs::path v2 = root_ / "v2";
-        WriteFile(v2 / "Lua/Main.lua", Entry(2));
+        WriteFile(v2 / "Hollin/Lua/Main.lua", Entry(2));
         for (int i = 0; i < kFiles; ++i) {
             const std::string path = "Data/d" + std::to_string(i) + "/blob.bytes";
             v1.emplace_back(path, "v1 " + std::to_string(i));

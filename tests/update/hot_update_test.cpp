@@ -323,10 +323,10 @@ function Main()
   end)
 end
 )";
-    PackGame({{"Lua/Main.lua", "version = 1\n" + entry}, {"Data/a/one.bytes", "first"}});
+    PackGame({{"Hollin/Lua/Main.lua", "version = 1\n" + entry}, {"Data/a/one.bytes", "first"}});
     // The new release: other scripts, a changed file, a new one.
     const fs::path source = root_ / "v2";
-    WriteFile(source / "Lua/Main.lua", "version = 2\n" + entry);
+    WriteFile(source / "Hollin/Lua/Main.lua", "version = 2\n" + entry);
     WriteFile(source / "Data/a/one.bytes", "second");
     WriteFile(source / "Data/b/two.bytes", std::string(5000, 'z'));
     PublishRelease(source, 2);

@@ -23,8 +23,8 @@ class PlayerBootTest : public UpdateTest {
     /// bytes each that do not compress.
     void PackQuittingGame(int count, std::size_t size) {
         std::vector<std::pair<std::string, std::string>> files;
-        files.emplace_back("Lua/Main.lua", "function Main() Engine.Application.Quit(" +
-                                               std::to_string(kScriptExitCode) + ") end\n");
+        files.emplace_back("Hollin/Lua/Main.lua", "function Main() Engine.Application.Quit(" +
+                                                      std::to_string(kScriptExitCode) + ") end\n");
         std::mt19937 random(7);
         for (int i = 0; i < count; ++i) {
             std::string bytes(size, '\0');
@@ -105,7 +105,7 @@ TEST_F(PlayerBootTest, ABootThatCannotExtractSaysWhyAndExitsNonZero) {
     const int status = player.Wait();
     const std::string log = ReadFile(root_ / "run.log");
     EXPECT_EQ(status, 1) << log;
-    EXPECT_NE(log.find("hollin: cannot boot: the packaged resources could not be extracted"),
+    EXPECT_NE(log.find("error: cannot boot: the packaged resources could not be extracted"),
               std::string::npos)
         << log;
     EXPECT_FALSE(fs::exists(data_ + "files.txt"));
@@ -167,7 +167,7 @@ TEST_F(PlayerBootTest, HostileStreamingAssetsEndInAnErrorNotACrash) {
         const std::string log = ReadFile(root_ / "hostile.log");
         // Refused with the reason, and the boot ends with a failure, never a crash or a success.
         EXPECT_EQ(status, 1) << log;
-        EXPECT_NE(log.find("hollin: cannot boot: "), std::string::npos) << log.substr(0, 2000);
+        EXPECT_NE(log.find("cannot boot: "), std::string::npos) << log.substr(0, 2000);
         EXPECT_NE(log.find(c.says), std::string::npos) << log.substr(0, 2000);
         fs::remove_all(packaged_);
         fs::remove_all(persistent_);

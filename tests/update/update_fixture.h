@@ -124,17 +124,17 @@ class UpdateTest : public hollin::testing::HostFolderTest {
     }
 
     /// Packs a game source folder below the temporary directory into the packaged folder. `files`
-    /// are (path below the source folder, content); a "Lua/Main.lua" is added when none is given.
+    /// are (path below the source folder, content); a "Hollin/Lua/Main.lua" is added when none is given.
     void PackGame(std::vector<std::pair<std::string, std::string>> files) {
         const fs::path source = root_ / "source";
         fs::remove_all(source);
         bool has_main = false;
         for (const auto& [path, text] : files) {
             WriteFile(source / path, text);
-            has_main = has_main || path == "Lua/Main.lua";
+            has_main = has_main || path == "Hollin/Lua/Main.lua";
         }
         if (!has_main)
-            WriteFile(source / "Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
+            WriteFile(source / "Hollin/Lua/Main.lua", "function Main() started = (started or 0) + 1 end\n");
         tools::PackOptions options;
         options.source = source;
         options.out = packaged_;

@@ -30,10 +30,10 @@ Engine.UI.VerticalWrapMode = {
 }
 
 ---@class Engine.UI.Graphic: Engine.Component, ComponentMembers
----@field color Color
----@field raycastTarget boolean
 ---@field rectTransform Engine.RectTransform read-only
 ---@field canvas Engine.Canvas read-only
+---@field color Color
+---@field raycastTarget boolean
 Engine.UI.Graphic = {}
 
 ---@class Engine.UI.Image: Engine.UI.Graphic, ComponentMembers
@@ -55,14 +55,14 @@ Engine.UI.RawImage = {}
 function Engine.UI.RawImage:SetNativeSize() end
 
 ---@class Engine.UI.Text: Engine.UI.Graphic, ComponentMembers
+---@field preferredWidth number read-only
+---@field preferredHeight number read-only
 ---@field text string
 ---@field fontSize integer
 ---@field lineSpacing number
 ---@field alignment Engine.TextAnchor
 ---@field horizontalOverflow Engine.UI.HorizontalWrapMode
 ---@field verticalOverflow Engine.UI.VerticalWrapMode
----@field preferredWidth number read-only
----@field preferredHeight number read-only
 Engine.UI.Text = {}
 
 ---@class Engine.UI.Shadow: Engine.Component, ComponentMembers
@@ -105,10 +105,10 @@ Engine.UI.Button = {}
 function Engine.UI.Button:Press() end
 
 ---@class Engine.UI.Toggle: Engine.UI.Selectable, ComponentMembers
----@field isOn boolean
----@field group Engine.UI.ToggleGroup
----@field graphic Engine.UI.Graphic
 ---@field onValueChanged Engine.Events.UIEvent read-only
+---@field isOn boolean
+---@field graphic Engine.UI.Graphic
+---@field group Engine.UI.ToggleGroup
 Engine.UI.Toggle = {}
 
 ---@param p1 boolean
@@ -136,27 +136,27 @@ Engine.UI.SliderDirection = {
 }
 
 ---@class Engine.UI.Slider: Engine.UI.Selectable, ComponentMembers
----@field value number
+---@field normalizedValue number
+---@field onValueChanged Engine.Events.UIEvent read-only
+---@field fillRect Engine.RectTransform
+---@field handleRect Engine.RectTransform
+---@field direction Engine.UI.SliderDirection
 ---@field minValue number
 ---@field maxValue number
 ---@field wholeNumbers boolean
----@field normalizedValue number
----@field direction Engine.UI.SliderDirection
----@field fillRect Engine.RectTransform
----@field handleRect Engine.RectTransform
----@field onValueChanged Engine.Events.UIEvent read-only
+---@field value number
 Engine.UI.Slider = {}
 
 ---@param p1 number
 function Engine.UI.Slider:SetValueWithoutNotify(p1) end
 
 ---@class Engine.UI.Scrollbar: Engine.UI.Selectable, ComponentMembers
+---@field onValueChanged Engine.Events.UIEvent read-only
+---@field handleRect Engine.RectTransform
+---@field direction Engine.UI.SliderDirection
 ---@field value number
 ---@field size number
 ---@field numberOfSteps integer
----@field direction Engine.UI.SliderDirection
----@field handleRect Engine.RectTransform
----@field onValueChanged Engine.Events.UIEvent read-only
 Engine.UI.Scrollbar = {}
 
 ---@param p1 number
@@ -191,9 +191,9 @@ Engine.UI.ScrollRect = {}
 function Engine.UI.ScrollRect:StopMovement() end
 
 ---@class Engine.UI.Dropdown: Engine.UI.Selectable, ComponentMembers
----@field value integer
----@field options string[] read-only
 ---@field captionText Engine.UI.Text
+---@field options string[] read-only
+---@field value integer
 ---@field onValueChanged Engine.Events.UIEvent read-only
 Engine.UI.Dropdown = {}
 
@@ -233,13 +233,13 @@ Engine.UI.LineType = {
 }
 
 ---@class Engine.UI.InputField: Engine.UI.Selectable, ComponentMembers
+---@field textComponent Engine.UI.Text
+---@field placeholder Engine.UI.Graphic
 ---@field text string
 ---@field characterLimit integer
 ---@field contentType Engine.UI.ContentType
 ---@field lineType Engine.UI.LineType
 ---@field readOnly boolean
----@field textComponent Engine.UI.Text
----@field placeholder Engine.UI.Graphic
 ---@field isFocused boolean read-only
 ---@field caretPosition integer
 ---@field onValueChanged Engine.Events.UIEvent read-only
@@ -303,12 +303,12 @@ Engine.UI.AspectMode = {
 Engine.UI.LayoutElement = {}
 
 ---@class Engine.UI.LayoutGroup: Engine.Component, ComponentMembers
----@field padding {left: integer, right: integer, top: integer, bottom: integer}
----@field childAlignment Engine.TextAnchor
 ---@field minWidth number read-only
 ---@field minHeight number read-only
 ---@field preferredWidth number read-only
 ---@field preferredHeight number read-only
+---@field padding {left: integer, right: integer, top: integer, bottom: integer}
+---@field childAlignment Engine.TextAnchor
 Engine.UI.LayoutGroup = {}
 
 ---@class Engine.UI.HorizontalOrVerticalLayoutGroup: Engine.UI.LayoutGroup, ComponentMembers

@@ -476,8 +476,8 @@ function Engine.AudioClip.Create(p1, p2, p3, p4, p5, p6, p7) end
 ---@field volume number
 ---@field pitch number
 ---@field loop boolean
----@field mute boolean
 ---@field playOnAwake boolean
+---@field mute boolean
 ---@field spatialBlend number
 ---@field reverbZoneMix number
 ---@field priority integer
@@ -606,7 +606,7 @@ function Engine.Input.GetMouseButtonDown(p1) end
 function Engine.Input.GetMouseButtonUp(p1) end
 
 ---@param p1 integer
----@return {fingerId: integer, position: Vector2, deltaPosition: Vector2, phase: integer}
+---@return {fingerId: integer, position: Vector2, deltaPosition: Vector2, phase: Engine.TouchPhase}
 function Engine.Input.GetTouch(p1) end
 
 ---@param p1 string
@@ -640,13 +640,13 @@ Engine.CameraClearFlags = {
 ---@class Engine.Camera: Engine.Component, ComponentMembers
 ---@field main Engine.Camera read-only (on the class)
 ---@field allCameras Engine.Camera[] read-only (on the class)
+---@field pixelRect {x: number, y: number, width: number, height: number} read-only
+---@field aspect number read-only
 ---@field orthographic boolean
 ---@field fieldOfView number
 ---@field orthographicSize number
 ---@field nearClipPlane number
 ---@field farClipPlane number
----@field pixelRect {x: number, y: number, width: number, height: number} read-only
----@field aspect number read-only
 ---@field clearFlags Engine.CameraClearFlags
 ---@field backgroundColor Color
 ---@field depth number
@@ -690,7 +690,7 @@ Engine.Physics = {}
 ---@param p2 Vector3
 ---@param p3? number
 ---@param p4? integer
----@return {collider: Engine.Collider?, point: Vector3, distance: number}?
+---@return {collider: Engine.Collider, point: Vector3, distance: number}?
 function Engine.Physics.Raycast(p1, p2, p3, p4) end
 
 ---@enum Engine.CollisionFlags
@@ -788,8 +788,8 @@ Engine.Sprite = {}
 function Engine.Sprite.Create(p1, p2, p3, p4) end
 
 ---@class Engine.Renderer: Engine.Component, ComponentMembers
----@field sortingLayerName string
 ---@field sortingLayerID integer
+---@field sortingLayerName string
 ---@field sortingOrder integer
 Engine.Renderer = {}
 
@@ -942,14 +942,14 @@ Engine.TextAnchor = {
 }
 
 ---@class Engine.Canvas: Engine.Component, ComponentMembers
----@field renderMode Engine.RenderMode
----@field overrideSorting boolean
----@field sortingLayerName string
----@field sortingOrder integer
 ---@field sortingLayerID integer
 ---@field isRootCanvas boolean read-only
 ---@field rootCanvas Engine.Canvas read-only
 ---@field renderOrder integer read-only
+---@field renderMode Engine.RenderMode
+---@field overrideSorting boolean
+---@field sortingLayerName string
+---@field sortingOrder integer
 Engine.Canvas = {}
 
 ---@param p1 function
@@ -1043,9 +1043,9 @@ function Engine.CharacterController:SimpleMove(p1) end
 
 ---@class Engine.Animation: Engine.Component, ComponentMembers
 ---@field isPlaying boolean read-only
----@field clip Engine.AnimationClip
 ---@field playAutomatically boolean
 ---@field wrapMode Engine.WrapMode
+---@field clip Engine.AnimationClip
 Engine.Animation = {}
 
 ---@param p1 Engine.AnimationClip

@@ -82,12 +82,12 @@ function PushManager:CleanNotification() end
 function PushManager:GetDeviceToken() end
 
 ---@class VantorRichText: Engine.Component, ComponentMembers
+---@field Rect Engine.RectTransform
 ---@field m_width number
 ---@field mVertical boolean
+---@field MaxElement integer
 ---@field m_height number
 ---@field max_width number
----@field Rect Engine.RectTransform
----@field MaxElement integer
 VantorRichText = {}
 
 function VantorRichText.Init() end
@@ -145,11 +145,11 @@ function AniEventHandler:RegCallback(p1) end
 function AniEventHandler:AniEventCallBack(p1) end
 
 ---@class PageView: Engine.Component, ComponentMembers
----@field Index integer read-only
----@field m_Pages {btn: Engine.UI.Button?, page: Engine.SceneObject?}[]
+---@field m_Pages {btn: Engine.UI.Button, page: Engine.SceneObject}[]
 ---@field m_index integer
 ---@field m_UseButtonHandler boolean
 ---@field enable boolean
+---@field Index integer read-only
 PageView = {}
 
 ---@param p1 function
@@ -173,7 +173,7 @@ function ClosePopupOnBg:SetEnable(p1) end
 ---@field m_useGyro boolean
 ---@field m_GyroOffsetMax Vector2
 ---@field m_GyroTransform Engine.Transform
----@field m_UILayers {m_UITransform: Engine.Transform?, m_Offset: Vector3, m_Factor: Vector2, m_InitPosition: Vector3}[]
+---@field m_UILayers {m_UITransform: Engine.Transform, m_Offset: Vector3, m_Factor: Vector2, m_InitPosition: Vector3}[]
 PerspectiveUI = {}
 
 ---@param p1 Vector2

@@ -36,7 +36,6 @@ function Hollin.VectorFunction.GetRectDis(p1, p2, p3) end
 function Hollin.VectorFunction.ConvexHull(p1) end
 
 ---@class Hollin.Main: Engine.Component, ComponentMembers
----@field instace Hollin.Main (on the class)
 ---@field m_BundleMode integer
 ---@field m_LuaBundleMode integer
 ---@field m_UpdateMode integer
@@ -45,6 +44,7 @@ function Hollin.VectorFunction.ConvexHull(p1) end
 ---@field m_PatchDebugPath string
 ---@field m_PatchIgnorePaths string[]
 ---@field m_LogoShowTime number
+---@field instace Hollin.Main (on the class)
 ---@field start_time number
 ---@field rebooted boolean (on the class)
 ---@field _is_lua_rebooting boolean (on the class)

@@ -126,8 +126,8 @@ function Skeleton.SkeletonRenderer:Initialize(p1) end
 ---@class Skeleton.SkeletonAnimation: Skeleton.SkeletonRenderer, ComponentMembers
 ---@field AnimationName string
 ---@field loop boolean
----@field AnimationState Skeleton.AnimationState read-only
 ---@field timeScale number
+---@field AnimationState Skeleton.AnimationState read-only
 Skeleton.SkeletonAnimation = {}
 
 ---@param p1 function
@@ -137,15 +137,15 @@ function Skeleton.SkeletonAnimation:OnUpdateLocal(p1) end
 function Skeleton.SkeletonAnimation:OnUpdateComplete(p1) end
 
 ---@class Skeleton.SkeletonGraphic: Engine.Component, ComponentMembers
+---@field skeletonDataAsset Skeleton.SkeletonData
+---@field initialSkinName string
 ---@field color Color
 ---@field startingAnimation string
 ---@field startingLoop boolean
+---@field timeScale number
 ---@field freeze boolean
----@field skeletonDataAsset Skeleton.SkeletonData
----@field initialSkinName string
 ---@field skin string read-only
 ---@field AnimationState Skeleton.AnimationState read-only
----@field timeScale number
 Skeleton.SkeletonGraphic = {}
 
 function Skeleton.SkeletonGraphic:SetNativeSize() end

@@ -38,8 +38,10 @@ std::string Function(const std::string& owner, const std::string& separator, con
     if (m.overloads.empty()) return out;
     const ApiSignature& first = m.overloads.front();
     for (const ApiParam& p : first.params)
-        out += p.name == "..." ? "---@param ... any\n" : "---@param " + p.name + (p.optional ? "?" : "") + " " + p.type + "\n";
-    if (!first.result.empty()) out += first.result == "any..." ? "---@return any ...\n" : "---@return " + first.result + "\n";
+        out += p.name == "..." ? "---@param ... any\n"
+                               : "---@param " + p.name + (p.optional ? "?" : "") + " " + p.type + "\n";
+    if (!first.result.empty())
+        out += first.result == "any..." ? "---@return any ...\n" : "---@return " + first.result + "\n";
     for (std::size_t i = 1; i < m.overloads.size(); ++i)
         out += "---@overload " + FunSignature(separator == ":" ? owner : "", m.overloads[i]) + "\n";
     out += "function " + owner + separator + m.name + "(";

@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kGenerated =
     "<!-- Generated from the class registry by `hollin api --markdown DIR`; do not edit: a test fails when\n"
-    "     it is out of date, and `hollin api --markdown docs/api --luals docs/api/luals` writes it again. -->\n";
+    "     it is out of date, and `hollin api --markdown docs/api --luals docs/api/luals` writes it again. "
+    "-->\n";
 
 /// The anchor a heading gets: lower case, without the characters links drop.
 std::string Anchor(const std::string& heading) {
@@ -69,10 +70,13 @@ std::string MemberLines(const ApiClass* c, const std::string& owner, const ApiMe
             return "- `" + on + "." + m.name + "(...)` — static function taking any arguments\n";
         case ApiMember::Kind::Property:
         case ApiMember::Kind::StaticProperty: {
-            const char* access = m.readable && m.writable ? "read and write" : m.readable ? "read-only" : "write-only";
-            return std::string("- `") + (m.kind == ApiMember::Kind::Property ? "object." : on + ".") + m.name +
-                   "`: `" + m.type + "` — " + (m.kind == ApiMember::Kind::Property ? "property" : "static property") +
-                   ", " + access + "\n";
+            const char* access = m.readable && m.writable ? "read and write"
+                                 : m.readable             ? "read-only"
+                                                          : "write-only";
+            return std::string("- `") + (m.kind == ApiMember::Kind::Property ? "object." : on + ".") +
+                   m.name + "`: `" + m.type + "` — " +
+                   (m.kind == ApiMember::Kind::Property ? "property" : "static property") + ", " + access +
+                   "\n";
         }
         case ApiMember::Kind::Constant:
             return "- `" + on + "." + m.name + "` = `" + m.value + "`\n";
@@ -100,7 +104,8 @@ ApiFiles RenderMarkdown(const ApiReference& api) {
         "function has several declarations, a call goes to the first whose parameters fit.\n\n"
         "| module | classes |\n|---|---|\n";
     for (const ApiModule& m : api.modules) {
-        index += "| [" + (m.name.empty() ? std::string("global") : m.name) + "](" + ModuleFileStem(m.name) + ".md) | ";
+        index += "| [" + (m.name.empty() ? std::string("global") : m.name) + "](" + ModuleFileStem(m.name) +
+                 ".md) | ";
         for (std::size_t i = 0; i < m.classes.size(); ++i) {
             const ApiClass& c = api.classes[m.classes[i]];
             index += (i ? ", " : "") + std::string("[") + c.name + "](" + ModuleFileStem(m.name) + ".md#" +
@@ -108,13 +113,15 @@ ApiFiles RenderMarkdown(const ApiReference& api) {
         }
         index += " |\n";
     }
-    index += "\n## Members of every component class\n\n"
-             "Every class whose objects are components (marked so below) has these members too, and `==`\n"
-             "between two host objects compares which object they are.\n\n";
+    index +=
+        "\n## Members of every component class\n\n"
+        "Every class whose objects are components (marked so below) has these members too, and `==`\n"
+        "between two host objects compares which object they are.\n\n";
     for (const ApiMember& m : api.component_members) index += MemberLines(nullptr, "component", m);
-    index += "\n## Value types\n\n"
-             "Tables with a metatable from the base scripts, globals of every state; a table with the same\n"
-             "fields is accepted wherever one is expected.\n\n";
+    index +=
+        "\n## Value types\n\n"
+        "Tables with a metatable from the base scripts, globals of every state; a table with the same\n"
+        "fields is accepted wherever one is expected.\n\n";
     for (const ApiValueType& t : api.value_types) {
         index += "- `" + t.name + "`: fields";
         for (const std::string& f : t.fields) index += " `" + f + "`";
@@ -123,7 +130,9 @@ ApiFiles RenderMarkdown(const ApiReference& api) {
         index += "\n";
     }
     if (!api.unknown_types.empty()) {
-        index += "\n## Types not yet described\n\nThese C++ types cross to scripts without saying what scripts see (shown as `any`):\n\n";
+        index +=
+            "\n## Types not yet described\n\nThese C++ types cross to scripts without saying what scripts "
+            "see (shown as `any`):\n\n";
         for (const std::string& t : api.unknown_types) index += "- `" + t + "`\n";
     }
     files["README.md"] = index;
@@ -137,9 +146,12 @@ ApiFiles RenderMarkdown(const ApiReference& api) {
             std::string about;
             if (!c.base.empty()) about += "Derives from " + ClassLink(api, c.base) + ". ";
             if (c.component)
-                about += "A component: it has the [members of every component class](README.md#members-of-every-component-class) too. ";
+                about +=
+                    "A component: it has the [members of every component "
+                    "class](README.md#members-of-every-component-class) too. ";
             if (c.enumeration) about += "An enumeration. ";
-            if (c.lazy) about += "Registered on its first `require(\"" + c.qualified + "\")` (or first use). ";
+            if (c.lazy)
+                about += "Registered on its first `require(\"" + c.qualified + "\")` (or first use). ";
             if (!about.empty()) page += about.substr(0, about.size() - 1) + "\n\n";
             if (c.members.empty()) page += "No members of its own.\n";
             for (const ApiMember& member : c.members) page += MemberLines(&c, c.qualified, member);

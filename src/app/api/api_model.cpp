@@ -22,8 +22,8 @@ using binding::TypeShape;
 
 std::string Demangled(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     return status == 0 && name ? name.get() : type.name();
 }
 
@@ -57,8 +57,15 @@ class Describer {
                 for (std::size_t i = 0; i + 1 < t.items.size(); ++i)
                     s += (i ? ", " : "") + std::string("p") + std::to_string(i + 1) + ": " + Type(t.items[i]);
                 s += ")";
-                if (!t.items.empty() && t.items.back().kind != TypeShape::Kind::None) s += ": " + Type(t.items.back());
+                if (!t.items.empty() && t.items.back().kind != TypeShape::Kind::None)
+                    s += ": " + Type(t.items.back());
                 return s;
+            }
+            case TypeShape::Kind::Record: {
+                std::string r = "{";
+                for (std::size_t i = 0; i < t.items.size() && i < t.fields.size(); ++i)
+                    r += (i ? ", " : "") + std::string(t.fields[i]) + ": " + Type(t.items[i]);
+                return r + "}";
             }
             case TypeShape::Kind::VarArgs:
             case TypeShape::Kind::Results:
@@ -167,7 +174,8 @@ class Describer {
         }
         if (const std::string* s = v.Get<std::string>()) {
             std::string out = "\"";
-            for (char c : *s) out += c == '"' || c == '\\' ? std::string("\\") + c : c == '\n' ? "\\n" : std::string(1, c);
+            for (char c : *s)
+                out += c == '"' || c == '\\' ? std::string("\\") + c : c == '\n' ? "\\n" : std::string(1, c);
             return out + "\"";
         }
         return "nil";
@@ -217,7 +225,8 @@ ApiReference DescribeRegistry(const binding::ClassRegistry& registry, const std:
         a.enumeration = c->enumeration != nullptr;
         a.lazy = std::find(lazy.begin(), lazy.end(), c->qualified) != lazy.end();
         std::vector<ApiMember> members, shared;
-        for (const MemberInfo& m : c->members) (m.component_set >= 0 ? shared : members).push_back(describe.Member(m));
+        for (const MemberInfo& m : c->members)
+            (m.component_set >= 0 ? shared : members).push_back(describe.Member(m));
         a.members = Deduplicated(std::move(members));
         if (!shared.empty() && !component_members_taken) {
             ref.component_members = Deduplicated(std::move(shared));

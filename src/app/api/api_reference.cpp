@@ -76,10 +76,12 @@ bool WriteFolder(const std::string& dir, const ApiFiles& files, const std::strin
     // Only plain files of our kind, directly in the folder: links (to anywhere) are left alone.
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path path = it->path();
-        if (fs::symlink_status(path, ec).type() != fs::file_type::regular || path.extension() != extension) continue;
+        if (fs::symlink_status(path, ec).type() != fs::file_type::regular || path.extension() != extension)
+            continue;
         if (files.count(path.filename().string())) continue;
         if (!fs::remove(path, ec)) {
-            std::fprintf(stderr, "hollin api: cannot remove %s: %s\n", path.string().c_str(), ec.message().c_str());
+            std::fprintf(stderr, "hollin api: cannot remove %s: %s\n", path.string().c_str(),
+                         ec.message().c_str());
             ok = false;
         }
     }
@@ -107,8 +109,8 @@ bool WriteFolder(const std::string& dir, const ApiFiles& files, const std::strin
         }
         ++written;
     }
-    std::fprintf(stderr, "hollin api: %zu files in %s (%d written, the rest unchanged)\n", files.size(), dir.c_str(),
-                 written);
+    std::fprintf(stderr, "hollin api: %zu files in %s (%d written, the rest unchanged)\n", files.size(),
+                 dir.c_str(), written);
     return ok;
 }
 }  // namespace
@@ -116,7 +118,7 @@ bool WriteFolder(const std::string& dir, const ApiFiles& files, const std::strin
 int WriteApiReference(const ApiOptions& options) {
     engine::Log::SetEnabled(false);
     binding::ClassRegistry::RecordMembers(true);
-    RegisterTypes();
+    RegisterHostComponentTypes();
     RegisterScriptFaces();
     ApiReference api;
     try {
@@ -136,9 +138,11 @@ int WriteApiReference(const ApiOptions& options) {
         return 1;
     }
     for (const std::string& t : api.unknown_types)
-        std::fprintf(stderr, "hollin api: warning: scripts see %s, which the reference cannot describe\n", t.c_str());
+        std::fprintf(stderr, "hollin api: warning: scripts see %s, which the reference cannot describe\n",
+                     t.c_str());
     bool ok = true;
-    if (!options.markdown_dir.empty()) ok = WriteFolder(options.markdown_dir, RenderMarkdown(api), ".md") && ok;
+    if (!options.markdown_dir.empty())
+        ok = WriteFolder(options.markdown_dir, RenderMarkdown(api), ".md") && ok;
     if (!options.luals_dir.empty()) ok = WriteFolder(options.luals_dir, RenderLuaLs(api), ".lua") && ok;
     return ok ? 0 : 1;
 }

@@ -65,14 +65,14 @@ struct DapTransport::State {
     asio::io_context io;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard{io.get_executor()};
     tcp::acceptor acceptor{io};
-    std::shared_ptr<Client> current;    // transport thread only
-    std::shared_ptr<Client> paused;     // a client whose reading waits for room in the queue; guarded
+    std::shared_ptr<Client> current;  // transport thread only
+    std::shared_ptr<Client> paused;   // a client whose reading waits for room in the queue; guarded
     std::thread thread;
 
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<Event> events;       // guarded by mutex
-    std::function<void()> notify;   // guarded by mutex
+    std::deque<Event> events;      // guarded by mutex
+    std::function<void()> notify;  // guarded by mutex
 
     void Push(Event e) {
         std::function<void()> tell;
@@ -151,15 +151,15 @@ struct DapTransport::State {
             Deliver(c, length);
             return;
         }
-        asio::async_read(c->socket, c->in, asio::transfer_exactly(length - have),
-                         [this, c, length](std::error_code ec, std::size_t) {
-                             if (ec) {
-                                 Close(c, ec == asio::error::eof ? "the client closed the connection"
-                                                                 : ec.message());
-                                 return;
-                             }
-                             Deliver(c, length);
-                         });
+        asio::async_read(
+            c->socket, c->in, asio::transfer_exactly(length - have),
+            [this, c, length](std::error_code ec, std::size_t) {
+                if (ec) {
+                    Close(c, ec == asio::error::eof ? "the client closed the connection" : ec.message());
+                    return;
+                }
+                Deliver(c, length);
+            });
     }
 
     void Deliver(const std::shared_ptr<Client>& c, std::size_t length) {
@@ -195,15 +195,16 @@ struct DapTransport::State {
             return;
         }
         c->writing = true;
-        asio::async_write(c->socket, asio::buffer(c->out.front()), [this, c](std::error_code ec, std::size_t) {
-            if (ec) {
-                Close(c, ec.message());
-                return;
-            }
-            c->unsent -= c->out.front().size();
-            c->out.pop_front();
-            WriteNext(c);
-        });
+        asio::async_write(c->socket, asio::buffer(c->out.front()),
+                          [this, c](std::error_code ec, std::size_t) {
+                              if (ec) {
+                                  Close(c, ec.message());
+                                  return;
+                              }
+                              c->unsent -= c->out.front().size();
+                              c->out.pop_front();
+                              WriteNext(c);
+                          });
     }
 };
 

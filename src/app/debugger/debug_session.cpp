@@ -78,7 +78,8 @@ class DebugSession::Impl {
 
     /// Serves what has arrived (waiting up to `wait` for the first event).
     void Serve(std::chrono::milliseconds wait) {
-        for (auto event = transport_.Next(wait); event; event = transport_.Next(std::chrono::milliseconds(0))) {
+        for (auto event = transport_.Next(wait); event;
+             event = transport_.Next(std::chrono::milliseconds(0))) {
             switch (event->kind) {
                 case DapTransport::Event::Kind::Connected:
                     engine::Log::Info("debugger: a client connected");
@@ -177,17 +178,16 @@ class DebugSession::Impl {
 
     Json Initialize(const Request& args) {
         lines_from_1_ = !args.contains("linesStartAt1") || args["linesStartAt1"] != false;
-        return {{"supportsConfigurationDoneRequest", true},
-                {"supportsConditionalBreakpoints", true},
-                {"supportsHitConditionalBreakpoints", true},
-                {"supportsLogPoints", true},
-                {"supportsEvaluateForHovers", true},
-                {"supportsDelayedStackTraceLoading", true},
-                {"exceptionBreakpointFilters",
-                 {{{"filter", "all"}, {"label", "All script errors"}, {"default", false}},
-                  {{"filter", "uncaught"},
-                   {"label", "Script errors no caller receives"},
-                   {"default", true}}}}};
+        return {
+            {"supportsConfigurationDoneRequest", true},
+            {"supportsConditionalBreakpoints", true},
+            {"supportsHitConditionalBreakpoints", true},
+            {"supportsLogPoints", true},
+            {"supportsEvaluateForHovers", true},
+            {"supportsDelayedStackTraceLoading", true},
+            {"exceptionBreakpointFilters",
+             {{{"filter", "all"}, {"label", "All script errors"}, {"default", false}},
+              {{"filter", "uncaught"}, {"label", "Script errors no caller receives"}, {"default", true}}}}};
     }
 
     Json Attach(const Request& args) {
@@ -273,10 +273,12 @@ class DebugSession::Impl {
         for (const std::string& root : roots) {
             std::error_code ec;
             const fs::path path = fs::path(root) / chunk;
-            if (fs::is_regular_file(path, ec)) return {{"name", name}, {"path", path.lexically_normal().string()}};
+            if (fs::is_regular_file(path, ec))
+                return {{"name", name}, {"path", path.lexically_normal().string()}};
         }
         for (const std::string& file : breakpoint_files_)
-            if (binding::FileIsScript(file, chunk, debugger_.SourceRoots())) return {{"name", name}, {"path", file}};
+            if (binding::FileIsScript(file, chunk, debugger_.SourceRoots()))
+                return {{"name", name}, {"path", file}};
         auto [it, added] = ref_of_chunk_.emplace(chunk, static_cast<long long>(ref_of_chunk_.size()) + 1);
         if (added) chunk_of_ref_[it->second] = chunk;
         return {{"name", chunk}, {"sourceReference", it->second}, {"origin", "the game's scripts"}};
@@ -291,7 +293,8 @@ class DebugSession::Impl {
         for (long long i = start; i < static_cast<long long>(frames.size()); ++i) {
             if (levels > 0 && i >= start + levels) break;
             const auto& f = frames[static_cast<std::size_t>(i)];
-            Json frame = {{"id", f.id}, {"name", f.name}, {"line", f.line > 0 ? Line(f.line) : 0}, {"column", Line(1)}};
+            Json frame = {
+                {"id", f.id}, {"name", f.name}, {"line", f.line > 0 ? Line(f.line) : 0}, {"column", Line(1)}};
             if (!f.chunk.empty()) frame["source"] = SourceOf(f.chunk);
             if (!f.game_code) frame["presentationHint"] = "subtle";
             list.push_back(std::move(frame));
@@ -303,7 +306,8 @@ class DebugSession::Impl {
         RequireStop();
         Json list = Json::array();
         for (const auto& s : debugger_.Scopes(static_cast<int>(Int(args, "frameId").value_or(0))))
-            list.push_back({{"name", s.name}, {"variablesReference", s.reference}, {"expensive", s.name == "Globals"}});
+            list.push_back(
+                {{"name", s.name}, {"variablesReference", s.reference}, {"expensive", s.name == "Globals"}});
         return {{"scopes", list}};
     }
 
@@ -316,7 +320,10 @@ class DebugSession::Impl {
         for (long long i = start; i < static_cast<long long>(vars.size()); ++i) {
             if (count > 0 && i >= start + count) break;
             const auto& v = vars[static_cast<std::size_t>(i)];
-            list.push_back({{"name", v.name}, {"value", v.value}, {"type", v.type}, {"variablesReference", v.reference}});
+            list.push_back({{"name", v.name},
+                            {"value", v.value},
+                            {"type", v.type},
+                            {"variablesReference", v.reference}});
         }
         return {{"variables", list}};
     }
@@ -353,8 +360,8 @@ class DebugSession::Impl {
 
     void Respond(long long request_seq, const std::string& command, bool success, Json body,
                  const std::string& message = {}) {
-        Json r = {{"seq", ++seq_},          {"type", "response"}, {"request_seq", request_seq},
-                  {"success", success},     {"command", command}, {"body", std::move(body)}};
+        Json r = {{"seq", ++seq_},      {"type", "response"}, {"request_seq", request_seq},
+                  {"success", success}, {"command", command}, {"body", std::move(body)}};
         if (!success) r["message"] = message;
         transport_.Send(r.dump(-1, ' ', false, Json::error_handler_t::replace));
     }

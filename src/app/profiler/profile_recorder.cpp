@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "app/log_output.h"
 #include "binding/script_profiler.h"
 #include "engine/base/frame_phases.h"
 
@@ -37,7 +37,8 @@ double Sec(Duration d) {
 }
 std::string Percent(Duration part, Duration whole) {
     if (whole <= Duration{}) return "0.0%";
-    return fmt::format("{:.1f}%", 100.0 * static_cast<double>(part.count()) / static_cast<double>(whole.count()));
+    return fmt::format("{:.1f}%",
+                       100.0 * static_cast<double>(part.count()) / static_cast<double>(whole.count()));
 }
 /// A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& s) {
@@ -76,7 +77,9 @@ class ProfileRecorder::Impl {
     }
 
     std::filesystem::path FramesPath() const { return std::filesystem::path(file_.string() + ".frames.csv"); }
-    std::filesystem::path SummaryPath() const { return std::filesystem::path(file_.string() + ".summary.txt"); }
+    std::filesystem::path SummaryPath() const {
+        return std::filesystem::path(file_.string() + ".summary.txt");
+    }
 
     void Sample(std::span<const std::string> stack, Duration weight) {
         sampled_ += weight;
@@ -90,7 +93,8 @@ class ProfileRecorder::Impl {
         stacks_[joined] += weight;
         // A function's own time: the innermost script frame's, whatever host code it was in when sampled
         // (a pseudo-frame such as "(host code)" is only in the stacks).
-        auto own = std::find_if(stack.rbegin(), stack.rend(), [](const std::string& f) { return f.rfind('(', 0) != 0; });
+        auto own = std::find_if(stack.rbegin(), stack.rend(),
+                                [](const std::string& f) { return f.rfind('(', 0) != 0; });
         if (own == stack.rend()) return;
         self_[*own] += weight;
         frame_self_[*own] += weight;
@@ -117,15 +121,17 @@ class ProfileRecorder::Impl {
         // The slowest frames, slowest first.
         if (slowest_.size() < kSlowestFrames || r.total > slowest_.back().record.total) {
             SlowFrame f{r, std::move(top)};
-            auto at = std::upper_bound(slowest_.begin(), slowest_.end(), f,
-                                       [](const SlowFrame& a, const SlowFrame& b) { return a.record.total > b.record.total; });
+            auto at = std::upper_bound(
+                slowest_.begin(), slowest_.end(), f,
+                [](const SlowFrame& a, const SlowFrame& b) { return a.record.total > b.record.total; });
             slowest_.insert(at, std::move(f));
             if (slowest_.size() > kSlowestFrames) slowest_.pop_back();
         }
     }
 
     std::string Summary() const {
-        std::string s = fmt::format("hollin: profile of {} frames, {:.3f} s of frame time:\n", frames_seen_, Sec(total_));
+        std::string s =
+            fmt::format("profile of {} frames, {:.3f} s of frame time:\n", frames_seen_, Sec(total_));
         Duration phased{};
         std::string line = "  ";
         for (FramePhase p : kPhases) {
@@ -139,7 +145,8 @@ class ProfileRecorder::Impl {
         std::sort(functions.begin(), functions.end(), [](const auto& a, const auto& b) {
             return a.second != b.second ? a.second > b.second : a.first < b.first;
         });
-        s += fmt::format("  script functions by their own time ({:.3f} s of script time sampled):\n", Sec(sampled_));
+        s += fmt::format("  script functions by their own time ({:.3f} s of script time sampled):\n",
+                         Sec(sampled_));
         if (functions.empty()) s += "    (no script ran long enough to be sampled)\n";
         for (std::size_t i = 0; i < functions.size() && i < kTopFunctions; ++i) {
             const auto& [name, self] = functions[i];
@@ -150,9 +157,10 @@ class ProfileRecorder::Impl {
         s += "  slowest frames:\n";
         for (const SlowFrame& f : slowest_) {
             std::string phases;
-            for (FramePhase p : kPhases) phases += fmt::format("{} {:.2f} ms, ", FramePhases::Name(p), Ms(f.record.Phase(p)));
-            s += fmt::format("    frame {}: {:.2f} ms: {}other {:.2f} ms", f.record.frame, Ms(f.record.total), phases,
-                             Ms(f.record.Other()));
+            for (FramePhase p : kPhases)
+                phases += fmt::format("{} {:.2f} ms, ", FramePhases::Name(p), Ms(f.record.Phase(p)));
+            s += fmt::format("    frame {}: {:.2f} ms: {}other {:.2f} ms", f.record.frame, Ms(f.record.total),
+                             phases, Ms(f.record.Other()));
             if (!f.top.empty()) {
                 s += "; scripts in ";
                 for (std::size_t i = 0; i < f.top.size(); ++i)
@@ -160,8 +168,8 @@ class ProfileRecorder::Impl {
             }
             s += "\n";
         }
-        s += fmt::format("  written: {} (folded stacks, microseconds of script time), {}, {}\n", file_.string(),
-                         FramesPath().string(), SummaryPath().string());
+        s += fmt::format("  written: {} (folded stacks, microseconds of script time), {}, {}\n",
+                         file_.string(), FramesPath().string(), SummaryPath().string());
         return s;
     }
 
@@ -170,7 +178,7 @@ class ProfileRecorder::Impl {
         bool ok = true;
         frames_.close();
         if (!frames_) {
-            std::fprintf(stderr, "hollin: --profile: cannot write %s\n", FramesPath().string().c_str());
+            LogOutput::Message("--profile: cannot write " + FramesPath().string());
             ok = false;
         }
         {
@@ -181,7 +189,7 @@ class ProfileRecorder::Impl {
             }
             out.close();
             if (!out) {
-                std::fprintf(stderr, "hollin: --profile: cannot write %s\n", file_.string().c_str());
+                LogOutput::Message("--profile: cannot write " + file_.string());
                 ok = false;
             }
         }
@@ -190,10 +198,11 @@ class ProfileRecorder::Impl {
         out << summary;
         out.close();
         if (!out) {
-            std::fprintf(stderr, "hollin: --profile: cannot write %s\n", SummaryPath().string().c_str());
+            LogOutput::Message("--profile: cannot write " + SummaryPath().string());
             ok = false;
         }
-        std::fputs(summary.c_str(), stderr);
+        LogOutput::Message(
+            std::string_view(summary).substr(0, summary.size() - 1));  // without its last line end
         return ok;
     }
 
@@ -210,7 +219,8 @@ class ProfileRecorder::Impl {
     binding::ScriptProfiler profiler_;
 };
 
-ProfileRecorder::ProfileRecorder(std::filesystem::path file) : impl_(std::make_unique<Impl>(std::move(file))) {}
+ProfileRecorder::ProfileRecorder(std::filesystem::path file)
+    : impl_(std::make_unique<Impl>(std::move(file))) {}
 
 ProfileRecorder::~ProfileRecorder() = default;
 

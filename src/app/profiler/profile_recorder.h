@@ -10,7 +10,7 @@
 //                       the script function that took most of its sampled time;
 //   FILE.summary.txt    the summary: the run's time by phase, the script functions by their own time,
 //                       and the slowest frames with what they spent it on. It is printed on standard
-//                       error too.
+//                       error too (the player's messages, app/log_output.h).
 // The frames file is written as the run goes (it is opened at once, so a path that cannot be written
 // fails before the game starts); the stacks and the summary at the end. Everything it keeps is
 // bounded: at most kMaxStacks distinct stacks (the rest count as "(other stacks)") and the

@@ -8,11 +8,15 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "engine/app/network_reachability.h"
 #include "engine/base/md5.h"
+#include "engine/base/time.h"
 
 namespace hollin::engine {
 
@@ -23,7 +27,11 @@ struct AppState {
     std::string persistent = ".hollin-data";
     std::string data = "Assets";
     std::string engine_version = "2026.1.0";
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::optional<NetworkReachability> reachability;  // set explicitly; else the machine's
+    bool offline = false;
+    // The machine's, and the frame it was looked at in.
+    NetworkReachability machine_reachability = NetworkReachability::NotReachable;
+    std::optional<std::int64_t> machine_frame;
     int sleep_timeout = -2;
     bool batch_mode = true;
     bool quit = false;
@@ -54,39 +62,26 @@ bool Application::isMobilePlatform() {
 }
 
 const char* Application::PlatformName(RuntimePlatform p) {
-    switch (p) {
-        case RuntimePlatform::Android:
-            return "Android";
-        case RuntimePlatform::IPhonePlayer:
-            return "IPhonePlayer";
-        case RuntimePlatform::WindowsPlayer:
-            return "WindowsPlayer";
-        case RuntimePlatform::WindowsEditor:
-            return "WindowsEditor";
-        case RuntimePlatform::LinuxPlayer:
-            return "LinuxPlayer";
-    }
-    return "LinuxPlayer";
+    const char* name = NameOf<RuntimePlatform>(kRuntimePlatformNames, p);
+    return name ? name : "LinuxPlayer";
 }
 
 bool Application::ParsePlatform(const std::string& text, RuntimePlatform& out) {
+    // The command line's short forms, beside the names themselves.
+    static constexpr EnumName<RuntimePlatform> kShortForms[] = {{"ios", RuntimePlatform::IPhonePlayer},
+                                                                {"windows", RuntimePlatform::WindowsPlayer},
+                                                                {"editor", RuntimePlatform::WindowsEditor},
+                                                                {"linux", RuntimePlatform::LinuxPlayer}};
     const std::string t = Lower(text);
-    static const std::pair<const char*, RuntimePlatform> names[] = {
-        {"android", RuntimePlatform::Android},
-        {"ios", RuntimePlatform::IPhonePlayer},
-        {"iphoneplayer", RuntimePlatform::IPhonePlayer},
-        {"windows", RuntimePlatform::WindowsPlayer},
-        {"windowsplayer", RuntimePlatform::WindowsPlayer},
-        {"editor", RuntimePlatform::WindowsEditor},
-        {"windowseditor", RuntimePlatform::WindowsEditor},
-        {"linux", RuntimePlatform::LinuxPlayer},
-        {"linuxplayer", RuntimePlatform::LinuxPlayer}};
-    for (auto& [name, p] : names)
-        if (t == name) {
-            out = p;
-            return true;
-        }
-    return false;
+    const auto find = [&](std::span<const EnumName<RuntimePlatform>> names) {
+        for (const auto& [name, p] : names)
+            if (t == Lower(name)) {
+                out = p;
+                return true;
+            }
+        return false;
+    };
+    return find(kRuntimePlatformNames) || find(kShortForms);
 }
 
 const std::string& Application::streamingAssetsPath() {
@@ -116,10 +111,23 @@ void Application::SetEngineVersion(std::string v) {
 }
 
 NetworkReachability Application::internetReachability() {
-    return A().reachability;
+    AppState& a = A();
+    if (a.offline) return NetworkReachability::NotReachable;
+    if (a.reachability) return *a.reachability;
+    if (a.machine_frame != Time::frameCount()) {
+        a.machine_reachability = ReachabilityOf(MachineInterfaces());
+        a.machine_frame = Time::frameCount();
+    }
+    return a.machine_reachability;
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     A().reachability = r;
+}
+void Application::SetOffline(bool offline) {
+    A().offline = offline;
+}
+bool Application::offline() {
+    return A().offline;
 }
 
 bool Application::isBatchMode() {

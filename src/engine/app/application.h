@@ -7,9 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/enum_names.h"
+
 namespace hollin::engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, WindowsPlayer, WindowsEditor, LinuxPlayer };
+/// The platforms' names: in the stand-ins' logs, for the player's --platform and as scripts'
+/// RuntimePlatform constants.
+inline constexpr EnumName<RuntimePlatform> kRuntimePlatformNames[] = {
+    {"Android", RuntimePlatform::Android},
+    {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+    {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+    {"WindowsEditor", RuntimePlatform::WindowsEditor},
+    {"LinuxPlayer", RuntimePlatform::LinuxPlayer}};
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
@@ -18,10 +28,10 @@ class Application {
     static void SetPlatform(RuntimePlatform p);
     static bool isEditor() { return platform() == RuntimePlatform::WindowsEditor; }
     static bool isMobilePlatform();
-    /// "Android", "IPhonePlayer", "WindowsPlayer", "WindowsEditor" or "LinuxPlayer".
+    /// Its name in kRuntimePlatformNames.
     static const char* PlatformName(RuntimePlatform p);
-    /// Parses the names above (case-insensitive) and the short forms "android", "ios", "windows",
-    /// "editor", "linux". Returns false for anything else.
+    /// Parses the names of kRuntimePlatformNames (case-insensitive) and the short forms "ios",
+    /// "windows", "editor" and "linux". Returns false for anything else.
     static bool ParsePlatform(const std::string& text, RuntimePlatform& out);
 
     /// Read-only packaged resources.
@@ -38,8 +48,14 @@ class Application {
     static const std::string& engineVersion();
     static void SetEngineVersion(std::string v);
 
+    /// What the game sees of the network: NotReachable while offline (SetOffline), else the value set
+    /// with SetInternetReachability, else the machine's (network_reachability.h), looked at again at
+    /// most once a frame.
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability r);
+    /// Makes the game see the network as gone (the player's --offline), or back.
+    static void SetOffline(bool offline);
+    static bool offline();
 
     /// The screen sleep time-out: -1 never sleeps, -2 follows the system setting.
     /// True headless (the default), false while a window shows the game.

@@ -14,6 +14,7 @@ struct LogState {
     std::mutex mutex;  // lines may come from worker threads (a failing transfer, say)
     bool enabled = true;
     Log::Sink sink;
+    Log::PrintSink print_sink;
     // Kept by a reset: each listener belongs to an object that removes it (a capture, the application's
     // log feed), and ids never repeat, so a late removal never takes a newer listener.
     std::map<int, Log::Sink> listeners;
@@ -25,6 +26,7 @@ LogState& State() {
                                             std::lock_guard lock(s.mutex);
                                             s.enabled = true;
                                             s.sink = {};
+                                            s.print_sink = {};
                                         }};
     return *state;
 }
@@ -46,6 +48,24 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.sink(level, text);
     else
         DefaultSink(level, text);
+}
+
+void Log::Print(std::string_view text) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    for (auto& [id, listener] : s.listeners) listener(LogLevel::Info, text);
+    if (s.print_sink) {
+        s.print_sink(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Log::SetPrintSink(PrintSink sink) {
+    std::lock_guard lock(State().mutex);
+    State().print_sink = std::move(sink);
 }
 
 void Log::SetEnabled(bool on) {

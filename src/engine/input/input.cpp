@@ -44,14 +44,8 @@ State& S() {
 
 const std::set<std::string, std::less<>>& KeyNames() {
     static const std::set<std::string, std::less<>> names = [] {
-        std::set<std::string, std::less<>> n{
-            "space",     "return",     "enter",     "backspace", "delete",     "tab",
-            "escape",    "up",         "down",      "left",      "right",      "home",
-            "end",       "page up",    "page down", "insert",    "left shift", "right shift",
-            "left ctrl", "right ctrl", "left alt",  "right alt"};
-        for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
-        for (char c = '0'; c <= '9'; ++c) n.insert(std::string(1, c));
-        for (int f = 1; f <= 12; ++f) n.insert("f" + std::to_string(f));
+        std::set<std::string, std::less<>> n;
+        for (const KeyCode& k : Input::KeyCodes()) n.insert(k.key);
         return n;
     }();
     return names;
@@ -194,6 +188,41 @@ void Input::ClearAxis(std::string_view name) {
 
 Gyroscope& Input::gyro() {
     return S().gyro;
+}
+
+const std::vector<KeyCode>& Input::KeyCodes() {
+    static const std::vector<KeyCode> codes = [] {
+        std::vector<KeyCode> k;
+        for (char c = 'a'; c <= 'z'; ++c)
+            k.push_back({std::string(1, static_cast<char>(c - 'a' + 'A')), std::string(1, c)});
+        for (char c = '0'; c <= '9'; ++c) k.push_back({std::string("Alpha") + c, std::string(1, c)});
+        for (int f = 1; f <= 12; ++f) k.push_back({"F" + std::to_string(f), "f" + std::to_string(f)});
+        const std::pair<const char*, const char*> named[] = {{"Space", "space"},
+                                                             {"Return", "return"},
+                                                             {"KeypadEnter", "enter"},
+                                                             {"Backspace", "backspace"},
+                                                             {"Delete", "delete"},
+                                                             {"Tab", "tab"},
+                                                             {"Escape", "escape"},
+                                                             {"UpArrow", "up"},
+                                                             {"DownArrow", "down"},
+                                                             {"LeftArrow", "left"},
+                                                             {"RightArrow", "right"},
+                                                             {"Home", "home"},
+                                                             {"End", "end"},
+                                                             {"PageUp", "page up"},
+                                                             {"PageDown", "page down"},
+                                                             {"Insert", "insert"},
+                                                             {"LeftShift", "left shift"},
+                                                             {"RightShift", "right shift"},
+                                                             {"LeftControl", "left ctrl"},
+                                                             {"RightControl", "right ctrl"},
+                                                             {"LeftAlt", "left alt"},
+                                                             {"RightAlt", "right alt"}};
+        for (const auto& [code, key] : named) k.push_back({code, key});
+        return k;
+    }();
+    return codes;
 }
 
 bool Input::IsKeyName(std::string_view name) {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -29,6 +31,18 @@ struct Touch {
     /// Movement since the previous frame.
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+
+    // Scripts receive a touch as a table of these fields.
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"fingerId", &Touch::fingerId}, std::pair{"position", &Touch::position},
+                        std::pair{"deltaPosition", &Touch::deltaPosition}, std::pair{"phase", &Touch::phase});
+};
+
+/// A key: its name as Input reads it ("page up") and as scripts' KeyCode constants call it
+/// (KeyCode.PageUp).
+struct KeyCode {
+    std::string code;
+    std::string key;
 };
 
 /// The device's rotation sensor, as injected.
@@ -99,10 +113,12 @@ class Input {
 
     static Gyroscope& gyro();
 
-    /// Whether a key name is known: "a".."z", "0".."9", "space", "return", "enter", "backspace",
-    /// "delete", "tab", "escape", "up", "down", "left", "right", "home", "end", "page up", "page down",
-    /// "insert", "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
-    /// "f1".."f12".
+    /// Every key: "a".."z" (KeyCode.A..Z), "0".."9" (Alpha0..9), "f1".."f12" (F1..F12), "space",
+    /// "return", "enter" (KeypadEnter), "backspace", "delete", "tab", "escape", "up", "down", "left",
+    /// "right" (the arrows), "home", "end", "page up", "page down", "insert", "left shift", "right
+    /// shift", "left ctrl", "right ctrl", "left alt" and "right alt".
+    static const std::vector<KeyCode>& KeyCodes();
+    /// Whether a key name is one of KeyCodes().
     static bool IsKeyName(std::string_view name);
 
     // ---- Injection ----

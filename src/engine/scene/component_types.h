@@ -25,9 +25,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/field_record.h"
 #include "engine/base/json_types.h"
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_list.h"
 
 namespace hollin::engine {
 
@@ -54,6 +56,9 @@ struct FieldInfo {
     std::function<Json(const Component&, const RefContext&)> save;
     std::function<void(Component&, const Json&, const RefContext&)> load;
     std::function<void(Component&, const Component&, const RefContext&)> copy;
+    /// Why scripts do not see the field, on a type whose script class shows its fields (its field
+    /// list says so); empty when nothing excludes it.
+    std::string not_for_scripts;
 };
 
 struct ComponentType {
@@ -81,14 +86,9 @@ concept CustomFieldJson = requires(V& v, const V& cv, const Json& j) {
     FromFieldJson(v, j);
 };
 
-/// A record: a plain struct that a field holds (alone or in a list), with its fields declared once by
-/// name: `static constexpr auto kFieldRecord = std::make_tuple(std::pair{"btn", &S::btn}, ...)`.
-/// Its JSON form is an object; a field the object leaves out keeps its default, and a name the record
-/// does not have is a field error.
-template <class V>
-concept FieldRecord = requires {
-    V::kFieldRecord;
-};
+// A record (base/field_record.h) that a field holds, alone or in a list, has an object as its JSON
+// form; a field the object leaves out keeps its default, and a name the record does not have is a
+// field error. A type with a JSON form of its own keeps that form.
 
 /// Reads, writes and copies one field value.
 /// An integer from JSON: a whole number that fits, never a wrapped or truncated one.
@@ -227,8 +227,12 @@ class ComponentTypes {
     static std::string NameOf(const Component& c);
 };
 
-/// Declares a component type field by field:
+/// Declares a component type, with the fields of a field list (scene/field_list.h) or field by field:
+///   DefineComponent<Image>("Image").Fields().Register();
+///   DefineComponent<Button>("Button").Fields<Selectable>().Register();
 ///   DefineComponent<RoomParent>("RoomParent").Field("roomlist", &RoomParent::roomlist).Register();
+/// A type whose script class shows its fields takes them from its list, which the script face walks
+/// too; Field() serves types that scripts do not reach.
 template <class T>
 class DefineComponent {
   public:
@@ -236,6 +240,19 @@ class DefineComponent {
         type_.name = std::move(name);
         type_.cpp_type = typeid(T);
         type_.create = [] { return Ref<Component>(MakeRef<T>()); };
+    }
+    /// The fields of L's list (L is T or one of its bases), its Base's first.
+    template <class L = T>
+    DefineComponent& Fields() {
+        static_assert(std::is_base_of_v<L, T>, "a component type takes the list of its class or of a base");
+        static_assert(ExclusionsSayWhy<L>(), "a field that scripts do not see says why (NotForScripts)");
+        static_assert(FieldNamesDiffer<L>(), "two fields of the list share a name");
+        ForEachListedField<L>([this](const auto& entry) {
+            using Entry = std::remove_cvref_t<decltype(entry)>;
+            Field<typename Entry::Value>(entry.name, entry.member);
+            if constexpr (!Entry::kForScripts) type_.fields.back().not_for_scripts = entry.hidden_reason;
+        });
+        return *this;
     }
     template <class V>
     DefineComponent& Field(std::string name, V T::*member) {
@@ -249,7 +266,8 @@ class DefineComponent {
                                 [member](Component& d, const Component& s, const RefContext& ctx) {
                                     FieldCodec<V>::Copy(static_cast<T&>(d).*member,
                                                         static_cast<const T&>(s).*member, ctx);
-                                }});
+                                },
+                                {}});
         return *this;
     }
     void Register() { ComponentTypes::Register(std::move(type_)); }

@@ -191,7 +191,13 @@ void ApplyTransform(Transform& t, const Json& node) {
         if (it->contains("anchorMax")) r->SetAnchorMax(V2((*it)["anchorMax"]));
         if (it->contains("pivot")) r->SetPivot(V2((*it)["pivot"]));
         if (it->contains("sizeDelta")) r->SetSizeDelta(V2((*it)["sizeDelta"]));
-        if (it->contains("anchoredPosition")) r->SetAnchoredPosition(V2((*it)["anchoredPosition"]));
+        // Without an anchored position the element sits where its anchors put it (an offset of zero),
+        // unless its place is given as a position.
+        const bool placed = node.contains("transform") && node["transform"].contains("position");
+        if (it->contains("anchoredPosition"))
+            r->SetAnchoredPosition(V2((*it)["anchoredPosition"]));
+        else if (!placed)
+            r->SetAnchoredPosition({0, 0});
     }
 }
 

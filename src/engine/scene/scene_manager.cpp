@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/content_error.h"
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
 #include "engine/scene/isolated_call.h"
@@ -36,7 +37,7 @@ SceneState& S() {
 }
 
 void LogUnknown(const std::string& name) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    ReportContentError("Scene '" + name + "' couldn't be loaded because it has not been registered");
 }
 
 /// The roots of a registered scene, built outside the loaded scene. Throws std::out_of_range for
@@ -62,7 +63,7 @@ std::optional<std::vector<Ref<SceneObject>>> BuildRequested(const std::string& n
     try {
         return Build(name);
     } catch (const SceneDocumentError& e) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: " + e.what());
+        ReportContentError("Scene '" + name + "' couldn't be loaded: " + e.what());
         return std::nullopt;
     }
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -29,6 +31,10 @@ struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+
+    // Scripts receive a ray as a table of these fields.
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"origin", &Ray::origin}, std::pair{"direction", &Ray::direction});
 };
 
 class Camera : public Component {

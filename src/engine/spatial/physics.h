@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
@@ -51,6 +53,11 @@ struct RaycastHit {
     Vector3 point;
     /// From the ray's origin to `point`.
     float distance = 0;
+
+    // Scripts receive a hit as a table of these fields.
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"collider", &RaycastHit::collider}, std::pair{"point", &RaycastHit::point},
+                        std::pair{"distance", &RaycastHit::distance});
 };
 
 class Physics {

@@ -10,6 +10,7 @@
 #include "engine/base/math.h"
 #include "engine/bundles/asset_ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_list.h"
 
 namespace hollin::engine {
 
@@ -27,7 +28,7 @@ class Renderer : public Component {
     void SetSortingOrder(int order);
 
   private:
-    friend void RegisterSpatialTypes();
+    friend struct ComponentFields<Renderer>;  // its list names the private members
     std::string sortingLayerName_ = "Default";
     int sortingOrder_ = 0;
 };

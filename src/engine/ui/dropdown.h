@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/field_list.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -51,7 +52,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     void OnDestroyed() override;
 
   private:
-    friend void RegisterUiTypes();
+    friend struct engine::ComponentFields<Dropdown>;  // its list names the private members
     void Set(int v, bool notify);
 
     int value_ = 0;

@@ -153,6 +153,7 @@ const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
         for (const auto& path : Fonts::DefaultFiles()) {
             try {
                 c.default_faces.push_back(FontFace::FromFile(path));
+                Log::Info("default font " + path.string());
             } catch (const std::exception& e) {
                 Log::Error(e.what());
             }
@@ -160,22 +161,37 @@ const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
         if (c.default_faces.empty())
             throw std::runtime_error(
                 "no default font: install fonts-dejavu-core and fonts-wqy-microhei "
-                "(looked for DejaVuSans.ttf and wqy-microhei.ttc under /usr/share/fonts)");
+                "(looked for DejaVuSans.ttf and wqy-microhei.ttc in the player's own font folder and under "
+                "/usr/share/fonts)");
     }
     return c.default_faces;
 }
 }  // namespace
 
+namespace {
+std::filesystem::path& BundledFolder() {
+    static ProcessLocal<std::filesystem::path> folder{ProcessState::Stage::Engine};
+    return *folder;
+}
+}  // namespace
+
+void Fonts::SetBundledFolder(std::filesystem::path folder) {
+    BundledFolder() = std::move(folder);
+}
+
 std::vector<std::filesystem::path> Fonts::DefaultFiles() {
     static const std::array<const char*, 2> kNames = {"DejaVuSans.ttf", "wqy-microhei.ttc"};
-    static const std::array<const char*, 4> kFolders = {"/usr/share/fonts/truetype/dejavu",
-                                                        "/usr/share/fonts/truetype/wqy",
-                                                        "/usr/share/fonts/truetype", "/usr/share/fonts"};
+    static const std::array<const char*, 4> kSystemFolders = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype",
+        "/usr/share/fonts"};
+    std::vector<std::filesystem::path> folders;
+    if (!BundledFolder().empty()) folders.push_back(BundledFolder());
+    for (const char* folder : kSystemFolders) folders.emplace_back(folder);
     std::vector<std::filesystem::path> out;
     for (const char* name : kNames) {
-        for (const char* folder : kFolders) {
+        for (const std::filesystem::path& folder : folders) {
             std::error_code ec;
-            const std::filesystem::path p = std::filesystem::path(folder) / name;
+            const std::filesystem::path p = folder / name;
             if (std::filesystem::is_regular_file(p, ec)) {
                 out.push_back(p);
                 break;

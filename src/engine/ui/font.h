@@ -79,8 +79,12 @@ class Fonts {
     static FontFamily& Default();
     /// The family of a font asset: its face, then the default faces. Cached per asset.
     static FontFamily& ForAsset(const Font& font);
-    /// The default font files, in fallback order (for tests that measure with FreeType directly).
+    /// The default font files, in fallback order (for tests that measure with FreeType directly): each
+    /// looked for in the bundled folder first (an installed player's own copies), then in the system's.
     static std::vector<std::filesystem::path> DefaultFiles();
+    /// The folder an installed player carries its fonts in; empty: the system's only. Set before the
+    /// first text is measured.
+    static void SetBundledFolder(std::filesystem::path folder);
 };
 
 /// Decodes the next code point of UTF-8 text at `i`, advancing `i`; invalid bytes read as U+FFFD.

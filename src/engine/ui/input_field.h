@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/field_list.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -78,7 +79,7 @@ class InputField : public Selectable, public IKeyHandler, public ITextHandler {
     void OnDestroyed() override;
 
   private:
-    friend void RegisterUiTypes();
+    friend struct engine::ComponentFields<InputField>;  // its list names the private members
     void SetTextImpl(const std::string& t, bool notify);
     /// Inserts one typed character; true when it went in.
     bool Insert(char32_t ch);

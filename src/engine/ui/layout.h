@@ -23,6 +23,8 @@
 // whatever its own pivot. Main thread only.
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/base/json_types.h"
 #include "engine/base/math.h"
@@ -33,11 +35,17 @@
 
 namespace hollin::engine::ui {
 
+/// A padding. Templates write it as [left, right, top, bottom] (ToFieldJson); scripts as a table of
+/// the record's fields.
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
     friend bool operator==(const RectOffset&, const RectOffset&) = default;
+
+    static constexpr auto kFieldRecord =
+        std::make_tuple(std::pair{"left", &RectOffset::left}, std::pair{"right", &RectOffset::right},
+                        std::pair{"top", &RectOffset::top}, std::pair{"bottom", &RectOffset::bottom});
 };
 Json ToFieldJson(const RectOffset& r);
 void FromFieldJson(RectOffset& r, const Json& j);

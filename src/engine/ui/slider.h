@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/scene/field_list.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/selectable.h"
 
@@ -48,7 +49,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
     void OnDestroyed() override;
 
   private:
-    friend void RegisterUiTypes();
+    friend struct engine::ComponentFields<Slider>;  // its list names the private members
     float ClampValue(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
@@ -91,7 +92,7 @@ class Scrollbar : public Selectable,
     void OnDestroyed() override;
 
   private:
-    friend void RegisterUiTypes();
+    friend struct engine::ComponentFields<Scrollbar>;  // its list names the private members
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);

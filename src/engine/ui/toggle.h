@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/field_list.h"
 #include "engine/ui/selectable.h"
 
 namespace hollin::engine::ui {
@@ -40,7 +41,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void OnDestroyed() override;
 
   private:
-    friend void RegisterUiTypes();
+    friend struct engine::ComponentFields<Toggle>;  // its list names the private members
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowGraphic();

@@ -50,12 +50,7 @@ void RegisterAppFaces(ClassRegistry& r) {
         .StaticProperty("width", [] { return Screen::width(); })
         .StaticProperty("height", [] { return Screen::height(); })
         .Static("SetResolution", [](int width, int height) { Screen::SetResolution(width, height); });
-    r.StaticClass("RuntimePlatform")
-        .Constant("Android", RuntimePlatform::Android)
-        .Constant("IPhonePlayer", RuntimePlatform::IPhonePlayer)
-        .Constant("WindowsPlayer", RuntimePlatform::WindowsPlayer)
-        .Constant("WindowsEditor", RuntimePlatform::WindowsEditor)
-        .Constant("LinuxPlayer", RuntimePlatform::LinuxPlayer);
+    Enumeration<RuntimePlatform>(r, "RuntimePlatform", kRuntimePlatformNames);
     r.StaticClass("NetworkReachability")
         .Constant("NotReachable", NetworkReachability::NotReachable)
         .Constant("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)

@@ -8,11 +8,12 @@
 #include <fmt/format.h>
 
 #include "binding/binding.h"
+#include "binding/field_properties.h"
+#include "engine/audio/audio_fields.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/generated_audio_clip.h"
 #include "engine/base/asset.h"
 #include "script/faces/engine_convert.h"
-#include "script/faces/member_properties.h"
 
 namespace hollin::script {
 
@@ -57,19 +58,9 @@ void RegisterAudioFaces(ClassRegistry& r) {
             }
         });
 
-    r.Class<AudioSource>("AudioSource")
-        .Base<Component>()
-        .Property(
-            "clip", [](const AudioSource& a) { return a.clip.get(); },
-            [](AudioSource& a, const Ref<AudioClip>& c) { a.clip.Set(c); })
-        .Property("volume", Get(&AudioSource::volume), Set(&AudioSource::volume))
-        .Property("pitch", Get(&AudioSource::pitch), Set(&AudioSource::pitch))
-        .Property("loop", Get(&AudioSource::loop), Set(&AudioSource::loop))
-        .Property("mute", Get(&AudioSource::mute), Set(&AudioSource::mute))
-        .Property("playOnAwake", Get(&AudioSource::playOnAwake), Set(&AudioSource::playOnAwake))
-        .Property("spatialBlend", Get(&AudioSource::spatialBlend), Set(&AudioSource::spatialBlend))
-        .Property("reverbZoneMix", Get(&AudioSource::reverbZoneMix), Set(&AudioSource::reverbZoneMix))
-        .Property("priority", Get(&AudioSource::priority), Set(&AudioSource::priority))
+    auto source = r.Class<AudioSource>("AudioSource");
+    binding::FieldProperties(source);
+    source.Base<Component>()
         .Property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
         .Property(
             "time", [](const AudioSource& a) { return a.time(); },

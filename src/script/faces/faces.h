@@ -31,6 +31,8 @@
 //     own Debugger class.
 // A script function given to a widget event, a listener or a callback is called with the event's
 // arguments; a script error in it is reported (ScriptErrors) and the others still run.
+// A component class's plain fields come from its field list (the engine's *_fields.h, made into
+// properties by binding/field_properties.h); only computed properties and operations are written here.
 // Main thread only; this header does not include Lua.
 
 namespace hollin::binding {

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/field_properties.h"
 #include "engine/base/asset.h"
 #include "engine/scene/component.h"
 #include "engine/skeleton/animation_state.h"
-#include "engine/skeleton/skeleton_graphic.h"
-#include "engine/skeleton/skeleton_renderer.h"
+#include "engine/skeleton/skeleton_fields.h"
+#include "engine/spatial/spatial_fields.h"
 #include "script/util/script_callback.h"
 
 namespace hollin::script {
@@ -18,6 +19,7 @@ namespace {
 
 using binding::ClassBuilder;
 using binding::ClassRegistry;
+using binding::FieldProperties;
 using binding::FunctionRef;
 using engine::Component;
 using engine::Ref;
@@ -111,69 +113,41 @@ void RegisterState(ClassRegistry& r) {
     AddTrackCallbacks(state);
 }
 
-/// What the skeleton components share: their data and skin.
+/// What the skeleton components share besides their fields: their skin.
 template <class T>
 void AddSkeletonMembers(ClassBuilder<T>& b) {
-    b.Property(
-         "skeletonDataAsset", [](const T& c) { return c.skeletonData(); },
-         [](T& c, const Ref<SkeletonData>& d) { c.SetSkeletonData(d); })
-        .Property(
-            "initialSkinName", [](const T& c) { return c.initialSkinName; },
-            [](T& c, std::string s) { c.initialSkinName = std::move(s); })
-        .Property("skin", [](const T& c) { return c.skin(); })
+    b.Property("skin", [](const T& c) { return c.skin(); })
         .Method("SetSkin", [](T& c, const std::string& name) { c.SetSkin(name); })
         .Method("Initialize",
                 [](T& c, std::optional<bool> overwrite) { return c.Initialize(overwrite.value_or(false)); });
 }
 
-/// What the animated components share: their state, speed and update callbacks.
+/// What the animated components share besides their fields: their state and update callbacks.
 template <class T>
 void AddAnimatedMembers(ClassBuilder<T>& b) {
     b.Property("AnimationState", [](const T& c) { return c.state(); })
         .Method("OnUpdateLocal",
                 [](T& c, const FunctionRef& f) { c.UpdateLocal() = ReportingCallback<Ref<Component>>(f); })
-        .Method("OnUpdateComplete",
-                [](T& c, const FunctionRef& f) { c.UpdateComplete() = ReportingCallback<Ref<Component>>(f); })
-        .Property(
-            "timeScale", [](const T& c) { return c.timeScale; }, [](T& c, float s) { c.timeScale = s; });
+        .Method("OnUpdateComplete", [](T& c, const FunctionRef& f) {
+            c.UpdateComplete() = ReportingCallback<Ref<Component>>(f);
+        });
 }
 
 void RegisterComponents(ClassRegistry& r) {
-    auto renderer = r.Class<SkeletonRenderer>("SkeletonRenderer");
-    renderer.Base<Component>()
-        .Property(
-            "sortingLayerName", [](const SkeletonRenderer& c) { return c.sortingLayerName(); },
-            [](SkeletonRenderer& c, std::string n) { c.SetSortingLayerName(std::move(n)); })
-        .Property(
-            "sortingOrder", [](const SkeletonRenderer& c) { return c.sortingOrder(); },
-            [](SkeletonRenderer& c, int o) { c.SetSortingOrder(o); });
+    // A skeleton renderer is a renderer to scripts only by its sorting (its class's base is the
+    // component's): templates leave its sorting at the default.
+    auto renderer = r.Class<SkeletonRenderer>("SkeletonRenderer").Base<Component>();
+    FieldProperties<engine::Renderer>(renderer);
+    FieldProperties(renderer);
     AddSkeletonMembers(renderer);
 
-    auto animation = r.Class<SkeletonAnimation>("SkeletonAnimation");
-    animation.Base<SkeletonRenderer>()
-        .Property(
-            "AnimationName", [](const SkeletonAnimation& c) { return c.AnimationName; },
-            [](SkeletonAnimation& c, const std::string& name) { c.SetAnimationName(name); })
-        .Property(
-            "loop", [](const SkeletonAnimation& c) { return c.loop; },
-            [](SkeletonAnimation& c, bool on) { c.loop = on; });
+    auto animation = r.Class<SkeletonAnimation>("SkeletonAnimation").Base<SkeletonRenderer>();
+    FieldProperties(animation);
     AddAnimatedMembers(animation);
 
     auto graphic = r.Class<SkeletonGraphic>("SkeletonGraphic");
-    graphic.Base<Component>()
-        .Property(
-            "color", [](const SkeletonGraphic& c) { return c.color; },
-            [](SkeletonGraphic& c, engine::Color v) { c.color = v; })
-        .Property(
-            "startingAnimation", [](const SkeletonGraphic& c) { return c.startingAnimation; },
-            [](SkeletonGraphic& c, std::string n) { c.startingAnimation = std::move(n); })
-        .Property(
-            "startingLoop", [](const SkeletonGraphic& c) { return c.startingLoop; },
-            [](SkeletonGraphic& c, bool on) { c.startingLoop = on; })
-        .Property(
-            "freeze", [](const SkeletonGraphic& c) { return c.freeze; },
-            [](SkeletonGraphic& c, bool on) { c.freeze = on; })
-        .Method("SetNativeSize", [](SkeletonGraphic& c) { c.SetNativeSize(); });
+    graphic.Base<Component>().Method("SetNativeSize", [](SkeletonGraphic& c) { c.SetNativeSize(); });
+    FieldProperties(graphic);
     AddSkeletonMembers(graphic);
     AddAnimatedMembers(graphic);
 }

@@ -10,6 +10,7 @@
 
 #include "binding/binding.h"
 #include "binding/enumeration.h"
+#include "binding/field_properties.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_object.h"
 #include "engine/spatial/animation.h"
@@ -23,43 +24,9 @@
 #include "engine/spatial/physics.h"
 #include "engine/spatial/render_assets.h"
 #include "engine/spatial/renderer.h"
+#include "engine/spatial/spatial_fields.h"
 #include "script/faces/engine_convert.h"
-#include "script/faces/member_properties.h"
 #include "script/util/script_callback.h"
-
-namespace hollin::binding {
-
-/// A ray crosses to scripts as a table {origin, direction}.
-template <>
-struct Conv<engine::Ray> {
-    static TypeShape Shape() { return TypeShape::Named("{origin: Vector3, direction: Vector3}"); }
-    static int Push(lua_State* L, const engine::Ray& ray) {
-        lua_createtable(L, 0, 2);
-        detail::PushVector3(L, ray.origin);
-        lua_setfield(L, -2, "origin");
-        detail::PushVector3(L, ray.direction);
-        lua_setfield(L, -2, "direction");
-        return 1;
-    }
-};
-
-/// A ray cast hit crosses to scripts as a table {collider, point, distance}.
-template <>
-struct Conv<engine::RaycastHit> {
-    static TypeShape Shape() { return TypeShape::Named("{collider: Engine.Collider?, point: Vector3, distance: number}"); }
-    static int Push(lua_State* L, const engine::RaycastHit& hit) {
-        lua_createtable(L, 0, 3);
-        Conv<engine::Ref<engine::Collider>>::Push(L, hit.collider);
-        lua_setfield(L, -2, "collider");
-        detail::PushVector3(L, hit.point);
-        lua_setfield(L, -2, "point");
-        lua_pushnumber(L, static_cast<lua_Number>(hit.distance));
-        lua_setfield(L, -2, "distance");
-        return 1;
-    }
-};
-
-}  // namespace hollin::binding
 
 namespace hollin::script {
 
@@ -67,7 +34,9 @@ namespace {
 
 using binding::ClassRegistry;
 using binding::Enumeration;
+using binding::FieldProperties;
 using binding::FunctionRef;
+using binding::MemberProperty;
 using namespace engine;
 
 /// The first enabled camera on an active object tagged "MainCamera", or empty.
@@ -110,32 +79,26 @@ void ModuleField(B& builder, std::string_view name, V ParticleSystem::*member) {
 void BuildColliders(ClassRegistry& registry) {
     registry.Preload<BoxCollider>("Engine.BoxCollider", [](ClassRegistry& r) {
         auto c = r.Class<BoxCollider>("BoxCollider").Base<Collider>();
-        Field(c, "size", &BoxCollider::size);
+        FieldProperties(c);
     });
     registry.Preload<MeshCollider>("Engine.MeshCollider", [](ClassRegistry& r) {
         auto c = r.Class<MeshCollider>("MeshCollider").Base<Collider>();
-        Field(c, "sharedMesh", &MeshCollider::sharedMesh);
-        Field(c, "convex", &MeshCollider::convex);
+        FieldProperties(c);
     });
     registry.Preload<SphereCollider>("Engine.SphereCollider", [](ClassRegistry& r) {
         auto c = r.Class<SphereCollider>("SphereCollider").Base<Collider>();
-        Field(c, "radius", &SphereCollider::radius);
+        FieldProperties(c);
     });
     registry.Preload<CapsuleCollider>("Engine.CapsuleCollider", [](ClassRegistry& r) {
         auto c = r.Class<CapsuleCollider>("CapsuleCollider").Base<Collider>();
-        Field(c, "radius", &CapsuleCollider::radius);
-        Field(c, "height", &CapsuleCollider::height);
-        Field(c, "direction", &CapsuleCollider::direction);
+        FieldProperties(c);
     });
     registry.Preload<CharacterController>("Engine.CharacterController", [](ClassRegistry& r) {
         auto c = r.Class<CharacterController>("CharacterController").Base<Collider>();
         c.Method("Move", [](CharacterController& cc, Vector3 motion) { return cc.Move(motion); })
             .Method("SimpleMove", [](CharacterController& cc, Vector3 speed) { return cc.SimpleMove(speed); })
             .Property("isGrounded", [](const CharacterController& cc) { return cc.isGrounded(); });
-        Field(c, "radius", &CharacterController::radius);
-        Field(c, "height", &CharacterController::height);
-        Field(c, "slopeLimit", &CharacterController::slopeLimit);
-        Field(c, "stepOffset", &CharacterController::stepOffset);
+        FieldProperties(c);
     });
 }
 
@@ -164,19 +127,19 @@ void BuildAnimation(ClassRegistry& registry) {
             .Method("IsPlaying",
                     [](const Animation& a, const std::string& name) { return a.IsPlaying(name); })
             .Property("isPlaying", [](const Animation& a) { return a.isPlaying(); });
-        Field(c, "clip", &Animation::clip);
-        Field(c, "playAutomatically", &Animation::playAutomatically);
-        Field(c, "wrapMode", &Animation::wrapMode);
+        FieldProperties(c);
+        // For scripts only: templates hold no default clip, it is set at run time.
+        MemberProperty(c, "clip", &Animation::clip);
     });
     registry.Preload<AnimationClip>("Engine.AnimationClip", [](ClassRegistry& r) {
         auto c = r.Class<AnimationClip>("AnimationClip").Base<Asset>();
         c.Constructor([](std::optional<std::string> name) {
             return MakeRef<AnimationClip>(name.value_or("New Animation"));
         });
-        Field(c, "length", &AnimationClip::length);
-        Field(c, "frameRate", &AnimationClip::frameRate);
-        Field(c, "wrapMode", &AnimationClip::wrapMode);
-        Field(c, "legacy", &AnimationClip::legacy);
+        MemberProperty(c, "length", &AnimationClip::length);
+        MemberProperty(c, "frameRate", &AnimationClip::frameRate);
+        MemberProperty(c, "wrapMode", &AnimationClip::wrapMode);
+        MemberProperty(c, "legacy", &AnimationClip::legacy);
     });
     registry.Preload<AnimationState>("Engine.AnimationState", [](ClassRegistry& r) {
         auto c = r.Class<AnimationState>("AnimationState").Base<Object>();
@@ -185,12 +148,12 @@ void BuildAnimation(ClassRegistry& registry) {
             .Property(
                 "normalizedTime", [](const AnimationState& s) { return s.normalizedTime(); },
                 [](AnimationState& s, float t) { s.SetNormalizedTime(t); });
-        Field(c, "time", &AnimationState::time);
-        Field(c, "speed", &AnimationState::speed);
-        Field(c, "weight", &AnimationState::weight);
-        Field(c, "layer", &AnimationState::layer);
-        Field(c, "enabled", &AnimationState::enabled);
-        Field(c, "wrapMode", &AnimationState::wrapMode);
+        MemberProperty(c, "time", &AnimationState::time);
+        MemberProperty(c, "speed", &AnimationState::speed);
+        MemberProperty(c, "weight", &AnimationState::weight);
+        MemberProperty(c, "layer", &AnimationState::layer);
+        MemberProperty(c, "enabled", &AnimationState::enabled);
+        MemberProperty(c, "wrapMode", &AnimationState::wrapMode);
     });
     registry.Preload("Engine.BlendWeights", [](ClassRegistry& r) {
         Enumeration<int>(r, "BlendWeights", {{"OneBone", 1}, {"TwoBones", 2}, {"FourBones", 4}});
@@ -214,16 +177,7 @@ void BuildRendering(ClassRegistry& registry) {
             .Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
             .Property("main", [](ParticleSystem& p) { return MakeRef<MainModuleView>(p); })
             .Property("emission", [](ParticleSystem& p) { return MakeRef<EmissionModuleView>(p); });
-        Field(c, "duration", &ParticleSystem::duration);
-        Field(c, "loop", &ParticleSystem::loop);
-        Field(c, "playOnAwake", &ParticleSystem::playOnAwake);
-        Field(c, "startDelay", &ParticleSystem::startDelay);
-        Field(c, "startLifetime", &ParticleSystem::startLifetime);
-        Field(c, "startSpeed", &ParticleSystem::startSpeed);
-        Field(c, "startSize", &ParticleSystem::startSize);
-        Field(c, "startColor", &ParticleSystem::startColor);
-        Field(c, "playbackSpeed", &ParticleSystem::playbackSpeed);
-        Field(c, "maxParticles", &ParticleSystem::maxParticles);
+        FieldProperties(c);
     });
 }
 
@@ -243,13 +197,7 @@ void BuildTextureAndBody(ClassRegistry& registry) {
     });
     registry.Preload<Rigidbody>("Engine.Rigidbody", [](ClassRegistry& r) {
         auto c = r.Class<Rigidbody>("Rigidbody").Base<Component>();
-        Field(c, "mass", &Rigidbody::mass);
-        Field(c, "drag", &Rigidbody::drag);
-        Field(c, "angularDrag", &Rigidbody::angularDrag);
-        Field(c, "useGravity", &Rigidbody::useGravity);
-        Field(c, "isKinematic", &Rigidbody::isKinematic);
-        Field(c, "velocity", &Rigidbody::velocity);
-        Field(c, "angularVelocity", &Rigidbody::angularVelocity);
+        FieldProperties(c);
     });
 }
 
@@ -284,25 +232,15 @@ void RegisterSpatialFaces(ClassRegistry& r) {
             .Static("AddPostRender", render_listener("AddPostRender", &Camera::AddPostRenderListener,
                                                      &Camera::RemovePostRenderListener))
             .Static("RemovePostRender", [](int id) { Camera::RemovePostRenderListener(id); })
-            .Property("orthographic", Get(&Camera::orthographic), Set(&Camera::orthographic))
-            .Property("fieldOfView", Get(&Camera::fieldOfView), Set(&Camera::fieldOfView))
-            .Property("orthographicSize", Get(&Camera::orthographicSize), Set(&Camera::orthographicSize))
-            .Property("nearClipPlane", Get(&Camera::nearClipPlane), Set(&Camera::nearClipPlane))
-            .Property("farClipPlane", Get(&Camera::farClipPlane), Set(&Camera::farClipPlane))
             .Property("pixelRect", [](const Camera& c) { return c.pixelRect(); })
             .Property("aspect", [](const Camera& c) { return c.aspect(); })
             .Method("ScreenPointToRay", [](const Camera& c, Vector3 p) { return c.ScreenPointToRay(p); })
             .Method("WorldToScreenPoint", [](const Camera& c, Vector3 p) { return c.WorldToScreenPoint(p); })
             .Method("ScreenToWorldPoint", [](const Camera& c, Vector3 p) { return c.ScreenToWorldPoint(p); });
+    FieldProperties(camera);
 
-    Field(camera, "clearFlags", &Camera::clearFlags);
-    Field(camera, "backgroundColor", &Camera::backgroundColor);
-    Field(camera, "depth", &Camera::depth);
-    Field(camera, "cullingMask", &Camera::cullingMask);
-
-    r.Class<Collider>("Collider")
-        .Base<Component>()
-        .Property("center", Get(&Collider::center), Set(&Collider::center));
+    auto collider = r.Class<Collider>("Collider").Base<Component>();
+    FieldProperties(collider);
     // Raycast(origin, direction [, maxDistance [, layerMask]]) -> {collider, point, distance} or nil.
     r.StaticClass("Physics").Static(
         "Raycast", [](Vector3 origin, Vector3 direction, std::optional<float> max_distance,
@@ -327,13 +265,7 @@ void RegisterSpatialFaces(ClassRegistry& r) {
         r, "LightShadows",
         {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
     auto light = r.Class<Light>("Light").Base<Component>();
-    Field(light, "type", &Light::type);
-    Field(light, "color", &Light::color);
-    Field(light, "intensity", &Light::intensity);
-    Field(light, "range", &Light::range);
-    Field(light, "spotAngle", &Light::spotAngle);
-    Field(light, "shadows", &Light::shadows);
-    Field(light, "cullingMask", &Light::cullingMask);
+    FieldProperties(light);
 
     r.Class<Shader>("Shader").Base<Object>().Static(
         "Find", [](const std::string& name) { return Shader::Find(name); });
@@ -358,44 +290,31 @@ void RegisterSpatialFaces(ClassRegistry& r) {
         .Method("SetTexture",
                 [](Material& m, const std::string& n, const Ref<Texture2D>& t) { m.SetTexture(n, t); })
         .Method("GetTexture", [](const Material& m, const std::string& n) { return m.GetTexture(n); });
-    Field(material, "shader", &Material::shader);
-    Field(material, "renderQueue", &Material::renderQueue);
+    MemberProperty(material, "shader", &Material::shader);
+    MemberProperty(material, "renderQueue", &Material::renderQueue);
 
     auto sprite = r.Class<Sprite>("Sprite").Base<Object>();
     sprite.Static("Create",
                   [](const Ref<Texture2D>& texture, Rect rect, Vector2 pivot, std::optional<float> ppu) {
                       return Sprite::Create(texture, rect, pivot, ppu.value_or(100));
                   });
-    Field(sprite, "texture", &Sprite::texture);
-    Field(sprite, "rect", &Sprite::rect);
-    Field(sprite, "pivot", &Sprite::pivot);
-    Field(sprite, "pixelsPerUnit", &Sprite::pixelsPerUnit);
+    MemberProperty(sprite, "texture", &Sprite::texture);
+    MemberProperty(sprite, "rect", &Sprite::rect);
+    MemberProperty(sprite, "pivot", &Sprite::pivot);
+    MemberProperty(sprite, "pixelsPerUnit", &Sprite::pixelsPerUnit);
 
-    r.Class<Renderer>("Renderer")
-        .Base<Component>()
-        .Property(
-            "sortingLayerName", [](const Renderer& x) { return x.sortingLayerName(); },
-            [](Renderer& x, std::string n) { x.SetSortingLayerName(std::move(n)); })
-        .Property(
-            "sortingLayerID", [](const Renderer& x) { return x.sortingLayerID(); },
-            [](Renderer& x, int id) { x.SetSortingLayerID(id); })
-        .Property(
-            "sortingOrder", [](const Renderer& x) { return x.sortingOrder(); },
-            [](Renderer& x, int o) { x.SetSortingOrder(o); });
+    auto renderer = r.Class<Renderer>("Renderer");
+    renderer.Base<Component>().Property(
+        "sortingLayerID", [](const Renderer& x) { return x.sortingLayerID(); },
+        [](Renderer& x, int id) { x.SetSortingLayerID(id); });
+    FieldProperties(renderer);
 
-    r.Class<SpriteRenderer>("SpriteRenderer")
-        .Base<Renderer>()
-        .Property(
-            "sprite", [](const SpriteRenderer& s) { return s.sprite.get(); },
-            [](SpriteRenderer& s, const Ref<Texture2D>& t) { s.sprite.Set(t); })
-        .Property(
-            "color", [](const SpriteRenderer& s) { return s.color; },
-            [](SpriteRenderer& s, Color c) { s.color = c; });
+    auto sprite_renderer = r.Class<SpriteRenderer>("SpriteRenderer").Base<Renderer>();
+    FieldProperties(sprite_renderer);
     r.Class<ParticleSystemRenderer>("ParticleSystemRenderer").Base<Renderer>();
 
     auto skinned = r.Class<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>();
-    Field(skinned, "sharedMesh", &SkinnedMeshRenderer::sharedMesh);
-    Field(skinned, "updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+    FieldProperties(skinned);
 
     auto line = r.Class<LineRenderer>("LineRenderer").Base<Renderer>();
     line.Property(
@@ -405,28 +324,14 @@ void RegisterSpatialFaces(ClassRegistry& r) {
         .Method("GetPosition", [](const LineRenderer& l, int i) { return l.GetPosition(i); })
         .Method("SetPositions", [](LineRenderer& l, const std::vector<Vector3>& p) { l.positions = p; })
         .Method("GetPositions", [](const LineRenderer& l) { return l.positions; });
-    Field(line, "startWidth", &LineRenderer::startWidth);
-    Field(line, "endWidth", &LineRenderer::endWidth);
-    Field(line, "startColor", &LineRenderer::startColor);
-    Field(line, "endColor", &LineRenderer::endColor);
-    Field(line, "useWorldSpace", &LineRenderer::useWorldSpace);
-    Field(line, "loop", &LineRenderer::loop);
+    FieldProperties(line);
 
     auto trail = r.Class<TrailRenderer>("TrailRenderer").Base<Renderer>();
     trail.Method("Clear", [](TrailRenderer& t) { t.Clear(); });
-    Field(trail, "time", &TrailRenderer::time);
-    Field(trail, "startWidth", &TrailRenderer::startWidth);
-    Field(trail, "endWidth", &TrailRenderer::endWidth);
-    Field(trail, "minVertexDistance", &TrailRenderer::minVertexDistance);
-    Field(trail, "emitting", &TrailRenderer::emitting);
+    FieldProperties(trail);
 
     auto text = r.Class<TextMesh>("TextMesh").Base<Component>();
-    Field(text, "text", &TextMesh::text);
-    Field(text, "fontSize", &TextMesh::fontSize);
-    Field(text, "characterSize", &TextMesh::characterSize);
-    Field(text, "color", &TextMesh::color);
-    Field(text, "anchor", &TextMesh::anchor);
-    Field(text, "alignment", &TextMesh::alignment);
+    FieldProperties(text);
 
     Enumeration<WrapMode>(r, "WrapMode",
                           {{"Default", WrapMode::Default},
@@ -452,8 +357,7 @@ void RegisterSpatialFaces(ClassRegistry& r) {
         .Method("IsTriggerSet", [](const Animator& a, const std::string& n) { return a.IsTriggerSet(n); })
         .Method("Play", [](Animator& a, const std::string& state) { a.Play(state); })
         .Property("currentState", [](const Animator& a) { return a.currentState(); });
-    Field(animator, "speed", &Animator::speed);
-    Field(animator, "applyRootMotion", &Animator::applyRootMotion);
+    FieldProperties(animator);
 
     r.BeginModule("ParticleSystemModules");
     auto main = r.Class<MainModuleView>("MainModule").Base<Object>();

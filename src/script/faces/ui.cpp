@@ -7,6 +7,7 @@
 #include <vector>
 #include "binding/binding.h"
 #include "binding/enumeration.h"
+#include "binding/field_properties.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
@@ -20,40 +21,17 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_fields.h"
 #include "script/faces/engine_convert.h"
-#include "script/faces/member_properties.h"
 #include "script/util/script_callback.h"
 #include "script/util/script_errors.h"
 
 namespace hollin::binding {
 
-/// A padding crosses as a table {left, right, top, bottom}; missing fields read 0.
+/// A padding crosses as a table {left, right, top, bottom}; a field that is missing or not a number
+/// reads 0.
 template <>
-struct Conv<engine::ui::RectOffset> {
-    static TypeShape Shape() { return TypeShape::Named("{left: integer, right: integer, top: integer, bottom: integer}"); }
-    static constexpr const char* kNames[] = {"left", "right", "top", "bottom"};
-    static bool Test(lua_State* L, int i) { return lua_istable(L, i); }
-    static engine::ui::RectOffset Get(lua_State* L, int i) {
-        i = detail::AbsIndex(L, i);
-        engine::ui::RectOffset r;
-        int* fields[] = {&r.left, &r.right, &r.top, &r.bottom};
-        for (int k = 0; k < 4; ++k) {
-            detail::RawGetField(L, i, kNames[k]);
-            if (Conv<int>::Test(L, -1)) *fields[k] = Conv<int>::Get(L, -1);
-            lua_pop(L, 1);
-        }
-        return r;
-    }
-    static int Push(lua_State* L, const engine::ui::RectOffset& r) {
-        lua_createtable(L, 0, 4);
-        const int values[] = {r.left, r.right, r.top, r.bottom};
-        for (int k = 0; k < 4; ++k) {
-            lua_pushnumber(L, values[k]);
-            lua_setfield(L, -2, kNames[k]);
-        }
-        return 1;
-    }
-};
+inline constexpr RecordReading kRecordReading<engine::ui::RectOffset>{RecordMismatch::KeepDefault, "padding"};
 
 }  // namespace hollin::binding
 
@@ -63,6 +41,7 @@ namespace {
 
 using binding::ClassRegistry;
 using binding::Enumeration;
+using binding::FieldProperties;
 using binding::FunctionRef;
 using engine::Ref;
 using namespace engine::ui;
@@ -162,7 +141,8 @@ void RegisterCanvases(ClassRegistry& r) {
                              {"LowerLeft", TextAnchor::LowerLeft},
                              {"LowerCenter", TextAnchor::LowerCenter},
                              {"LowerRight", TextAnchor::LowerRight}});
-    r.Class<Canvas>("Canvas")
+    auto canvas = r.Class<Canvas>("Canvas");
+    canvas
         .Base<engine::Component>()
         // AddWillRenderCanvases(function()) -> id: told every frame just before the canvases are laid out.
         .Static(
@@ -174,12 +154,6 @@ void RegisterCanvases(ClassRegistry& r) {
                     [](int id) { Canvas::RemoveWillRenderListener(id); });
             })
         .Static("RemoveWillRenderCanvases", [](int id) { Canvas::RemoveWillRenderListener(id); })
-        .Property("renderMode", Get(&Canvas::renderMode), Set(&Canvas::renderMode))
-        .Property("overrideSorting", Get(&Canvas::overrideSorting), Set(&Canvas::overrideSorting))
-        .Property("sortingLayerName", Get(&Canvas::sortingLayerName), Set(&Canvas::sortingLayerName))
-        .Property(
-            "sortingOrder", [](const Canvas& c) { return c.sortingOrder; },
-            [](Canvas& c, int order) { c.SetSortingOrder(order); })
         .Property(
             "sortingLayerID", [](const Canvas& c) { return c.sortingLayerID(); },
             [](Canvas& c, int id) { c.SetSortingLayerID(id); })
@@ -187,14 +161,11 @@ void RegisterCanvases(ClassRegistry& r) {
         .Property("rootCanvas", [](Canvas& c) { return c.rootCanvas(); })
         .Property("renderOrder", [](const Canvas& c) { return c.renderOrder(); })
         .Static("ForceUpdateCanvases", [] { Canvas::ForceUpdateCanvases(); });
-    r.Class<GraphicRaycaster>("GraphicRaycaster").Base<engine::Component>();
-    r.Class<CanvasGroup>("CanvasGroup")
-        .Base<engine::Component>()
-        .Property("alpha", Get(&CanvasGroup::alpha), Set(&CanvasGroup::alpha))
-        .Property("interactable", Get(&CanvasGroup::interactable), Set(&CanvasGroup::interactable))
-        .Property("blocksRaycasts", Get(&CanvasGroup::blocksRaycasts), Set(&CanvasGroup::blocksRaycasts))
-        .Property("ignoreParentGroups", Get(&CanvasGroup::ignoreParentGroups),
-                  Set(&CanvasGroup::ignoreParentGroups));
+    FieldProperties(canvas);
+    auto raycaster = r.Class<GraphicRaycaster>("GraphicRaycaster").Base<engine::Component>();
+    FieldProperties(raycaster);
+    auto group = r.Class<CanvasGroup>("CanvasGroup").Base<engine::Component>();
+    FieldProperties(group);
 }
 
 // ---- Graphics ----
@@ -214,48 +185,27 @@ void RegisterGraphics(ClassRegistry& r) {
         r, "VerticalWrapMode",
         {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
 
-    r.Class<Graphic>("Graphic")
-        .Base<engine::Component>()
-        .Property("color", Get(&Graphic::color), Set(&Graphic::color))
-        .Property("raycastTarget", Get(&Graphic::raycastTarget), Set(&Graphic::raycastTarget))
+    auto graphic = r.Class<Graphic>("Graphic");
+    graphic.Base<engine::Component>()
         .Property("rectTransform", [](const Graphic& g) { return g.rectTransform(); })
         .Property("canvas", [](const Graphic& g) { return g.canvas(); });
-    r.Class<Image>("Image")
-        .Base<Graphic>()
-        .Property(
-            "sprite", [](const Image& i) { return i.sprite.get(); },
-            [](Image& i, const Ref<engine::Texture2D>& t) { i.sprite.Set(t); })
-        .Property("type", Get(&Image::type), Set(&Image::type))
-        .Property("preserveAspect", Get(&Image::preserveAspect), Set(&Image::preserveAspect))
-        .Property("fillMethod", Get(&Image::fillMethod), Set(&Image::fillMethod))
-        .Property("fillOrigin", Get(&Image::fillOrigin), Set(&Image::fillOrigin))
-        .Property("fillAmount", Get(&Image::fillAmount), Set(&Image::fillAmount))
-        .Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
-    r.Class<RawImage>("RawImage")
-        .Base<Graphic>()
-        .Property(
-            "texture", [](const RawImage& i) { return i.texture.get(); },
-            [](RawImage& i, const Ref<engine::Texture2D>& t) { i.texture.Set(t); })
-        .Property("uvRect", Get(&RawImage::uvRect), Set(&RawImage::uvRect))
-        .Method("SetNativeSize", [](RawImage& i) { i.SetNativeSize(); });
-    r.Class<Text>("Text")
-        .Base<Graphic>()
-        .Property("text", Get(&Text::text), Set(&Text::text))
-        .Property("fontSize", Get(&Text::fontSize), Set(&Text::fontSize))
-        .Property("lineSpacing", Get(&Text::lineSpacing), Set(&Text::lineSpacing))
-        .Property("alignment", Get(&Text::alignment), Set(&Text::alignment))
-        .Property("horizontalOverflow", Get(&Text::horizontalOverflow), Set(&Text::horizontalOverflow))
-        .Property("verticalOverflow", Get(&Text::verticalOverflow), Set(&Text::verticalOverflow))
+    FieldProperties(graphic);
+    auto image = r.Class<Image>("Image");
+    image.Base<Graphic>().Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
+    FieldProperties(image);
+    auto raw = r.Class<RawImage>("RawImage");
+    raw.Base<Graphic>().Method("SetNativeSize", [](RawImage& i) { i.SetNativeSize(); });
+    FieldProperties(raw);
+    auto text = r.Class<Text>("Text");
+    text.Base<Graphic>()
         .Property("preferredWidth", [](const Text& t) { return t.preferredWidth(); })
         .Property("preferredHeight", [](const Text& t) { return t.preferredHeight(); });
-    r.Class<Shadow>("Shadow")
-        .Base<engine::Component>()
-        .Property("effectColor", Get(&Shadow::effectColor), Set(&Shadow::effectColor))
-        .Property("effectDistance", Get(&Shadow::effectDistance), Set(&Shadow::effectDistance))
-        .Property("useGraphicAlpha", Get(&Shadow::useGraphicAlpha), Set(&Shadow::useGraphicAlpha));
+    FieldProperties(text);
+    auto shadow = r.Class<Shadow>("Shadow").Base<engine::Component>();
+    FieldProperties(shadow);
     r.Class<Outline>("Outline").Base<Shadow>();
-    r.Class<Mask>("Mask").Base<engine::Component>().Property("showMaskGraphic", Get(&Mask::showMaskGraphic),
-                                                             Set(&Mask::showMaskGraphic));
+    auto mask = r.Class<Mask>("Mask").Base<engine::Component>();
+    FieldProperties(mask);
     r.Class<RectMask2D>("RectMask2D").Base<engine::Component>();
 }
 
@@ -286,33 +236,24 @@ std::function<char32_t(const std::string&, int, char32_t)> ScriptValidator(Funct
 void RegisterSelectables(ClassRegistry& r) {
     Enumeration<Transition>(r, "Transition",
                             {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
-    r.Class<Selectable>("Selectable")
-        .Base<engine::Component>()
-        .Property(
-            "interactable", [](const Selectable& s) { return s.interactable; },
-            [](Selectable& s, bool on) { s.SetInteractable(on); })
-        .Property("targetGraphic", Get(&Selectable::targetGraphic), Set(&Selectable::targetGraphic))
-        .Property("transition", Get(&Selectable::transition), Set(&Selectable::transition))
+    auto selectable = r.Class<Selectable>("Selectable");
+    selectable.Base<engine::Component>()
         .Method("IsInteractable", [](const Selectable& s) { return s.IsInteractable(); })
         .Method("Select", [](Selectable& s) { s.Select(); });
+    FieldProperties(selectable);
     r.Class<Button>("Button")
         .Base<Selectable>()
         .Property("onClick", EventProperty(&Button::onClick))
         .Method("Press", [](Button& b) { b.Press(); });
 
-    r.Class<Toggle>("Toggle")
-        .Base<Selectable>()
-        .Property(
-            "isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, bool on) { t.SetIsOn(on); })
+    auto toggle = r.Class<Toggle>("Toggle");
+    toggle.Base<Selectable>()
         .Method("SetIsOnWithoutNotify", [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); })
-        .Property(
-            "group", [](const Toggle& t) { return t.group(); },
-            [](Toggle& t, const Ref<ToggleGroup>& g) { t.SetGroup(g); })
-        .Property("graphic", Get(&Toggle::graphic), Set(&Toggle::graphic))
         .Property("onValueChanged", EventProperty(&Toggle::onValueChanged));
-    r.Class<ToggleGroup>("ToggleGroup")
-        .Base<engine::Component>()
-        .Property("allowSwitchOff", Get(&ToggleGroup::allowSwitchOff), Set(&ToggleGroup::allowSwitchOff))
+    FieldProperties(toggle);
+    auto toggle_group = r.Class<ToggleGroup>("ToggleGroup");
+    FieldProperties(toggle_group);
+    toggle_group.Base<engine::Component>()
         .Method("AnyTogglesOn", [](const ToggleGroup& g) { return g.AnyTogglesOn(); })
         .Method("ActiveToggles", [](const ToggleGroup& g) { return g.ActiveToggles(); })
         .Method("SetAllTogglesOff", [](ToggleGroup& g, std::optional<bool> notify) {
@@ -324,62 +265,27 @@ void RegisterSelectables(ClassRegistry& r) {
                                   {"RightToLeft", SliderDirection::RightToLeft},
                                   {"BottomToTop", SliderDirection::BottomToTop},
                                   {"TopToBottom", SliderDirection::TopToBottom}});
-    r.Class<Slider>("Slider")
-        .Base<Selectable>()
-        .Property(
-            "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); })
+    auto slider = r.Class<Slider>("Slider");
+    slider.Base<Selectable>()
         .Method("SetValueWithoutNotify", [](Slider& s, float v) { s.SetValueWithoutNotify(v); })
-        .Property(
-            "minValue", [](const Slider& s) { return s.minValue(); },
-            [](Slider& s, float v) { s.SetMinValue(v); })
-        .Property(
-            "maxValue", [](const Slider& s) { return s.maxValue(); },
-            [](Slider& s, float v) { s.SetMaxValue(v); })
-        .Property(
-            "wholeNumbers", [](const Slider& s) { return s.wholeNumbers(); },
-            [](Slider& s, bool on) { s.SetWholeNumbers(on); })
         .Property(
             "normalizedValue", [](const Slider& s) { return s.normalizedValue(); },
             [](Slider& s, float v) { s.SetNormalizedValue(v); })
-        .Property("direction", Get(&Slider::direction), Set(&Slider::direction))
-        .Property("fillRect", Get(&Slider::fillRect), Set(&Slider::fillRect))
-        .Property("handleRect", Get(&Slider::handleRect), Set(&Slider::handleRect))
         .Property("onValueChanged", EventProperty(&Slider::onValueChanged));
-    r.Class<Scrollbar>("Scrollbar")
-        .Base<Selectable>()
-        .Property(
-            "value", [](const Scrollbar& s) { return s.value(); },
-            [](Scrollbar& s, float v) { s.SetValue(v); })
+    FieldProperties(slider);
+    auto scrollbar = r.Class<Scrollbar>("Scrollbar");
+    scrollbar.Base<Selectable>()
         .Method("SetValueWithoutNotify", [](Scrollbar& s, float v) { s.SetValueWithoutNotify(v); })
-        .Property(
-            "size", [](const Scrollbar& s) { return s.size(); }, [](Scrollbar& s, float v) { s.SetSize(v); })
-        .Property(
-            "numberOfSteps", [](const Scrollbar& s) { return s.numberOfSteps(); },
-            [](Scrollbar& s, int n) { s.SetNumberOfSteps(n); })
-        .Property("direction", Get(&Scrollbar::direction), Set(&Scrollbar::direction))
-        .Property("handleRect", Get(&Scrollbar::handleRect), Set(&Scrollbar::handleRect))
         .Property("onValueChanged", EventProperty(&Scrollbar::onValueChanged));
+    FieldProperties(scrollbar);
 
     Enumeration<MovementType>(r, "MovementType",
                               {{"Unrestricted", MovementType::Unrestricted},
                                {"Elastic", MovementType::Elastic},
                                {"Clamped", MovementType::Clamped}});
-    r.Class<ScrollRect>("ScrollRect")
-        .Base<engine::Component>()
-        .Property("content", Get(&ScrollRect::content), Set(&ScrollRect::content))
-        .Property("viewport", Get(&ScrollRect::viewport), Set(&ScrollRect::viewport))
-        .Property("horizontal", Get(&ScrollRect::horizontal), Set(&ScrollRect::horizontal))
-        .Property("vertical", Get(&ScrollRect::vertical), Set(&ScrollRect::vertical))
-        .Property("movementType", Get(&ScrollRect::movementType), Set(&ScrollRect::movementType))
-        .Property("elasticity", Get(&ScrollRect::elasticity), Set(&ScrollRect::elasticity))
-        .Property("inertia", Get(&ScrollRect::inertia), Set(&ScrollRect::inertia))
-        .Property("decelerationRate", Get(&ScrollRect::decelerationRate), Set(&ScrollRect::decelerationRate))
-        .Property("scrollSensitivity", Get(&ScrollRect::scrollSensitivity),
-                  Set(&ScrollRect::scrollSensitivity))
-        .Property("horizontalScrollbar", Get(&ScrollRect::horizontalScrollbar),
-                  Set(&ScrollRect::horizontalScrollbar))
-        .Property("verticalScrollbar", Get(&ScrollRect::verticalScrollbar),
-                  Set(&ScrollRect::verticalScrollbar))
+    auto scroll = r.Class<ScrollRect>("ScrollRect");
+    FieldProperties(scroll);
+    scroll.Base<engine::Component>()
         .Property(
             "normalizedPosition", [](const ScrollRect& s) { return s.normalizedPosition(); },
             [](ScrollRect& s, engine::Vector2 p) { s.SetNormalizedPosition(p); })
@@ -396,13 +302,10 @@ void RegisterSelectables(ClassRegistry& r) {
         .Method("StopMovement", [](ScrollRect& s) { s.StopMovement(); })
         .Property("onValueChanged", EventProperty(&ScrollRect::onValueChanged));
 
-    r.Class<Dropdown>("Dropdown")
-        .Base<Selectable>()
-        .Property(
-            "value", [](const Dropdown& d) { return d.value(); }, [](Dropdown& d, int v) { d.SetValue(v); })
+    auto dropdown = r.Class<Dropdown>("Dropdown");
+    FieldProperties(dropdown);
+    dropdown.Base<Selectable>()
         .Method("SetValueWithoutNotify", [](Dropdown& d, int v) { d.SetValueWithoutNotify(v); })
-        .Property("options", Get(&Dropdown::options))
-        .Property("captionText", Get(&Dropdown::captionText), Set(&Dropdown::captionText))
         .Method("AddOptions", [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); })
         .Method("ClearOptions", [](Dropdown& d) { d.ClearOptions(); })
         .Method("RefreshShownValue", [](Dropdown& d) { d.RefreshShownValue(); })
@@ -425,19 +328,11 @@ void RegisterSelectables(ClassRegistry& r) {
                           {{"SingleLine", LineType::SingleLine},
                            {"MultiLineSubmit", LineType::MultiLineSubmit},
                            {"MultiLineNewline", LineType::MultiLineNewline}});
-    r.Class<InputField>("InputField")
-        .Base<Selectable>()
-        .Property(
-            "text", [](const InputField& f) { return f.text(); },
-            [](InputField& f, const std::string& t) { f.SetText(t); })
+    auto input = r.Class<InputField>("InputField");
+    FieldProperties(input);
+    input.Base<Selectable>()
         .Method("SetTextWithoutNotify",
                 [](InputField& f, const std::string& t) { f.SetTextWithoutNotify(t); })
-        .Property("characterLimit", Get(&InputField::characterLimit), Set(&InputField::characterLimit))
-        .Property("contentType", Get(&InputField::contentType), Set(&InputField::contentType))
-        .Property("lineType", Get(&InputField::lineType), Set(&InputField::lineType))
-        .Property("readOnly", Get(&InputField::readOnly), Set(&InputField::readOnly))
-        .Property("textComponent", Get(&InputField::textComponent), Set(&InputField::textComponent))
-        .Property("placeholder", Get(&InputField::placeholder), Set(&InputField::placeholder))
         .Property("isFocused", [](const InputField& f) { return f.isFocused(); })
         .Property(
             "caretPosition", [](const InputField& f) { return f.caretPosition(); },
@@ -477,56 +372,27 @@ void RegisterLayout(ClassRegistry& r) {
                              {"FitInParent", AspectMode::FitInParent},
                              {"EnvelopeParent", AspectMode::EnvelopeParent}});
 
-    using LE = LayoutElement;
-    r.Class<LE>("LayoutElement")
-        .Base<engine::Component>()
-        .Property("ignoreLayout", Get(&LE::ignoreLayout), Set(&LE::ignoreLayout))
-        .Property("minWidth", Get(&LE::minWidthValue), Set(&LE::minWidthValue))
-        .Property("minHeight", Get(&LE::minHeightValue), Set(&LE::minHeightValue))
-        .Property("preferredWidth", Get(&LE::preferredWidthValue), Set(&LE::preferredWidthValue))
-        .Property("preferredHeight", Get(&LE::preferredHeightValue), Set(&LE::preferredHeightValue))
-        .Property("flexibleWidth", Get(&LE::flexibleWidthValue), Set(&LE::flexibleWidthValue))
-        .Property("flexibleHeight", Get(&LE::flexibleHeightValue), Set(&LE::flexibleHeightValue))
-        .Property("layoutPriority", Get(&LE::layoutPriorityValue), Set(&LE::layoutPriorityValue));
+    auto element = r.Class<LayoutElement>("LayoutElement").Base<engine::Component>();
+    FieldProperties(element);
 
-    r.Class<LayoutGroup>("LayoutGroup")
-        .Base<engine::Component>()
-        .Property("padding", Get(&LayoutGroup::padding), Set(&LayoutGroup::padding))
-        .Property("childAlignment", Get(&LayoutGroup::childAlignment), Set(&LayoutGroup::childAlignment))
+    auto group = r.Class<LayoutGroup>("LayoutGroup");
+    group.Base<engine::Component>()
         .Property("minWidth", [](const LayoutGroup& g) { return g.minWidth(); })
         .Property("minHeight", [](const LayoutGroup& g) { return g.minHeight(); })
         .Property("preferredWidth", [](const LayoutGroup& g) { return g.preferredWidth(); })
         .Property("preferredHeight", [](const LayoutGroup& g) { return g.preferredHeight(); });
+    FieldProperties(group);
     using HV = HorizontalOrVerticalLayoutGroup;
-    r.Class<HV>("HorizontalOrVerticalLayoutGroup")
-        .Base<LayoutGroup>()
-        .Property("spacing", Get(&HV::spacing), Set(&HV::spacing))
-        .Property("childForceExpandWidth", Get(&HV::childForceExpandWidth), Set(&HV::childForceExpandWidth))
-        .Property("childForceExpandHeight", Get(&HV::childForceExpandHeight),
-                  Set(&HV::childForceExpandHeight))
-        .Property("childControlWidth", Get(&HV::childControlWidth), Set(&HV::childControlWidth))
-        .Property("childControlHeight", Get(&HV::childControlHeight), Set(&HV::childControlHeight))
-        .Property("reverseArrangement", Get(&HV::reverseArrangement), Set(&HV::reverseArrangement));
+    auto line = r.Class<HV>("HorizontalOrVerticalLayoutGroup").Base<LayoutGroup>();
+    FieldProperties(line);
     r.Class<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<HV>();
     r.Class<VerticalLayoutGroup>("VerticalLayoutGroup").Base<HV>();
-    using GL = GridLayoutGroup;
-    r.Class<GL>("GridLayoutGroup")
-        .Base<LayoutGroup>()
-        .Property("startCorner", Get(&GL::startCorner), Set(&GL::startCorner))
-        .Property("startAxis", Get(&GL::startAxis), Set(&GL::startAxis))
-        .Property("cellSize", Get(&GL::cellSize), Set(&GL::cellSize))
-        .Property("spacing", Get(&GL::spacing), Set(&GL::spacing))
-        .Property("constraint", Get(&GL::constraint), Set(&GL::constraint))
-        .Property("constraintCount", Get(&GL::constraintCount), Set(&GL::constraintCount));
-    r.Class<ContentSizeFitter>("ContentSizeFitter")
-        .Base<engine::Component>()
-        .Property("horizontalFit", Get(&ContentSizeFitter::horizontalFit),
-                  Set(&ContentSizeFitter::horizontalFit))
-        .Property("verticalFit", Get(&ContentSizeFitter::verticalFit), Set(&ContentSizeFitter::verticalFit));
-    r.Class<AspectRatioFitter>("AspectRatioFitter")
-        .Base<engine::Component>()
-        .Property("aspectMode", Get(&AspectRatioFitter::aspectMode), Set(&AspectRatioFitter::aspectMode))
-        .Property("aspectRatio", Get(&AspectRatioFitter::aspectRatio), Set(&AspectRatioFitter::aspectRatio));
+    auto grid = r.Class<GridLayoutGroup>("GridLayoutGroup").Base<LayoutGroup>();
+    FieldProperties(grid);
+    auto content_fitter = r.Class<ContentSizeFitter>("ContentSizeFitter").Base<engine::Component>();
+    FieldProperties(content_fitter);
+    auto aspect_fitter = r.Class<AspectRatioFitter>("AspectRatioFitter").Base<engine::Component>();
+    FieldProperties(aspect_fitter);
 }
 
 // ---- Event systems ----

@@ -57,6 +57,7 @@ void LuaLoader::AddBundle(const std::string& key, const std::string& url) {
 }
 
 void LuaLoader::AddBundlesIn(const fs::path& folder) {
+    bundle_folder_ = folder.string();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     std::vector<fs::path> files;
@@ -77,6 +78,21 @@ void LuaLoader::UnloadBundles() {
 
 std::optional<std::string> LuaLoader::ReadFile(std::string_view fileName) const {
     return beZip ? ReadFromBundle(fileName) : ReadLoose(fileName);
+}
+
+std::string LuaLoader::DescribeSearch(std::string_view fileName) const {
+    if (beZip) {
+        const std::string key = ScriptBundleKey(fileName);
+        const auto it = bundles_.find(key);
+        const std::string where = "looked for " + ScriptAssetName(fileName) + " in the script bundle \"" +
+                                  key + "\"" + (bundle_folder_.empty() ? "" : " of " + bundle_folder_);
+        return where +
+               (it == bundles_.end() || !it->second ? ", which is not there" : ", which does not hold it");
+    }
+    if (search_paths_.empty()) return "no folder to look in";
+    std::string where = "looked for " + WithScriptSuffix(fileName) + " in ";
+    for (std::size_t i = 0; i < search_paths_.size(); ++i) where += (i ? ", " : "") + search_paths_[i];
+    return where;
 }
 
 std::optional<std::string> LuaLoader::ReadFromBundle(std::string_view name) const {

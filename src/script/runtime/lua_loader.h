@@ -53,6 +53,9 @@ class LuaLoader {
     /// The bytes of the script `fileName` ("Main.lua", "logic/battle/skill.lua"), or nullopt. A bundle
     /// whose asset cannot be decoded throws engine::BundleError.
     std::optional<std::string> ReadFile(std::string_view fileName) const;
+    /// Where ReadFile looks for `fileName`, in words, for the message about a script it did not find:
+    /// the folders in order, or the bundle and asset.
+    std::string DescribeSearch(std::string_view fileName) const;
 
   private:
     std::optional<std::string> ReadFromBundle(std::string_view name) const;
@@ -60,6 +63,7 @@ class LuaLoader {
 
     std::vector<std::string> search_paths_;
     std::map<std::string, engine::Ref<engine::Bundle>> bundles_;
+    std::string bundle_folder_;  // the folder AddBundlesIn read last
 };
 
 }  // namespace hollin::script

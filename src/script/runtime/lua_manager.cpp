@@ -76,7 +76,11 @@ void LuaManager::Awake() {
             if (auto l = weak.lock()) return l->ReadFile(name);
             return std::nullopt;
         });
-    lua_->SetPrintSink([](std::string_view line) { engine::Log::Info(line); });
+    lua_->SetSearchDescription([weak = std::weak_ptr<LuaLoader>(loader)](std::string_view name) {
+        auto l = weak.lock();
+        return l ? l->DescribeSearch(name) : std::string();
+    });
+    lua_->SetPrintSink([](std::string_view line) { engine::Log::Print(line); });
     lua_->SetErrorSink([](const binding::ScriptError& error) { ScriptErrors::Report(error); });
     OpenNativeLibraries(*lua_);
     // Script functions become host callbacks wherever a registered operation takes one; the waits for

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "binding/lua_api.h"
+#include "binding/native_module_files.h"
 #include "binding/native_openers.h"
 #include "binding/script_state.h"
 #include "engine/base/log.h"
@@ -18,12 +19,6 @@ constexpr std::array<std::string_view, 12> kOrder = {
     "collision2d", "navmesh2d", "lpeg",     "bit",      "cjson",    "cjson.safe",
 };
 
-#ifdef NDEBUG
-constexpr bool kDevelopmentBuild = false;
-#else
-constexpr bool kDevelopmentBuild = true;
-#endif
-
 }  // namespace
 
 std::span<const std::string_view> NativeLibraryOrder() {
@@ -31,11 +26,25 @@ std::span<const std::string_view> NativeLibraryOrder() {
 }
 
 void OpenNativeLibraries(binding::ScriptState& state) {
-    binding::NativeOpeners::Global().Open(state, kOrder, [](std::string_view name) {
-        if (kDevelopmentBuild)
-            engine::Log::Info(fmt::format("native module {} has no opener; not opened", name));
-    });
+    std::string missing;
+    binding::NativeOpeners::Global().Open(state, kOrder,
+                                          [&missing](std::string_view name, std::string_view why) {
+                                              if (!why.empty()) {
+                                                  engine::Log::Error(why);
+                                                  return;
+                                              }
+                                              missing += (missing.empty() ? "" : ", ") + std::string(name);
+                                          });
     lua_settop(state.L(), 0);
+    if (!missing.empty()) {
+        std::string folders;
+        for (const std::string& f : binding::NativeModuleFiles::Folders())
+            folders += (folders.empty() ? "" : ", ") + f;
+        engine::Log::Info(
+            fmt::format("native modules not supplied: {}; require of one fails (a studio supplies "
+                        "each as a shared library exporting luaopen_<name> in a plugins folder: {})",
+                        missing, folders.empty() ? "none is set" : folders));
+    }
 }
 
 bool IsRunningScript(const binding::ScriptState& state) {

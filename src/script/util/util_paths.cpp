@@ -37,12 +37,9 @@ std::string WithoutTrailingSlashes(std::string path) {
 std::string ComputeDataPath() {
     using engine::Application;
     const std::string name = LowerAppName();
-    if (Application::isEditor() && !Application::dataPath().empty()) {
-        // Beside the project's data folder: ".../Project/Assets" gives ".../Project/hollin/".
-        const std::string data = WithoutTrailingSlashes(Application::dataPath());
-        const std::size_t slash = data.rfind('/');
-        return (slash == std::string::npos ? std::string() : data.substr(0, slash + 1)) + name + "/";
-    }
+    // The editor too keeps its data below the persistent path, which the player makes the game's own
+    // folder: beside the project folder, every project in one parent folder would share one data
+    // directory, and a run would write into the source tree.
     // No persistent path set: a folder below the working directory rather than one at the root.
     const std::string& persistent = Application::persistentDataPath();
     if (persistent.empty()) return name + "/";

@@ -10,6 +10,7 @@
 #include <asio/signal_set.hpp>
 
 #include "net/frame_format.h"
+#include "tools/cli/command_line.h"
 #include "tools/devserver/game_server.h"
 
 namespace hollin::devserver {
@@ -102,17 +103,17 @@ void AddGameCommand(CLI::App& app, int& status) {
         "game", "The game server on 127.0.0.1: client frames checked and answered, the login handshake, UDP");
     game->footer(kGameHelp);
     game->add_option("--tcp-port", options->tcp_port, "TCP port (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::WholeNumber(0, 65535))
         ->default_val(0);
     game->add_option("--udp-port", options->udp_port, "UDP port (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::WholeNumber(0, 65535))
         ->default_val(0);
     game->add_option("--rules", options->rules, "Reply rules file (default: echo every message)")
         ->check(CLI::ExistingFile);
     game->add_flag("--handshake", options->handshake, "Run the login handshake, then encrypt every body");
     game->add_option("--connections", options->connections,
                      "Stop after this many TCP connections ended (0: never)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(cli::WholeNumber(0, 1000000000))
         ->default_val(0);
     game->callback([options, &status] { status = RunGame(*options); });
 }

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/cli/command_line.h"
 #include "tools/devserver/game_command.h"
 #include "tools/devserver/patch_command.h"
 
@@ -15,19 +16,18 @@ constexpr const char* kDescription =
   hollin-devserver game [--tcp-port N] [--udp-port N] [--rules FILE] [--handshake] [--connections N]
       the game server's frame format over TCP, checked and answered; UDP datagrams answered
 
-Run "hollin-devserver SUBCOMMAND --help" for the details of one.)";
+Run "hollin-devserver SUBCOMMAND --help" for the details of one, "hollin-devserver --version" for
+the program's version.)";
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app(kDescription, "hollin-devserver");
-    app.require_subcommand(1);
+    hollin::cli::CommandLine line("hollin-devserver", kDescription);
+    line.AddVersionFlag();
+    line.RequireCommand();
     int status = 0;
-    hollin::devserver::AddPatchCommand(app, status);
-    hollin::devserver::AddGameCommand(app, status);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    // Each server runs inside its command's callback, that is inside Parse.
+    hollin::devserver::AddPatchCommand(line.app(), status);
+    hollin::devserver::AddGameCommand(line.app(), status);
+    if (const auto usage = line.Parse(argc, argv)) return *usage;
     return status;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/command_line.h"
 #include "tools/devserver/patch_server.h"
 
 namespace hollin::devserver {
@@ -94,11 +95,11 @@ void AddPatchCommand(CLI::App& app, int& status) {
     patch->footer(kPatchHelp);
     patch->add_option("DIR", options->dir, "The folder to serve")->required()->check(CLI::ExistingDirectory);
     patch->add_option("--port", options->port, "TCP port (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::WholeNumber(0, 65535))
         ->default_val(0);
     patch->add_option("--fault", options->faults, "PATTERN=ACTION[,TIMES]: a fault on matching paths");
     patch->add_option("--stall-seconds", options->stall_seconds, "How long a stalled response stays silent")
-        ->check(CLI::PositiveNumber)
+        ->check(cli::Number(0.001, 86400))
         ->default_val(120);
     patch->add_flag("--quiet", options->quiet, "Print only the first line");
     patch->callback([options, &status] { status = RunPatch(*options); });

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/base/enum_names.h"
 #include "engine/bundles/bundle_format.h"
 
 namespace hollin::devserver {
@@ -33,18 +34,14 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // all the time, and bursts of connects overflow the listen backlog.
 constexpr std::size_t kKeepAliveRequests = 100000;
 
+// The actions a fault names by word (a status fault names its code).
+constexpr engine::EnumName<PatchFault::Kind> kActionNames[] = {{"reset", PatchFault::Kind::Reset},
+                                                               {"stall", PatchFault::Kind::Stall},
+                                                               {"corrupt", PatchFault::Kind::Corrupt}};
+
 const char* KindName(PatchFault::Kind kind) {
-    switch (kind) {
-        case PatchFault::Kind::Status:
-            return "status";
-        case PatchFault::Kind::Reset:
-            return "reset";
-        case PatchFault::Kind::Stall:
-            return "stall";
-        case PatchFault::Kind::Corrupt:
-            return "corrupt";
-    }
-    return "?";
+    const char* name = engine::NameOf<PatchFault::Kind>(kActionNames, kind);
+    return name ? name : "status";
 }
 
 std::optional<int> ParseCount(std::string_view text) {
@@ -96,20 +93,22 @@ PatchFault ParsePatchFault(std::string_view text) {
         fault.times = *times;
         action = action.substr(0, comma);
     }
-    if (action == "reset") {
-        fault.kind = PatchFault::Kind::Reset;
-    } else if (action == "stall") {
-        fault.kind = PatchFault::Kind::Stall;
-    } else if (action == "corrupt") {
-        fault.kind = PatchFault::Kind::Corrupt;
+    if (const std::optional<PatchFault::Kind> named =
+            engine::ValueNamed<PatchFault::Kind>(kActionNames, action)) {
+        fault.kind = *named;
     } else if (const std::optional<int> status = ParseCount(action);
                status && *status >= 100 && *status <= 599) {
         fault.kind = PatchFault::Kind::Status;
         fault.status = *status;
     } else {
-        throw std::invalid_argument(
-            "a fault's action is a status code (100 to 599), reset, stall or corrupt, not \"" +
-            std::string(action) + "\"");
+        std::string words;
+        for (std::size_t i = 0; i < std::size(kActionNames); ++i)
+            words += std::string(i == 0                             ? ""
+                                 : i + 1 == std::size(kActionNames) ? " or "
+                                                                    : ", ") +
+                     kActionNames[i].name;
+        throw std::invalid_argument("a fault's action is a status code (100 to 599), " + words + ", not \"" +
+                                    std::string(action) + "\"");
     }
     return fault;
 }

@@ -15,11 +15,13 @@
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/scene/editor.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "tools/cli/command_line.h"
 #include "tools/mapedit/map_document.h"
 #include "tools/mapedit/map_room.h"
 #include "tools/mapedit/room_manager.h"
@@ -33,7 +35,7 @@ using hollin::engine::Ref;
 using hollin::engine::SceneObject;
 using namespace hollin::tools::mapedit;
 
-constexpr int kDone = 0, kFailed = 1, kBadArguments = 2;
+constexpr int kDone = 0, kFailed = 1;
 
 /// Prints every editor log line as it is written and counts the errors.
 class LogPrinter {
@@ -164,8 +166,14 @@ int Lines() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"The room map tool: checks, edits and exports a map file (a JSON template or scene)."};
-    app.require_subcommand(1);
+    hollin::cli::CommandLine line(
+        "hollin-mapedit",
+        "hollin-mapedit: the room map tool; checks, edits and exports a map file (a "
+        "JSON template or scene).\nRun \"hollin-mapedit COMMAND --help\" for one "
+        "command, \"hollin-mapedit --version\" for the program's version.");
+    CLI::App& app = line.app();
+    line.AddVersionFlag();
+    line.RequireCommand();
     Options o;
 
     auto add_map = [&](CLI::App* sub) { sub->add_option("MAP", o.map, "The map file")->required(); };
@@ -179,17 +187,21 @@ int main(int argc, char** argv) {
                                           "Adds a room at grid cell X,Y with the smallest free id "
                                           "and saves the map");
     add_map(create);
-    create->add_option("X", o.x, "Grid x")->required();
-    create->add_option("Y", o.y, "Grid y")->required();
-    create->add_option("--template", o.template_id,
-                       "Copy the registered room with this id (beside it, in its group); "
-                       "without it a blank room is added under the map root");
+    const CLI::Validator whole =
+        hollin::cli::WholeNumber(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    create->add_option("X", o.x, "Grid x")->required()->check(whole);
+    create->add_option("Y", o.y, "Grid y")->required()->check(whole);
+    create
+        ->add_option("--template", o.template_id,
+                     "Copy the registered room with this id (beside it, in its group); "
+                     "without it a blank room is added under the map root")
+        ->check(whole);
 
     CLI::App* remove = app.add_subcommand("remove",
                                           "Removes the registered room with id ID (and its object), "
                                           "clears its neighbours' links and saves the map");
     add_map(remove);
-    remove->add_option("ID", o.id, "Room id")->required();
+    remove->add_option("ID", o.id, "Room id")->required()->check(whole);
 
     CLI::App* adjust = app.add_subcommand("adjust",
                                           "Snaps a group to its grid cell, gives its rooms the cells "
@@ -207,12 +219,7 @@ int main(int argc, char** argv) {
     CLI::App* lines = app.add_subcommand("lines", "Prints the connection lines the scene view draws");
     add_map(lines);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kDone : kBadArguments;
-    }
+    if (const auto status = line.Parse(argc, argv)) return *status;
 
     // Every line reaches its stream through the printer; the engine log's own sink would repeat it.
     hollin::engine::Log::SetSink([](hollin::engine::LogLevel, std::string_view) {});
@@ -229,5 +236,5 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "hollin-mapedit: {}\n", e.what());
         return kFailed;
     }
-    return kBadArguments;
+    return hollin::cli::kUsageError;
 }

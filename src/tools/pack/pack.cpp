@@ -8,6 +8,7 @@
 
 #include "engine/bundles/bundle_manifest.h"
 #include "engine/bundles/bundle_writer.h"
+#include "engine/bundles/game_id.h"
 #include "engine/bundles/list_signature.h"
 #include "tools/pack/progress_bar.h"
 #include "tools/pack/script_scramble.h"
@@ -112,6 +113,11 @@ PackReport Pack(const PackOptions& options) {
         }
     }
     const fs::path source = Resolve(options.source);
+    const std::string game_id = options.game_id.value_or(engine::GameIdFromFolder(source));
+    if (!engine::IsValidGameId(game_id))
+        throw PackError("the game id must be 1 to " + std::to_string(engine::kMaxGameIdLength) +
+                        " letters, digits, '.', '_' or '-' (and not \".\" or \"..\"), not \"" + game_id +
+                        "\"");
     const fs::path out_dir = Resolve(options.out);
     if (Inside(out_dir, source))
         throw PackError(options.out.string() + ": the output folder lies inside the source folder");
@@ -187,6 +193,8 @@ PackReport Pack(const PackOptions& options) {
             throw PackError(e.what());
         }
     }
+    WriteFileAtomically(out.Target(std::string(engine::kGameIdFileName)), game_id);
+    report.game_id = game_id;
     bar.Step(kResourceList);
     WriteResourceList(out, list, signature);
 

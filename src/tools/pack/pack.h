@@ -9,6 +9,9 @@
 // `patch_out` + the platform folder ("android/", "ios/", "win/", or none) as a patch server serves
 // them. The same input gives the same bytes.
 //
+// The game's id goes into `out` as "game_id", before the list; it is not listed, since extraction
+// and hot update have no use for it.
+//
 // With a signing key, "files.txt.sig" (the list's detached Ed25519 signature) is written beside every
 // "files.txt", just before it; without one, any old signature there is removed with the old list.
 
@@ -32,18 +35,23 @@ struct PackOptions {
     std::int64_t version = 1;  // the list's version, first line of files.txt; 0 or more
     bool progress = false;     // draw a progress bar on stderr
     std::optional<std::filesystem::path> sign_key;  // Ed25519 private key (PEM) signing the list
+    /// The game's id, written as "game_id" into `out`: the player names the game's data folder after
+    /// it. Absent: made from the source folder's name (engine/bundles/game_id.h).
+    std::optional<std::string> game_id;
 };
 
 struct PackReport {
     std::vector<engine::ResourceListEntry> files;  // as listed in files.txt
     std::vector<std::string> skipped;              // source files left out, with the reason
     std::filesystem::path patch_dir;               // where the patch set went, if anywhere
+    std::string game_id;                           // as written into "game_id"
 };
 
 /// The patch server's folder for a platform: "android/", "ios/", "win/", or "".
 std::string PatchPlatformFolder(const std::string& platform);
 
-/// Packs. Throws PackError (see MakePlan for bad input) for a negative version, a signing key that
+/// Packs. Throws PackError (see MakePlan for bad input) for a negative version, a game id that is not
+/// one, a signing key that
 /// cannot be used (checked before anything is written), when an output
 /// folder lies inside the source folder, or a write fails or would land outside its output folder.
 PackReport Pack(const PackOptions& options);

@@ -73,9 +73,18 @@ std::optional<Placement> Place(std::string_view rel) {
     const std::string_view inner = rel.substr(slash + 1);
     const std::string folder = Lower(top);
     const std::string dir = Lower(DirOf(inner));
-    if (folder == "lua") {
-        if (!EndsWith(inner, ".lua")) return std::nullopt;
-        return Placement{"lua/" + ScriptBundleKey(inner) + ".unity3d", ScriptAssetName(inner),
+    if (folder == "lua")
+        throw PackError(std::string(rel) + ": scripts belong in " + std::string(kProjectScriptFolder) +
+                        "/, the folder the editor runs them from: move the " + std::string(top) +
+                        " folder there");
+    if (folder == "tests") return std::nullopt;  // the project's own tests do not ship
+    if (folder == "hollin") {
+        // The framework folder: its Lua/ holds the scripts; anything else in it is the editor's.
+        constexpr std::string_view kScripts = "lua/";
+        if (Lower(inner.substr(0, kScripts.size())) != kScripts || !EndsWith(inner, ".lua"))
+            return std::nullopt;
+        const std::string_view script = inner.substr(kScripts.size());
+        return Placement{"lua/" + ScriptBundleKey(script) + ".unity3d", ScriptAssetName(script),
                          BundleKind::Script};
     }
     if (folder == "scenes") {

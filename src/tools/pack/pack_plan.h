@@ -2,10 +2,12 @@
 // What the packer makes of a game source folder: which bundle each file goes to, under which
 // asset name. Paths here are relative to the source folder, with "/" separators.
 //
-// Source layout (top-level folder names match without regard to case):
-//   Lua/**.lua              scripts. Bundle "lua/<key>.unity3d", asset "<file>.lua.bytes", with
-//                           <key> "lua" for Lua/<file>.lua and "lua_<dir>" (lower case, "/" -> "_")
-//                           for Lua/<dir>/<file>.lua. Other files under Lua/ are skipped.
+// Source layout, the project layout the editor mode runs as loose files too (top-level folder names
+// match without regard to case):
+//   Hollin/Lua/**.lua       scripts. Bundle "lua/<key>.unity3d", asset "<file>.lua.bytes", with
+//                           <key> "lua" for Hollin/Lua/<file>.lua and "lua_<dir>" (lower case,
+//                           "/" -> "_") for Hollin/Lua/<dir>/<file>.lua. Other files under Hollin/
+//                           are skipped. A top-level Lua/ folder (scripts outside Hollin/) is refused.
 //   Prefabs/<dir>/*         templates: "prefabs/<dir>.unity3d"; files directly in Prefabs/ go to
 //                           "prefabs/_prefabs.unity3d", files directly in Prefabs/textureprefab/ to
 //                           "prefabs/textureprefab/.unity3d" (where a texture path without a
@@ -13,6 +15,7 @@
 //   Scenes/<path>.scene     one scene bundle each: "scenes/<path>.unity3d".
 //   <Folder>/<dir>/*        any other folder (Sounds, Textures, Fonts, ...): "<folder>/<dir>.unity3d",
 //                           files directly in it "<folder>/_<folder>.unity3d".
+//   tests/                  the project's own tests: skipped.
 // Bundle names are lower case. Assets keep their source path as their stored name (the script
 // assets excepted, which are named as above), so a reference to "Textures/icon/a.png" names the
 // asset itself. Hidden entries (".name") and files at the top of the source folder are skipped.
@@ -26,6 +29,9 @@
 #include <vector>
 
 namespace hollin::tools {
+
+/// Where a project keeps its scripts, below the project folder.
+inline constexpr std::string_view kProjectScriptFolder = "Hollin/Lua";
 
 /// Bad input or a failed write. what() names the file concerned.
 class PackError : public std::runtime_error {

@@ -4,24 +4,19 @@
 #include "views/widgets/ani_event_handler.h"
 #include "views/widgets/check_name_length.h"
 #include "views/widgets/click_effect.h"
-#include "views/widgets/close_popup_on_bg.h"
-#include "views/widgets/color_group.h"
-#include "views/widgets/game_choose_rotation.h"
 #include "views/widgets/motion_aids.h"
-#include "views/widgets/perspective_ui.h"
 #include "views/widgets/show_rect_val.h"
 #include "views/widgets/show_tips.h"
 #include "views/widgets/toggle_background.h"
+#include "views/widgets/widget_fields.h"
 
 namespace hollin::views::widgets {
 
+// The widgets that scripts reach take their fields from widget_fields.h; the others list theirs here.
 void RegisterWidgetTypes() {
     using engine::DefineComponent;
     // ---- Interaction widgets ----
-    DefineComponent<ClosePopupOnBg>("ClosePopupOnBg")
-        .Field("button", &ClosePopupOnBg::button)
-        .Field("is_enable", &ClosePopupOnBg::is_enable)
-        .Register();
+    DefineComponent<ClosePopupOnBg>("ClosePopupOnBg").Fields().Register();
     DefineComponent<ClickEffect>("ClickEffect")
         .Field("effect", &ClickEffect::effect)
         .Field("delay_time", &ClickEffect::delay_time)
@@ -31,10 +26,7 @@ void RegisterWidgetTypes() {
         .Field("m_img", &ToggleSwitch::m_img)
         .Register();
     DefineComponent<ToggleHelper>("ToggleHelper").Field("backGroubd", &ToggleHelper::backGroubd).Register();
-    DefineComponent<ColorGroup>("ColorGroup")
-        .Field("m_Color", &ColorGroup::m_Color)
-        .Field("m_interactable", &ColorGroup::m_interactable)
-        .Register();
+    DefineComponent<ColorGroup>("ColorGroup").Fields().Register();
     DefineComponent<ShowTips>("ShowTips")
         .Field("m_text", &ShowTips::m_text)
         .Field("m_tips", &ShowTips::m_tips)
@@ -60,20 +52,8 @@ void RegisterWidgetTypes() {
         .Register();
 
     // ---- Motion and camera widgets ----
-    DefineComponent<PerspectiveUI>("PerspectiveUI")
-        .Field("m_Offset", &PerspectiveUI::m_Offset)
-        .Field("m_FollowScroll", &PerspectiveUI::m_FollowScroll)
-        .Field("m_useGyro", &PerspectiveUI::m_useGyro)
-        .Field("m_GyroOffsetMax", &PerspectiveUI::m_GyroOffsetMax)
-        .Field("m_GyroTransform", &PerspectiveUI::m_GyroTransform)
-        .Field("m_UILayers", &PerspectiveUI::m_UILayers)
-        .Register();
-    DefineComponent<GameChooseRotation>("GameChooseRotation")
-        .Field("angle", &GameChooseRotation::angle)
-        .Field("obj", &GameChooseRotation::obj)
-        .Field("child_count", &GameChooseRotation::child_count)
-        .Field("start_obj", &GameChooseRotation::start_obj)
-        .Register();
+    DefineComponent<PerspectiveUI>("PerspectiveUI").Fields().Register();
+    DefineComponent<GameChooseRotation>("GameChooseRotation").Fields().Register();
     DefineComponent<CameraMove>("CameraMove")
         .Field("targetCam", &CameraMove::targetCam)
         .Field("sensitivityMouse", &CameraMove::sensitivityMouse)

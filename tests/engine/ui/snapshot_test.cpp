@@ -2,6 +2,10 @@
 // an image with a texture, a button, Latin and Chinese text, a mask, an outline, a shadow and a faded
 // canvas group, in sorting order; and a second one with gradients, a ring and a line.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,45 +180,86 @@ class SnapshotTest : public UiTest {
     }
 
     /// The UI drawn through the GPU path at width x height, offscreen in a hidden window; empty (and
-    /// `why` says so) where no display can be had.
+    /// `why` says so) where no display can be had. The GL driver runs in a child process that leaves
+    /// with _exit: the driver's threads crash the leak checker's stop-the-world at the end of a process
+    /// now and then, and the child's end skips it while this process keeps its own leak check.
     std::optional<RgbaImage> DrawOnGpu(int width, int height, std::string& why) {
         why = hollin::testing::VirtualDisplay::Ensure();
         if (!why.empty()) return std::nullopt;
-        // Started once and left to the process's exit, as the player does.
-        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) >= -1;
-        if (!video) {
-            why = std::string("no display server can be used: ") + SDL_GetError();
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            ADD_FAILURE() << "no pipe for the GPU child";
+            return std::nullopt;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::string problem;
+            bool skip = false;
+            const std::optional<RgbaImage> image = DrawOnGpuHere(width, height, problem, skip);
+            std::string message(1, image ? 'I' : skip ? 'S' : 'F');
+            if (image) {
+                message.append(reinterpret_cast<const char*>(image->pixels.data()), image->pixels.size());
+            } else {
+                message += problem;
+            }
+            for (size_t sent = 0; sent < message.size();) {
+                const ssize_t n = ::write(fds[1], message.data() + sent, message.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string message;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (message.empty() || message[0] == 'F') {
+            ADD_FAILURE() << "the GPU child failed: " << (message.empty() ? "it died" : message.substr(1));
+            return std::nullopt;
+        }
+        if (message[0] == 'S') {
+            why = message.substr(1);
+            return std::nullopt;
+        }
+        RgbaImage out(width, height);
+        if (message.size() - 1 != out.pixels.size()) {
+            ADD_FAILURE() << "the GPU child sent " << message.size() - 1 << " bytes of pixels";
+            return std::nullopt;
+        }
+        std::copy(message.begin() + 1, message.end(), out.pixels.begin());
+        return out;
+    }
+
+    /// The drawing itself, in the child: the picture, or what went wrong (`skip` when no display server
+    /// can be used, a failure otherwise).
+    std::optional<RgbaImage> DrawOnGpuHere(int width, int height, std::string& problem, bool& skip) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            problem = std::string("no display server can be used: ") + SDL_GetError();
+            skip = true;
             return std::nullopt;
         }
         SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
         SDL_Renderer* renderer =
             window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
                    : nullptr;
-        EXPECT_NE(renderer, nullptr) << "no accelerated renderer: " << SDL_GetError();
-        std::optional<RgbaImage> out;
-        if (renderer) {
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(renderer, &info);
-            RecordProperty("renderer", info.name);
-            SDL_Texture* target =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-            SDL_SetRenderTarget(renderer, target);
-            const int w0 = Screen::width(), h0 = Screen::height();
-            Screen::SetResolution(width, height);
-            LayoutPass::Run();
-            {
-                GpuRenderer gpu(renderer);
-                gpu.BeginFrame(width, height);
-                PaintDrawList(gpu, BuildDrawList());
-                gpu.EndFrame();
-                out = gpu.ReadPixels();
-            }
-            Screen::SetResolution(w0, h0);
-            SDL_DestroyTexture(target);
-            SDL_DestroyRenderer(renderer);
+        if (!renderer) {
+            problem = std::string("no accelerated renderer: ") + SDL_GetError();
+            return std::nullopt;
         }
-        if (window) SDL_DestroyWindow(window);
-        return out;
+        SDL_Texture* target =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_SetRenderTarget(renderer, target);
+        Screen::SetResolution(width, height);
+        LayoutPass::Run();
+        GpuRenderer gpu(renderer);
+        gpu.BeginFrame(width, height);
+        PaintDrawList(gpu, BuildDrawList());
+        gpu.EndFrame();
+        return gpu.ReadPixels();
     }
 
     /// Draws the UI both ways and expects the pictures to agree (picture_compare.h).

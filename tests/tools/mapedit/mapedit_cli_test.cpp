@@ -109,11 +109,11 @@ TEST_F(MapEditCliTest, BadArgumentsAndUnreadableMaps) {
         int status;
         const char* says;
     } cases[] = {
-        {"", 2, "A subcommand is required"},
-        {"new " + Map() + " one 2", 2, "Could not convert"},
-        {"new " + Map() + " 1", 2, "Y is required"},
-        {"remove " + Map() + " 1 2", 2, "not expected"},
-        {"export " + Map() + " --project /no/such/folder", 2, "Directory does not exist"},
+        {"", 2, "a command is required: check, new, remove, adjust, export, lines"},
+        {"new " + Map() + " one 2", 2, "X: not a whole number: one"},
+        {"new " + Map() + " 1", 2, "missing Y"},
+        {"remove " + Map() + " 1 2", 2, "unexpected argument 2"},
+        {"export " + Map() + " --project /no/such/folder", 2, "--project: directory does not exist"},
         {"check /no/such/map.json", 1, "cannot read map '/no/such/map.json'"},
         {"check " + Quote(project_.string()), 1, "it is a folder"},
         {"remove " + Map() + " 42", 1, "has no registered room 42"},

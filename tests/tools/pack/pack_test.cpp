@@ -2,6 +2,7 @@
 
 #include "tools/pack/pack.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -98,10 +99,11 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
          "Prefabs/TexturePrefab/item_101.prefab", BundleKind::Assets},
         {"Scenes/City/main_city.scene", "scenes/city/main_city.unity3d", "Scenes/City/main_city.scene",
          BundleKind::Scene},
-        {"Lua/Main.lua", "lua/lua.unity3d", "Main.lua.bytes", BundleKind::Script},
-        {"Lua/UI/Login/LoginPanel.lua", "lua/lua_ui_login.unity3d", "LoginPanel.lua.bytes",
+        {"Hollin/Lua/Main.lua", "lua/lua.unity3d", "Main.lua.bytes", BundleKind::Script},
+        {"Hollin/Lua/UI/Login/LoginPanel.lua", "lua/lua_ui_login.unity3d", "LoginPanel.lua.bytes",
          BundleKind::Script},
-        {"lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes", BundleKind::Script},
+        {"hollin/lua/logic/battle/skill.lua", "lua/lua_logic_battle.unity3d", "skill.lua.bytes",
+         BundleKind::Script},
         {"Sounds/click.wav", "sounds/_sounds.unity3d", "Sounds/click.wav", BundleKind::Assets},
         {"Sounds/UI/Open.wav", "sounds/ui.unity3d", "Sounds/UI/Open.wav", BundleKind::Assets},
     };
@@ -114,7 +116,16 @@ TEST(PackNamingTest, PlacesFilesByTheLoadersRules) {
         EXPECT_EQ(p->kind, c.kind);
     }
     EXPECT_FALSE(Place("README.md"));
-    EXPECT_FALSE(Place("Lua/notes.txt"));
+    EXPECT_FALSE(Place("Hollin/Lua/notes.txt"));
+    EXPECT_FALSE(Place("tests/click.jsonl")) << "a project's own tests do not ship";
+    EXPECT_FALSE(Place("Hollin/ToLua/Lua/base.lua")) << "the framework folder's other files are the editor's";
+    // Scripts outside Hollin/Lua would run in a packed game but not in the editor: refused by name.
+    try {
+        Place("Lua/Main.lua");
+        ADD_FAILURE() << "a top-level Lua folder was packed";
+    } catch (const PackError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Lua/Main.lua: scripts belong in Hollin/Lua/"));
+    }
     EXPECT_THROW(Place("Scenes/city/notes.txt"), PackError);
     EXPECT_EQ(ScriptBundleKey("Main"), "lua");
     EXPECT_EQ(ScriptAssetName("Main"), "Main.lua.bytes");
@@ -216,7 +227,7 @@ TEST_F(PackTest, RoundTripOfTheDemo) {
 TEST_F(PackTest, ADependencyArrayHoldsEverythingReachable) {
     // A scene names a template that names a sound: the scene depends on both.
     const fs::path src = dir_ / "src";
-    Spit(src / "Lua" / "Main.lua", "function Main() end");
+    Spit(src / "Hollin" / "Lua" / "Main.lua", "function Main() end");
     Spit(src / "Scenes" / "town.scene",
          R"({"name":"town","objects":[{"name":"Gate","spawns":"Prefabs/ui/Bell.prefab"}]})");
     Spit(src / "Prefabs" / "ui" / "Bell.prefab", R"({"name":"Bell","clip":"Sounds/ring.wav"})");
@@ -278,8 +289,8 @@ TEST_F(PackTest, BadInputIsRefusedNamingTheFileAndWritesNothing) {
          "already holds an asset named \"Panel.prefab\""},
         {"two scripts with one asset name",
          [](const fs::path& src) {
-             Spit(src / "Lua" / "a" / "b" / "x.lua", "return 1");
-             Spit(src / "Lua" / "a_b" / "x.lua", "return 2");
+             Spit(src / "Hollin" / "Lua" / "a" / "b" / "x.lua", "return 1");
+             Spit(src / "Hollin" / "Lua" / "a_b" / "x.lua", "return 2");
          },
          "bundle \"lua/lua_a_b.unity3d\" already holds an asset named \"x.lua.bytes\""},
         {"something else in Scenes", [](const fs::path& src) { Spit(src / "Scenes" / "notes.txt", "x"); },
@@ -293,7 +304,7 @@ TEST_F(PackTest, BadInputIsRefusedNamingTheFileAndWritesNothing) {
         const fs::path case_dir = dir_ / "case";
         fs::remove_all(case_dir);
         const fs::path src = case_dir / "src";
-        Spit(src / "Lua" / "Main.lua", "function Main() end");
+        Spit(src / "Hollin" / "Lua" / "Main.lua", "function Main() end");
         c.make(src);
         PackOptions o;
         o.source = src;
@@ -399,14 +410,14 @@ TEST_F(PackTest, CommandLine) {
     const std::string src = "'" + kDemo.string() + "'";
     const std::string to = " --out '" + (dir_ / "refused").string() + "'";
     const std::pair<std::string, const char*> bad_arguments[] = {
-        {"", "SRC is required"},
-        {src + to + " --bogus", "--bogus"},
+        {"", "hollin-pack: missing SRC"},
+        {src + to + " --bogus", "hollin-pack: unknown option --bogus"},
         {src + to + " --platform mars", "--platform"},
         {src + to + " --version -1", "the version is negative: \"-1\""},
         {src + to + " --version 9223372036854775808", "the version does not fit 64 bits"},
         {src + to + " --version 1.5", "the version is not a number: \"1.5\""},
         {src + to + " --version 0x10", "the version is not a number"},
-        {"inspect", "FILE is required"},
+        {"inspect", "hollin-pack: missing FILE"},
     };
     for (const auto& [args, says] : bad_arguments) {
         const RunResult r = RunShell("'" + exe + "' " + args + " 2>&1");

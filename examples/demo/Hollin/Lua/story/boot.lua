@@ -19,7 +19,19 @@ local function exists(path)
     return f ~= nil
 end
 
+--- In the editor with loose scripts nothing is packed or extracted: the scripts run from the project.
+local function loose_boot(ctx)
+    local project = Engine.Application.dataPath
+    Story.Say("platform %s, scripts run as loose files from %s/Hollin/Lua", Story.EnumName(Engine.RuntimePlatform,
+              Engine.Application.platform), project)
+    Story.Say("data folder %s (nothing is extracted in the editor)", Hollin.Util.DataPath)
+    local skill = require "logic/battle/skill"
+    Story.Check(skill.Damage(3) == 30, "a script from a subfolder computes %s", tostring(skill.Damage(3)))
+    Story.Say("scripts load from their folders: logic/battle/skill says a level-3 skill deals %d", skill.Damage(3))
+end
+
 return function(ctx)
+    if Engine.Application.isEditor and Hollin.AppConst.luaDebugMode then return loose_boot(ctx) end
     local data = Hollin.Util.DataPath
     local list = read_lines(data .. "files.txt")
     Story.Check(list and #list > 0, "the data folder %s has no files.txt after extraction", data)
