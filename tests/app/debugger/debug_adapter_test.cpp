@@ -172,7 +172,7 @@ TEST_F(DebugAdapterTest, ALooseScriptStopsAndShowsItsStackVariablesAndSteps) {
 
 TEST_F(DebugAdapterTest, ABundledScriptStopsByItsNameAndIsServedByReference) {
     const fs::path source = dir_ / "source";
-    WriteScripts(source / "Lua");
+    WriteScripts(source / "Hollin/Lua");
     const auto packed = RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin-pack " + source.string() + " --out " +
                                    (dir_ / "StreamingAssets").string() + " 2>&1");
     ASSERT_EQ(packed.status, 0) << packed.output;
@@ -180,7 +180,7 @@ TEST_F(DebugAdapterTest, ABundledScriptStopsByItsNameAndIsServedByReference) {
     DapClient dap;
     ASSERT_TRUE(dap.Connect(player.Port())) << player.Output();
     // No source root: the client's file is the script whose name its path ends with.
-    const std::string logic = (source / "Lua/game/logic.lua").string();
+    const std::string logic = (source / "Hollin/Lua/game/logic.lua").string();
     Configure(dap, Json::object(), logic, 10);
 
     EXPECT_EQ(dap.Event("stopped")["body"]["reason"], "breakpoint");
