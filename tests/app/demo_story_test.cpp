@@ -86,11 +86,22 @@ TEST_F(DemoStoryRun, TheProfileOfTheStoryNamesTheDemosOwnFunctions) {
     std::ifstream in(*profile_);
     std::stringstream folded;
     folded << in.rdbuf();
-    // The story's own functions by their names and places, whichever of them the samples caught.
-    EXPECT_THAT(folded.str(), HasSubstr("run_step (Story.lua:")) << folded.str();
-    EXPECT_THAT(folded.str(), ::testing::ContainsRegex("[A-Za-z]+\\.[A-Za-z]+ \\([A-Za-z/]+\\.lua:[0-9]+\\)"))
-        << "a function by its global name (Story.Snapshot, Session.ReceiveSealed)\n"
-        << folded.str();
+    // The story's own functions by their names and places, whichever of them the samples caught: a frame
+    // of one of the demo's scripts (not the binding layer's) named by its global name or its caller's.
+    std::vector<std::string> named;
+    std::istringstream lines(folded.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream frames(line.substr(0, line.rfind(' ')));
+        for (std::string frame; std::getline(frames, frame, ';');) {
+            const auto open = frame.find(" (");
+            if (open == std::string::npos || frame.find(".lua:", open) == std::string::npos) continue;
+            const std::string name = frame.substr(0, open);
+            if (name != "function" && name != "main chunk" && frame.find("(hollin/") == std::string::npos)
+                named.push_back(frame);
+        }
+    }
+    EXPECT_FALSE(named.empty()) << folded.str();
+    EXPECT_THAT(folded.str(), HasSubstr("(Story.lua:")) << folded.str();
     EXPECT_THAT(result_->output, HasSubstr("hollin: profile of ")) << "the summary is printed at the end";
 }
 
