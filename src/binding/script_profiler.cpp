@@ -16,10 +16,8 @@
 namespace hollin::binding {
 
 namespace {
-#if !defined(HOLLIN_LUAJIT)
-// How often the count hook looks at the clock: a few microseconds of PUC Lua.
+// How often the count hook looks at the clock: a few microseconds of interpreted code.
 constexpr int kSampleInstructions = 1000;
-#endif
 // Bounds on what a run collects between two flushes, and on the scan for global names.
 constexpr std::size_t kMaxPendingSamples = 100000;
 constexpr std::size_t kMaxKeys = 100000;
@@ -42,10 +40,9 @@ class ScriptProfiler::Impl final : public detail::HookUser {
 
     void Opened(ScriptState& state) {
         states_.push_back(&state);
+        if (auto* hooks = detail::VmHooks::Of(state.L())) hooks->AddCounter(this, kSampleInstructions);
 #if defined(HOLLIN_LUAJIT)
         StartJit(state.L());
-#else
-        if (auto* hooks = detail::VmHooks::Of(state.L())) hooks->AddCounter(this, kSampleInstructions);
 #endif
     }
 
@@ -62,12 +59,8 @@ class ScriptProfiler::Impl final : public detail::HookUser {
     }
 
     void Leave(ScriptState& state) {
-#if !defined(HOLLIN_LUAJIT)
         if (state.IsOpen())
             if (auto* hooks = detail::VmHooks::Of(state.L())) hooks->RemoveCounter(this);
-#else
-        (void)state;
-#endif
     }
 
 #if defined(HOLLIN_LUAJIT)
@@ -83,18 +76,27 @@ class ScriptProfiler::Impl final : public detail::HookUser {
         luaJIT_profile_stop(jit_L_);
         jit_L_ = nullptr;
     }
-    /// LuaJIT's callback, at a safe point of the VM: reads the stack, pushes nothing.
+    /// LuaJIT's callback, at the first safe point of the VM after a tick of its timer: reads the stack,
+    /// pushes nothing. A tick that came while no script ran is taken up at the start of the next script
+    /// entry, whose stack says nothing of where the time went: so a sample here weighs only the script
+    /// time of the entry running now (since the last sample, if that was in it too), and such a sample
+    /// weighs next to nothing.
     static void JitSample(void* data, lua_State* L, int, int vmstate) {
         auto* self = static_cast<Impl*>(data);
         const char* leaf = vmstate == 'C'   ? "(host code)"
                            : vmstate == 'G' ? "(garbage collector)"
                            : vmstate == 'J' ? "(JIT compiler)"
                                             : nullptr;
+        if (engine::FramePhases::Recording()) {
+            if (const auto entered = engine::FramePhases::EnteredAt(engine::FramePhase::Scripts))
+                self->last_ = std::max(self->last_, *entered);
+        }
         self->Take(L, leaf);
     }
 #endif
 
-    /// PUC Lua's count hook.
+    /// The count hook: interpreted code (all of it on PUC Lua; on LuaJIT what is not compiled, where the
+    /// timer's samples come late or not at all) is sampled every `interval` of script time.
     bool OnHook(detail::VmHooks&, lua_State* L, lua_Debug*) override {
         const Duration now = ScriptClock();
         if (now < last_)
@@ -128,8 +130,9 @@ class ScriptProfiler::Impl final : public detail::HookUser {
 
     int KeyOf(const lua_Debug& ar) {
         const bool host = ar.what && std::strcmp(ar.what, "C") == 0;
-        std::string id = host ? std::string("C|") + (ar.name ? ar.name : "")
-                              : std::string(ar.source ? ar.source : "?") + "|" + std::to_string(ar.linedefined);
+        std::string id =
+            host ? std::string("C|") + (ar.name ? ar.name : "")
+                 : std::string(ar.source ? ar.source : "?") + "|" + std::to_string(ar.linedefined);
         if (auto it = key_ids_.find(id); it != key_ids_.end()) return it->second;
         if (keys_.size() >= kMaxKeys) return -1;
         Key k;
@@ -227,13 +230,16 @@ class ScriptProfiler::Impl final : public detail::HookUser {
         const std::string_view script = ScriptOfSource(k.source);
         const std::string where = script.empty() ? k.source : std::string(script);
         if (k.what == "main") return "main chunk (" + where + ")";
-        const std::string& name = !k.global.empty() ? k.global : !k.name.empty() ? k.name : std::string("function");
+        const std::string& name = !k.global.empty() ? k.global
+                                  : !k.name.empty() ? k.name
+                                                    : std::string("function");
         return name + " (" + where + ":" + std::to_string(k.line) + ")";
     }
 
     void Flush() {
         if (pending_.empty()) return;
-        const bool unscanned = std::any_of(keys_.begin(), keys_.end(), [](const Key& k) { return !k.scanned; });
+        const bool unscanned =
+            std::any_of(keys_.begin(), keys_.end(), [](const Key& k) { return !k.scanned; });
         if (unscanned) {
             for (ScriptState* s : states_)
                 if (s->IsOpen()) ScanGlobals(s->L());

@@ -1,12 +1,14 @@
 #pragma once
 // The script profiler: where script time goes, by call stack.
 //
-// It samples the stack of the running script about once every `interval` of script time: through
-// LuaJIT's own sampling profiler, and on PUC Lua through a count hook (vm_hooks.h) that looks at the
-// clock now and then. A sample weighs the script time since the sample before it: the scripts phase of
-// engine/base/frame_phases.h (which the binding layer marks around every entry into scripts), so host
-// code that a script calls counts for that script, and time outside scripts counts for nothing. Without
-// phase recording a sample weighs the wall-clock time since the last one.
+// It samples the stack of the running script: through a count hook (vm_hooks.h) that looks at the clock
+// now and then in interpreted code, once every `interval` of script time, and on LuaJIT through its own
+// sampling profiler as well (a timer, about once a millisecond of the process's time), which sees into
+// compiled code where no hook runs. A sample weighs the script time
+// since the sample before it: the scripts phase of engine/base/frame_phases.h (which the binding layer
+// marks around every entry into scripts), so host code that a script calls counts for that script, and
+// time outside scripts counts for nothing; on LuaJIT, only the time of the script entry running now
+// (see JitSample). Without phase recording a sample weighs the wall-clock time since the last one.
 //
 // Frames are labelled "name (script:line)", the line being where the function is defined: the name is
 // the function's global name ("Story.Start", "Main") where a global or a field of a global table holds

@@ -1,5 +1,6 @@
 #include "engine/base/frame_phases.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -14,8 +15,9 @@ using TimePoint = PauseClock::Clock::time_point;
 
 struct PhaseState {
     FramePhases::Recorder recorder;
-    std::vector<FramePhase> open;  // the scopes that are entered, innermost last
-    TimePoint switched{};          // when the innermost scope last started or resumed counting
+    std::vector<FramePhase> open;      // the scopes that are entered, innermost last
+    std::vector<Duration> entered_at;  // for each open scope, its phase's run total when it was entered
+    TimePoint switched{};              // when the innermost scope last started or resumed counting
     std::array<Duration, kFramePhaseCount> frame{};  // this frame's phases (and those before its start)
     std::array<Duration, kFramePhaseCount> run{};    // every phase since recording started
     std::optional<TimePoint> frame_start;
@@ -50,6 +52,8 @@ void FramePhases::SetRecorder(Recorder recorder) {
     *recording_ = static_cast<bool>(s.recorder);
     s.frame = {};
     s.run = {};
+    // The open scopes count from the new start.
+    std::fill(s.entered_at.begin(), s.entered_at.end(), Duration{});
     s.frame_start.reset();
     s.switched = PauseClock::Now();
 }
@@ -60,6 +64,7 @@ void FramePhases::Scope::Enter(FramePhase phase) {
     auto& s = S();
     Charge(s, PauseClock::Now());
     s.open.push_back(phase);
+    s.entered_at.push_back(s.run[static_cast<std::size_t>(phase)]);
     entered_ = true;
 }
 
@@ -68,6 +73,7 @@ void FramePhases::Scope::Leave() {
     if (s.open.empty()) return;  // reset while the scope was open
     Charge(s, PauseClock::Now());
     s.open.pop_back();
+    s.entered_at.pop_back();
 }
 
 void FramePhases::BeginFrame() {
@@ -107,6 +113,13 @@ Duration FramePhases::Total(FramePhase phase) {
     return total;
 }
 
+std::optional<FrameRecord::Duration> FramePhases::EnteredAt(FramePhase phase) {
+    const auto& s = S();
+    for (std::size_t i = s.open.size(); i-- > 0;)
+        if (s.open[i] == phase) return s.entered_at[i];
+    return std::nullopt;
+}
+
 const char* FramePhases::Name(FramePhase phase) {
     switch (phase) {
         case FramePhase::Scripts:
@@ -120,6 +133,5 @@ const char* FramePhases::Name(FramePhase phase) {
     }
     return "?";
 }
-
 
 }  // namespace hollin::engine

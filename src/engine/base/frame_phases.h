@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/base/process_local.h"
 
@@ -70,6 +71,8 @@ class FramePhases {
 
     /// The time spent in `phase` since recording started, the scope in progress included.
     static FrameRecord::Duration Total(FramePhase phase);
+    /// What Total(phase) was when the innermost open scope of `phase` was entered; none open: nullopt.
+    static std::optional<FrameRecord::Duration> EnteredAt(FramePhase phase);
 
     /// The phase's name in reports: "scripts", "UI layout", "drawing", "I/O waits".
     static const char* Name(FramePhase phase);
