@@ -12,7 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev
-  ccache xvfb xauth xdotool
+  ccache xvfb xauth xdotool luajit
 )
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -224,12 +224,19 @@ case "$cmd" in
         !($1 in line) { order[++jobs] = $1 }
         { line[$1] = $0 }
         END {
-          format = "%-52s %9s  %-36s %9s  %-4s %6s %7s  %s\n"
+          format = "%-52s %9s  %-36s %9s  %-4s %6s %10s  %s\n"
           printf format, "job", "Hollin", "baseline", "", "unit", "ratio", "target", "met"
           for (i = 1; i <= jobs; ++i) {
             split(line[order[i]], f, "\t")
+            # A ratio target, and for a job with a time of its own, the most its figure may be.
+            target = f[7]
             met = f[7] == "-" ? "" : (f[6] + 0 <= f[7] + 0 ? "yes" : "NO")
-            printf format, f[1], f[2], f[3], f[4], f[5], f[6], f[7], met
+            if (f[8] != "" && f[8] != "-") {
+              target = (f[7] == "-" ? "" : f[7] "; ") "<=" f[8] f[5]
+              ok = f[2] + 0 <= f[8] + 0 && met != "NO"
+              met = ok ? "yes" : "NO"
+            }
+            printf format, f[1], f[2], f[3], f[4], f[5], f[6], target, met
           }
         }' "$report"
       exit 0

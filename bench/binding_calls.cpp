@@ -2,6 +2,8 @@
 // work, paired in one VM (compare.h):
 //   - script to host: a static function taking and returning an integer, against a lua_CFunction;
 //     an instance method on a host object, against a method of a plain userdata with a metatable;
+//   - a static property read (Engine.Time.deltaTime, the way the engine's faces declare it), against a
+//     lua_CFunction that returns the same stored number, reached through as many table look-ups;
 //   - host to script: FunctionRef::Invoke (a number, a number and a string in, nothing out),
 //     FunctionRef::Call and CallTyped<double> (the same in, one number out), against pushing the
 //     function from the registry, pushing the arguments and lua_pcall.
@@ -16,6 +18,8 @@
 
 #include "binding/binding.h"
 #include "compare.h"
+#include "engine/base/time.h"
+#include "engine/frame_loop.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ class Counter : public hollin::engine::Object {
 // The hand-written versions.
 int RawAdd(lua_State* L) {
     lua_pushinteger(L, luaL_checkinteger(L, 1) + 1);
+    return 1;
+}
+
+int RawDeltaTime(lua_State* L) {
+    lua_pushnumber(L, hollin::engine::Time::deltaTime());
     return 1;
 }
 
@@ -73,11 +82,21 @@ class CallBench {
         lua_setfield(L, -2, "__index");
         lua_setmetatable(L, -2);
         lua_setglobal(L, "raw_counter");
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushcfunction(L, RawDeltaTime);
+        lua_setfield(L, -2, "deltaTime");
+        lua_setfield(L, -2, "Time");
+        lua_setglobal(L, "RawEngine");
 
         ClassRegistry& r = state.Registry();
         r.BeginModule("");
         r.StaticClass("Host").Static("Add", [](int x) { return x + 1; });
         r.Class<Counter>("Counter").Method("Get", &Counter::Get);
+        r.EndModule();
+        r.BeginModule("Engine");
+        r.StaticClass("Time").StaticProperty("deltaTime",
+                                             []() noexcept { return hollin::engine::Time::deltaTime(); });
         r.EndModule();
         state.Start();
         auto set = state.DoString("return function(c) counter = c end");
@@ -172,6 +191,16 @@ void BM_CompareInstanceCall(benchmark::State& s) {
                  "raw_counter:Get(i)", "counter:Get(i)", LoopSum(1));
 }
 BENCHMARK(BM_CompareInstanceCall)->Iterations(kRounds);
+
+void BM_CompareStaticProperty(benchmark::State& s) {
+    hollin::engine::Time::Reset();
+    hollin::engine::FrameLoop::RunFrame(0.5f);  // deltaTime = 0.5: the sums stay exact
+    ScriptToHost(
+        s, Comparison("Lua static property read, Engine.Time.deltaTime", "raw lua_CFunction", kPerCall, 1.3),
+        "RawEngine.Time.deltaTime() + i", "Engine.Time.deltaTime + i", LoopSum(0) + 0.5 * kCalls);
+    hollin::engine::Time::Reset();
+}
+BENCHMARK(BM_CompareStaticProperty)->Iterations(kRounds);
 
 /// The raw side of the host-to-script calls: registry, three pushes, lua_pcall; one result summed.
 double RawCalls(lua_State* L, int ref, int results) {

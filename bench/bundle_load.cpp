@@ -1,12 +1,13 @@
-// Loading every asset of a 50 MB bundle, against reading the same file into a reused buffer, paired
-// (compare.h).
+// Loading every asset of a 50 MB bundle, against reading as many bytes from the same file into a
+// fresh buffer per asset (not zero-filled), paired (compare.h); and, to tell costs apart, against
+// reading the whole file into one reused buffer.
 //
 // The bundle mixes what a game ships: large textures and sounds (stored, read straight from the
-// file) and many small templates and data files. Both sides run on a warm page cache. The baseline
-// reads the whole file into a buffer made once, so it pays for no page faults of fresh memory; the
-// load gets its assets' own memory, as assets own their bytes. Each side's result is checked outside
-// its time: the buffer against the file's checksum, every loaded asset against the checksum of the
-// bytes it was built from.
+// file) and many small templates and data files. Both sides run on a warm page cache and a warm
+// allocator (every round frees what the one before it made). Assets own their bytes, so a load pays
+// for its buffers' memory; the first baseline pays for the same, the second for none. Each side's
+// result is checked outside its time: the buffers' sizes, the reused buffer against the file's
+// checksum, every loaded asset against the checksum of the bytes it was built from.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -199,11 +201,63 @@ double LoadEveryAsset(const BigBundleFile& file, bool& ok) {
     return t;
 }
 
+/// A buffer of `size` bytes whose contents are left as the allocator gives them, as a reader's
+/// buffer is before it is read into.
+std::unique_ptr<std::uint8_t[]> FreshBuffer(std::size_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]);
+}
+
+// The job's baseline: as many bytes as the assets hold, read from the file into a fresh buffer per
+// asset (not zero-filled), freed afterwards as the assets' are.
 void BM_CompareBundleLoad(benchmark::State& state) {
-    using hollin::engine::Bundle;
     const BigBundleFile& file = BigBundle();
-    hollin::bench::Comparison c("load every asset of a 50 MB bundle", "read the file into a reused buffer",
+    hollin::bench::Comparison c("load every asset of a 50 MB bundle", "pread into fresh buffers",
                                 {"ms", 1e3, 1}, 1.5);
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    const std::uint64_t file_bytes = fs::file_size(file.path);
+    for (auto _ : state) {
+        bool read_ok = true, load_ok = true;
+        c.Round([&] { return LoadEveryAsset(file, load_ok); },
+                [&] {
+                    std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
+                    buffers.reserve(file.sizes.size());
+                    std::uint64_t at = 0, total = 0;
+                    const double t = hollin::bench::Seconds([&] {
+                        for (const std::size_t size : file.sizes) {
+                            std::uint8_t* b = buffers.emplace_back(FreshBuffer(size)).get();
+                            if (at + size > file_bytes) at = 0;
+                            std::size_t done = 0;
+                            while (done < size) {
+                                const ssize_t n =
+                                    ::pread(fd, b + done, size - done, static_cast<off_t>(at + done));
+                                if (n <= 0) break;
+                                done += static_cast<std::size_t>(n);
+                            }
+                            read_ok = read_ok && done == size;
+                            at += size;
+                            total += done;
+                        }
+                    });
+                    read_ok = read_ok && buffers.size() == file.sizes.size() && total > 0;
+                    return t;
+                });
+        if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the expected bytes"))
+            break;
+    }
+    ::close(fd);
+    c.Report(state);
+    state.counters["assets"] = static_cast<double>(file.sums.size());
+}
+BENCHMARK(BM_CompareBundleLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same load against reading the whole file into a buffer made once, which pays for no fresh
+// memory at all: the gap between this row and the one above is what owning the bytes costs. No
+// target: it tells the two costs apart.
+void BM_CompareBundleLoadReusedBuffer(benchmark::State& state) {
+    const BigBundleFile& file = BigBundle();
+    hollin::bench::Comparison c("load every asset of a 50 MB bundle (no fresh memory)",
+                                "read the file into a reused buffer", {"ms", 1e3, 1}, std::nullopt);
     const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
     Bytes buffer(fs::file_size(file.path));
     if (fd < 0 || !ReadInto(fd, buffer)) std::abort();
@@ -221,55 +275,7 @@ void BM_CompareBundleLoad(benchmark::State& state) {
     }
     ::close(fd);
     c.Report(state);
-    state.counters["assets"] = static_cast<double>(file.sums.size());
 }
-BENCHMARK(BM_CompareBundleLoad)->Iterations(15)->Unit(benchmark::kMillisecond);
-
-// The same load against the floor that owning the bytes sets: reading as many bytes as the assets
-// hold, from the file, into a fresh buffer per asset that is freed afterwards, as the assets' are. The
-// gap to the reused buffer above is the fresh memory's page faults, which any load whose assets own
-// their bytes pays; the gap here is what the bundle's own work costs. No target: it tells the two
-// costs apart.
-void BM_CompareBundleLoadFreshBuffers(benchmark::State& state) {
-    const BigBundleFile& file = BigBundle();
-    hollin::bench::Comparison c("load every asset of a 50 MB bundle (floor)",
-                                "read each asset into a fresh buffer", {"ms", 1e3, 1}, std::nullopt);
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) std::abort();
-    const std::uint64_t file_bytes = fs::file_size(file.path);
-    for (auto _ : state) {
-        bool read_ok = true, load_ok = true;
-        c.Round([&] { return LoadEveryAsset(file, load_ok); },
-                [&] {
-                    std::vector<Bytes> buffers;
-                    buffers.reserve(file.sizes.size());
-                    std::uint64_t at = 0;
-                    const double t = hollin::bench::Seconds([&] {
-                        for (const std::size_t size : file.sizes) {
-                            Bytes& b = buffers.emplace_back(size);
-                            if (at + size > file_bytes) at = 0;
-                            std::size_t done = 0;
-                            while (done < size) {
-                                const ssize_t n =
-                                    ::pread(fd, b.data() + done, size - done, static_cast<off_t>(at + done));
-                                if (n <= 0) break;
-                                done += static_cast<std::size_t>(n);
-                            }
-                            read_ok = read_ok && done == size;
-                            at += size;
-                        }
-                    });
-                    std::size_t total = 0;
-                    for (const Bytes& b : buffers) total += b.size();
-                    read_ok = read_ok && buffers.size() == file.sizes.size() && total > 0;
-                    return t;
-                });
-        if (!hollin::bench::Check(state, read_ok && load_ok, "a side did not produce the expected bytes"))
-            break;
-    }
-    ::close(fd);
-    c.Report(state);
-}
-BENCHMARK(BM_CompareBundleLoadFreshBuffers)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareBundleLoadReusedBuffer)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,7 +14,8 @@
 // Each comparison reports the counters hollin, baseline (in its unit) and ratio. When the
 // environment variable HOLLIN_BENCH_COMPARE names a file, it also appends one tab-separated line to
 // it: job, Hollin figure, baseline name, baseline figure, unit, ratio, target ("-" when the job has
-// none). hollin.sh prints those lines as one table.
+// none), and the most the Hollin figure may be in its unit ("-" when the job has no such bound, which
+// only a job whose aim is a time of its own has). hollin.sh prints those lines as one table.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,13 @@ class Comparison {
     Comparison(std::string job, std::string baseline, Unit unit, std::optional<double> target)
         : job_(std::move(job)), baseline_(std::move(baseline)), unit_(unit), target_(target) {}
 
+    /// A job whose aim is a time of its own as well (start-up within 10 ms): the Hollin figure, in
+    /// the job's unit, must not exceed `limit`.
+    Comparison& AtMost(double limit) {
+        limit_ = limit;
+        return *this;
+    }
+
     /// One round: both sides in turn, the first alternating. Each callable does its work and
     /// returns the seconds it took (usually through Seconds()), after checking its result.
     template <class H, class B>
@@ -93,6 +101,7 @@ class Comparison {
         state.counters["baseline"] = b;
         state.counters["ratio"] = ratio;
         if (target_) state.counters["target"] = *target_;
+        if (limit_) state.counters["limit"] = *limit_;
         state.SetLabel(std::string(unit_.name) + " per item; baseline: " + baseline_);
         const char* file = std::getenv("HOLLIN_BENCH_COMPARE");
         if (!file || !*file) return;
@@ -102,8 +111,9 @@ class Comparison {
             return;
         }
         const std::string target = target_ ? Format(*target_) : "-";
-        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%.2f\t%s\n", job_.c_str(), Format(h).c_str(),
-                     baseline_.c_str(), Format(b).c_str(), unit_.name, ratio, target.c_str());
+        const std::string limit = limit_ ? Format(*limit_) : "-";
+        std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%.2f\t%s\t%s\n", job_.c_str(), Format(h).c_str(),
+                     baseline_.c_str(), Format(b).c_str(), unit_.name, ratio, target.c_str(), limit.c_str());
         std::fclose(out);
     }
 
@@ -117,6 +127,7 @@ class Comparison {
     std::string job_, baseline_;
     Unit unit_;
     std::optional<double> target_;
+    std::optional<double> limit_;
     int rounds_ = 0;
     std::vector<double> hollin_, baseline_times_, ratios_;
 };

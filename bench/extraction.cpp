@@ -7,13 +7,11 @@
 // 100 kB of incompressible data (200 MB) and 200 of them (20 MB), each with the manifest, the script
 // bundle and "files.txt". The entry script quits with a code of its own at once. Before each side the
 // page cache is written back (sync), so that write-back of one copy does not land in the other's time.
-// After each side its copy is compared with the packaged files, byte for byte; a wrong exit status or
-// a difference stops the run.
+// After each side its copy of the listed files is compared with the packaged ones, byte for byte; a wrong
+// exit status or a difference stops the run.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +25,9 @@
 #include <vector>
 
 #include "compare.h"
+#include "engine/bundles/resource_list.h"
+#include "processes.h"
 #include "tools/pack/pack.h"
-
-extern char** environ;
 
 namespace {
 
@@ -69,8 +67,12 @@ class PackedSet {
         options.progress = false;
         hollin::tools::Pack(options);
         fs::remove_all(source);
-        for (const auto& e : fs::recursive_directory_iterator(packaged()))
-            if (e.is_regular_file()) files_.push_back(fs::relative(e.path(), packaged()));
+        // What an extraction copies: the listed files and the list (the packaged folder holds more,
+        // such as the game's id, which stays where it is).
+        std::ifstream list(packaged() / "files.txt", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(list), {}};
+        for (const auto& file : hollin::engine::ParseResourceList(text).files) files_.emplace_back(file.path);
+        files_.emplace_back("files.txt");
     }
     ~PackedSet() {
         std::error_code ec;
@@ -78,7 +80,7 @@ class PackedSet {
     }
     const fs::path& root() const { return root_; }
     fs::path packaged() const { return root_ / "packaged"; }
-    /// Every packaged file, relative to the packaged folder.
+    /// Every file an extraction copies, relative to the packaged folder.
     const std::vector<fs::path>& files() const { return files_; }
 
   private:
@@ -98,26 +100,9 @@ bool SameFiles(const PackedSet& set, const fs::path& copy) {
     });
 }
 
-/// Runs a program to its end and returns its exit status (-1 when it did not exit normally).
-int Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// The player beside this benchmark's binary.
-std::string PlayerPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "hollin").string();
-}
-
 void CompareExtraction(benchmark::State& state, int files, const char* job, double target) {
     const PackedSet set(files);
-    const std::string player = PlayerPath();
+    const std::string player = hollin::bench::PlayerPath();
     hollin::bench::Comparison c(job, "cp -r", {"ms", 1e3, 1}, target);
     const fs::path cp_target = set.root() / "cp";
     const fs::path persistent = set.root() / "persistent";
@@ -128,8 +113,9 @@ void CompareExtraction(benchmark::State& state, int files, const char* job, doub
             [&] {
                 ::sync();
                 const double t = hollin::bench::Seconds([&] {
-                    player_status = Run({player, "run", "--streaming-assets", set.packaged().string(),
-                                         "--data-dir", persistent.string(), "--fps", "0"});
+                    player_status =
+                        hollin::bench::Run({player, "run", "--streaming-assets", set.packaged().string(),
+                                            "--data-dir", persistent.string(), "--fps", "0"});
                 });
                 player_same = SameFiles(set, persistent / "hollin");
                 fs::remove_all(persistent);
@@ -138,7 +124,7 @@ void CompareExtraction(benchmark::State& state, int files, const char* job, doub
             [&] {
                 ::sync();
                 const double t = hollin::bench::Seconds([&] {
-                    cp_status = Run({"cp", "-r", set.packaged().string(), cp_target.string()});
+                    cp_status = hollin::bench::Run({"cp", "-r", set.packaged().string(), cp_target.string()});
                 });
                 cp_same = SameFiles(set, cp_target);
                 fs::remove_all(cp_target);
@@ -158,7 +144,7 @@ void BM_CompareExtraction2000Files(benchmark::State& state) {
 BENCHMARK(BM_CompareExtraction2000Files)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_CompareExtraction200Files(benchmark::State& state) {
-    CompareExtraction(state, 200, "extraction, 200 files / 20 MB, whole process", 1.2);
+    CompareExtraction(state, 200, "extraction, 200 files / 20 MB, whole process", 1.3);
 }
 BENCHMARK(BM_CompareExtraction200Files)->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -1,226 +1,280 @@
-// A hot update of 2,000 changed files (200 MB) from the development patch server on 127.0.0.1 with
-// the frame loop unthrottled, against `curl --parallel --parallel-max 50` fetching the same files
-// followed by `md5sum` of them, in the same run.
+// A hot update as a whole process: the player, started on a data folder that holds the old release's
+// files, fetches the new list from the development patch server on 127.0.0.1, hashes what is
+// installed, downloads every changed file, hashes and stages it, installs, reboots and runs the new
+// scripts, whose own check finds nothing newer and quits; against `curl --parallel --parallel-max 50`
+// fetching the same files, followed by `md5sum` of the installed files and of the new ones, paired
+// (compare.h). Both sides are programs started the same way, so each side's time includes its own
+// start-up.
 //
-// The patch folder (2,000 files of 100 kB of incompressible data and their "files.txt") is written
-// once into a temporary folder and removed at exit. Each iteration times curl and md5sum into a fresh
-// folder, then the update manager's full update into a data directory whose installed list names
-// every file with another digest: the list fetched, every file downloaded, hashed as it arrives,
-// staged and installed, up to the reboot. The figure to compare is the counter `ratio`: the best
-// update over the best curl + md5sum (target at most 1.2). `peak_rss_MB` is the most memory the
-// process held during the updates; the patch server runs in the same process, so it is an upper
-// bound for the player.
+// Three sets: 200 changed files of 100 kB, 2,000 of 50 kB and 20,000 of 5 kB (incompressible data), plus
+// the packed minimal game (its script bundle and manifest, which do not change). The player runs
+// unthrottled (--fps 0) and at 60 frames a second, from a first scene of the game's own that shows
+// no logo (a second of wall time before each start, the first and the reboot, at 60 frames a
+// second; none unthrottled, where game time is simulated). The sets are written once, into a temporary
+// folder that goes with the process; the installed data folder is laid anew before every player
+// run from hard links to the old release, so the installed files are in the page cache for both
+// sides, and the page cache is written back (sync) before each side. After each side its result is
+// checked: the player's exit code, its installed list and files against the new release; every file
+// curl fetched against its listed MD5.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "core/app_const.h"
-#include "core/app_facade.h"
-#include "core/facade.h"
-#include "core/main.h"
-#include "core/manager_name.h"
-#include "engine/app/application.h"
-#include "engine/base/log.h"
+#include <nlohmann/json.hpp>
+
+#include "compare.h"
+#include "core/first_scene.h"
 #include "engine/base/md5.h"
-#include "engine/base/process_state.h"
 #include "engine/bundles/resource_list.h"
-#include "engine/frame_loop.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/world.h"
-#include "engine/web/web_client.h"
-#include "script/util/util.h"
+#include "processes.h"
 #include "tools/devserver/patch_server.h"
-#include "update/game_manager.h"
+#include "tools/pack/pack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr int kFiles = 2000;
-constexpr std::size_t kFileSize = 100 * 1000;
+// The new release's scripts quit with this once their own check finds nothing newer.
+constexpr int kScriptExitCode = 7;
+// The longest one player run may take before the run counts as failed.
+constexpr int kTimeoutSeconds = 300;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-/// The patch folder and its server, made on first use and removed at exit.
-class PatchSet {
+/// The old release installed, the new one on the patch server, and the server.
+class UpdateSet {
   public:
-    static PatchSet& Get() {
-        static PatchSet set;
-        return set;
-    }
-    const fs::path& root() const { return root_; }
-    fs::path patch() const { return root_ / "patch"; }
-    const std::vector<std::string>& paths() const { return paths_; }
-    /// The installed list: the same paths, every digest another.
-    const std::string& stale_list() const { return stale_list_; }
-    hollin::devserver::PatchServer& server() { return *server_; }
-
-  private:
-    PatchSet() {
+    UpdateSet(int files, std::size_t file_size) {
         std::string tmpl = (fs::temp_directory_path() / "hollin-bench-update-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         root_ = tmpl;
-        std::mt19937_64 random(42);
-        std::string bytes(kFileSize, '\0');
-        hollin::engine::ResourceList list, stale;
-        list.version = 2;
-        stale.version = 1;
-        for (int i = 0; i < kFiles; ++i) {
-            for (std::size_t k = 0; k < bytes.size(); k += 8) {
-                const std::uint64_t v = random();
-                std::memcpy(bytes.data() + k, &v, std::min<std::size_t>(8, bytes.size() - k));
-            }
-            const std::string path =
-                "data/d" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".unity3d";
-            WriteFile(patch() / path, bytes);
-            paths_.push_back(path);
-            const auto size = static_cast<std::int64_t>(bytes.size());
-            list.files.push_back({path, hollin::engine::Md5Hex(bytes), size});
-            stale.files.push_back({path, hollin::engine::Md5Hex("old " + path), size});
-        }
-        WriteFile(patch() / "files.txt", hollin::engine::FormatResourceList(list));
-        stale_list_ = hollin::engine::FormatResourceList(stale);
+        fs::create_directories(patch());
         hollin::devserver::PatchServerOptions options;
         options.dir = patch();
-        // curl's connections and the player's, of one iteration and the next, without waiting for a
+        // curl's connections and the player's, of one round and the next, without waiting for a
         // serving thread.
         options.threads = 160;
         server_ = std::make_unique<hollin::devserver::PatchServer>(std::move(options));
         server_->Start();
+
+        // The game: its entry script points the update at the server and quits once a check finds
+        // nothing newer (that is, after the reboot into the new release).
+        const fs::path source = root_ / "source";
+        WriteFile(source / "Hollin/Lua/Main.lua",
+                  "function Main()\n"
+                  "  Hollin.AppConst.PatchServer = \"" +
+                      server_->Url() +
+                      "\"\n"
+                      "  Hollin.LuaHelper.GetGameManager():CheckUpdate(function(done, message)\n"
+                      "    if done then Engine.Application.Quit(" +
+                      std::to_string(kScriptExitCode) +
+                      ") end\n"
+                      "    if not done and message:find('^download_error') then\n"
+                      "      print(message) Engine.Application.Quit(3)\n"
+                      "    end\n"
+                      "  end)\n"
+                      "end\n");
+        hollin::tools::PackOptions pack;
+        pack.source = source;
+        pack.out = root_ / "game";
+        hollin::tools::Pack(pack);
+        const hollin::engine::ResourceList game =
+            hollin::engine::ParseResourceList(ReadFile(root_ / "game" / "files.txt"));
+
+        // Both releases: the game's files, then the data files, the new release's all different.
+        hollin::engine::ResourceList old_list = game, new_list = game;
+        old_list.version = 1;
+        new_list.version = 2;
+        std::mt19937_64 random(42);
+        std::string bytes(file_size, '\0');
+        const auto fill = [&] {
+            for (std::size_t k = 0; k < bytes.size(); k += 8) {
+                const std::uint64_t v = random();
+                std::memcpy(bytes.data() + k, &v, std::min<std::size_t>(8, bytes.size() - k));
+            }
+        };
+        const auto size = static_cast<std::int64_t>(file_size);
+        for (int i = 0; i < files; ++i) {
+            const std::string path =
+                "data/d" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".unity3d";
+            fill();
+            WriteFile(installed() / path, bytes);
+            old_list.files.push_back({path, hollin::engine::Md5Hex(bytes), size});
+            fill();
+            WriteFile(patch() / path, bytes);
+            new_list.files.push_back({path, hollin::engine::Md5Hex(bytes), size});
+            changed_.push_back({path, new_list.files.back().md5});
+        }
+        for (const auto& f : game.files) {
+            fs::create_directories((installed() / f.path).parent_path());
+            fs::copy_file(root_ / "game" / f.path, installed() / f.path);
+            fs::create_directories((patch() / f.path).parent_path());
+            fs::copy_file(root_ / "game" / f.path, patch() / f.path);
+        }
+        // The game's own first scene: the boot component's without a logo to wait for, which the
+        // player would show for a second of wall time before each start (the first and the reboot).
+        hollin::engine::Json first = hollin::core::AppEnterSceneDocument();
+        for (auto& object : first["objects"])
+            for (auto& component : object["components"])
+                if (component["type"] == "Main") component["fields"]["m_LogoShowTime"] = 0;
+        WriteFile(packaged() / "AppEnter.scene", first.dump());
+        WriteFile(installed() / "files.txt", hollin::engine::FormatResourceList(old_list));
+        new_list_ = hollin::engine::FormatResourceList(new_list);
+        WriteFile(patch() / "files.txt", new_list_);
+        for (const auto& f : old_list.files) installed_paths_.push_back((installed() / f.path).string());
+        WriteCurlConfig();
     }
-    ~PatchSet() {
+    ~UpdateSet() {
         server_->Stop();
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
-    fs::path root_;
-    std::vector<std::string> paths_;
-    std::string stale_list_;
-    std::unique_ptr<hollin::devserver::PatchServer> server_;
-};
 
-/// curl fetching every file, 50 at a time, then md5sum of them all; the seconds it took.
-double CurlAndMd5sum(PatchSet& set, const fs::path& target) {
-    const fs::path config = set.root() / "curl.config";
-    {
-        std::ofstream out(config);
-        for (const std::string& path : set.paths())
-            out << "url = \"" << set.server().Url() << path << "\"\noutput = \"" << (target / path).string()
-                << "\"\n";
+    /// The packaged resources the player starts from (the old release as packed).
+    fs::path packaged() const { return root_ / "game"; }
+    /// The old release, installed: what every player run starts from (a data folder's "hollin/").
+    fs::path installed() const { return root_ / "installed/hollin"; }
+    fs::path patch() const { return root_ / "patch"; }
+    const fs::path& root() const { return root_; }
+    const std::string& new_list() const { return new_list_; }
+    struct Changed {
+        std::string path, md5;
+    };
+    const std::vector<Changed>& changed() const { return changed_; }
+
+    /// curl fetching every changed file into curl_target(), 50 at a time, then md5sum of every
+    /// installed file and every fetched one; the exit status.
+    int CurlAndMd5sum() const {
+        const std::string command =
+            "curl --no-progress-meter --show-error --fail --create-dirs --parallel --parallel-max 50 -K '" +
+            (root_ / "curl.config").string() + "' && xargs -d '\\n' md5sum < '" +
+            (root_ / "sums.txt").string() + "' > /dev/null";
+        return hollin::bench::Run({"sh", "-c", command});
     }
-    const fs::path sums = set.root() / "sums.txt";
-    {
-        std::ofstream out(sums);
-        for (const std::string& path : set.paths()) out << (target / path).string() << '\n';
-    }
-    const std::string command =
-        "curl --no-progress-meter --show-error --fail --create-dirs --parallel --parallel-max 50 -K '" +
-        config.string() + "' && xargs -d '\\n' md5sum < '" + sums.string() + "' > /dev/null";
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) std::abort();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+    fs::path curl_target() const { return root_ / "curl"; }
 
-/// The full update into `persistent`/hollin/ up to the reboot; the seconds it took.
-double Update(PatchSet& set, const fs::path& persistent) {
-    using namespace hollin;
-    engine::ProcessState::ResetAll();
-    engine::Log::SetEnabled(false);
-    engine::Application::SetPersistentDataPath(persistent.string());
-    const std::string data = script::Util::DataPath();
-    WriteFile(data + "files.txt", set.stale_list());
-    core::AppConst::PatchServer = set.server().Url();
-    engine::DontDestroyOnLoad(*engine::SceneObject::Create(core::Facade::kRootObjectName));
-    // The update manager alone: no manifest request, no script start to wait for.
-    core::AppFacade::Instance().AddManager<update::GameManager>(core::ManagerName::Game);
-    auto game = core::AppFacade::Instance().GetManager<update::GameManager>(core::ManagerName::Game);
-
-    const auto start = Clock::now();
-    game->CheckUpdate({});
-    game = {};
-    // As the player runs unthrottled frames.
-    while (!core::Main::rebooted) {
-        engine::FrameLoop::RunSettledFrame(1.0f / 60);
-        if (Clock::now() - start > std::chrono::minutes(2)) {
-            std::fprintf(stderr, "bench_hot_update: the update did not finish within two minutes\n");
-            std::abort();
+  private:
+    void WriteCurlConfig() {
+        std::ofstream config(root_ / "curl.config");
+        std::ofstream sums(root_ / "sums.txt");
+        for (const std::string& path : installed_paths_) sums << path << '\n';
+        for (const auto& f : changed_) {
+            config << "url = \"" << server_->Url() << f.path << "\"\noutput = \""
+                   << (curl_target() / f.path).string() << "\"\n";
+            sums << (curl_target() / f.path).string() << '\n';
         }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    std::ifstream installed(data + "files.txt", std::ios::binary), published(set.patch() / "files.txt");
-    const std::string installed_list{std::istreambuf_iterator<char>(installed), {}};
-    const std::string published_list{std::istreambuf_iterator<char>(published), {}};
-    if (installed_list != published_list ||
-        hollin::engine::Md5HexOfFile(data + set.paths().back()) !=
-            hollin::engine::Md5HexOfFile((set.patch() / set.paths().back()).string()))
-        std::abort();
-    engine::WebClient::Shutdown();
-    engine::ProcessState::ResetAll();
-    return seconds;
+    fs::path root_;
+    std::unique_ptr<hollin::devserver::PatchServer> server_;
+    std::string new_list_;
+    std::vector<Changed> changed_;
+    std::vector<std::string> installed_paths_;
+};
+
+/// Whether the changed files under `dir` have the new release's digests: every tenth and the last (a
+/// full pass would double the check's time for nothing more).
+bool HasNewFiles(const UpdateSet& set, const fs::path& dir) {
+    const auto& files = set.changed();
+    const auto matches = [&](const UpdateSet::Changed& f) {
+        std::error_code ec;
+        return fs::exists(dir / f.path, ec) && hollin::engine::Md5HexOfFile(dir / f.path) == f.md5;
+    };
+    for (std::size_t i = 0; i < files.size(); i += 10)
+        if (!matches(files[i])) return false;
+    return files.empty() || matches(files.back());
 }
 
-/// The process's peak resident memory in MB since the last ResetPeakRss.
-double PeakRssMb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-void ResetPeakRss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-void BM_UpdateVersusCurl(benchmark::State& state) {
-    PatchSet& set = PatchSet::Get();
-    double update_total = 0, curl_total = 0;
-    double update_best = 1e9, curl_best = 1e9;
-    double peak = 0;
+void CompareUpdate(benchmark::State& state, int files, std::size_t file_size, int fps, const char* job,
+                   double target) {
+    const UpdateSet set(files, file_size);
+    const std::string player = hollin::bench::PlayerPath();
+    hollin::bench::Comparison c(job, "curl --parallel 50 + md5sum", {"ms", 1e3, 1}, target);
+    const fs::path data = set.root() / "data";
     for (auto _ : state) {
-        const fs::path curl_target = set.root() / "curl";
-        const fs::path persistent = set.root() / "persistent";
-        ::sync();
-        const double curl = CurlAndMd5sum(set, curl_target);
-        ::sync();
-        ResetPeakRss();
-        const double update = Update(set, persistent);
-        peak = std::max(peak, PeakRssMb());
-        state.SetIterationTime(update);
-        update_total += update;
-        curl_total += curl;
-        update_best = std::min(update_best, update);
-        curl_best = std::min(curl_best, curl);
-        state.PauseTiming();
-        fs::remove_all(curl_target);
-        fs::remove_all(persistent);
-        state.ResumeTiming();
+        int player_status = -1, curl_status = -1;
+        bool player_ok = false, curl_ok = false;
+        c.Round(
+            [&] {
+                fs::remove_all(data);
+                fs::create_directories(data);
+                fs::copy(set.installed(), data / "hollin",
+                         fs::copy_options::recursive | fs::copy_options::create_hard_links);
+                ::sync();
+                const double t = hollin::bench::Seconds([&] {
+                    player_status = hollin::bench::Run(
+                        {"timeout", std::to_string(kTimeoutSeconds), player, "run", "--streaming-assets",
+                         set.packaged().string(), "--data-dir", data.string(), "--fps", std::to_string(fps)});
+                });
+                player_ok = ReadFile(data / "hollin/files.txt") == set.new_list() &&
+                            HasNewFiles(set, data / "hollin");
+                return t;
+            },
+            [&] {
+                fs::remove_all(set.curl_target());
+                ::sync();
+                const double t = hollin::bench::Seconds([&] { curl_status = set.CurlAndMd5sum(); });
+                curl_ok = HasNewFiles(set, set.curl_target());
+                return t;
+            });
+        if (!hollin::bench::Check(state, player_status == kScriptExitCode && curl_status == 0,
+                                  "a program failed") ||
+            !hollin::bench::Check(state, player_ok && curl_ok, "a side did not end with the new files"))
+            break;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["update_s"] = update_total / n;
-    state.counters["curl_md5sum_s"] = curl_total / n;
-    // On a shared machine the best of each is the steadier comparison.
-    state.counters["update_best_s"] = update_best;
-    state.counters["curl_md5sum_best_s"] = curl_best;
-    state.counters["ratio"] = update_best / curl_best;
-    state.counters["peak_rss_MB"] = peak;
-    state.counters["MB"] = static_cast<double>(kFiles) * kFileSize / 1e6;
+    fs::remove_all(data);
+    fs::remove_all(set.curl_target());
+    c.Report(state);
 }
-BENCHMARK(BM_UpdateVersusCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate200(benchmark::State& s) {
+    CompareUpdate(s, 200, 100'000, 0, "hot update, 200 files / 20 MB, --fps 0", 1.1);
+}
+BENCHMARK(BM_CompareUpdate200)->Iterations(11)->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate2000(benchmark::State& s) {
+    CompareUpdate(s, 2000, 50'000, 0, "hot update, 2,000 files / 100 MB, --fps 0", 1.1);
+}
+BENCHMARK(BM_CompareUpdate2000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate20000(benchmark::State& s) {
+    CompareUpdate(s, 20000, 5'000, 0, "hot update, 20,000 files / 100 MB, --fps 0", 1.1);
+}
+BENCHMARK(BM_CompareUpdate20000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate200At60(benchmark::State& s) {
+    CompareUpdate(s, 200, 100'000, 60, "hot update, 200 files / 20 MB, --fps 60", 1.2);
+}
+BENCHMARK(BM_CompareUpdate200At60)->Iterations(11)->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate2000At60(benchmark::State& s) {
+    CompareUpdate(s, 2000, 50'000, 60, "hot update, 2,000 files / 100 MB, --fps 60", 1.2);
+}
+BENCHMARK(BM_CompareUpdate2000At60)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CompareUpdate20000At60(benchmark::State& s) {
+    CompareUpdate(s, 20000, 5'000, 60, "hot update, 20,000 files / 100 MB, --fps 60", 1.2);
+}
+BENCHMARK(BM_CompareUpdate20000At60)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

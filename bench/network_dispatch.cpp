@@ -1,11 +1,15 @@
-// Small framed messages from a loopback server, delivered to the script function Network.OnSocket by the
-// TCP client and the network manager, against a raw loopback reader that only cuts the frames, in the
-// same run and from the same server. Each iteration first has the raw reader take one stream, then the
-// host take the same stream; both count the messages and sum their first 4 bytes, and an iteration whose
-// count or sum is wrong fails the run. Reported: msgs_per_s of each and their ratio.
+// Framed messages from a loopback server delivered to the script function Network.OnSocket by the
+// TCP client and the network manager, against a reader that cuts the same frames from the same
+// server and calls a Lua function per message with the body (one lua_pcall, a fresh string), paired
+// (compare.h), at three body sizes: 64 B, 1 KB and 64 KB.
 //
-// Two kinds of server: "batched" writes the whole stream in large writes (the client is the only limit),
-// "per_message" writes each frame with its own send, as a game server that answers as it goes does.
+// The server thread answers every connection with the whole stream in large writes (so the client
+// is the only limit), then waits for the client to close. Both sides run in one process, one
+// connection per round, the first alternating: the baseline reads 64 KiB at a time from a blocking
+// socket and calls its function with the body; the host side runs frames as an unthrottled player
+// does, waiting for I/O between them. Both scripts count the messages and sum each body's first four
+// bytes (the message's index, big-endian), and a round whose count or sum is wrong stops the run.
+// The figure is nanoseconds per message.
 //
 // Also: the cost of one SendMessage of a 64-byte body on a live connection, the writes it starts included.
 
@@ -18,9 +22,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "binding/lua_api.h"
+#include "compare.h"
 #include "core/app_facade.h"
 #include "core/facade.h"
 #include "core/manager_name.h"
@@ -46,9 +54,6 @@ using namespace hollin;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-constexpr int kMessages = 50'000;
-constexpr std::size_t kBody = 16;
-
 sockaddr_in Loopback(std::uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -70,30 +75,29 @@ int Listen(std::uint16_t& port) {
     return fd;
 }
 
-/// The stream: kMessages frames of kBody bytes, each body starting with its index (big-endian).
+/// The stream: `count` frames of `body` bytes, each body starting with its index (big-endian).
 struct Stream {
     Bytes bytes;
-    std::vector<std::size_t> frame_ends;
+    int count = 0;
     std::uint32_t sum = 0;
-    Stream() {
-        for (std::uint32_t i = 1; i <= kMessages; ++i) {
-            Bytes body(kBody, 0x5A);
+    Stream(int messages, std::size_t body_size) : count(messages) {
+        Bytes body(body_size, 0x5A);
+        for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(messages); ++i) {
             body[0] = static_cast<std::uint8_t>(i >> 24);
             body[1] = static_cast<std::uint8_t>(i >> 16);
             body[2] = static_cast<std::uint8_t>(i >> 8);
             body[3] = static_cast<std::uint8_t>(i);
             net::frame::AppendServerFrame(bytes, body);
-            frame_ends.push_back(bytes.size());
             sum += i;
         }
     }
 };
 
-/// A server thread: each accepted connection gets the whole stream, then the server waits for the client
-/// to close.
+/// A server thread: each accepted connection gets the whole stream, then the server waits for the
+/// client to close.
 class StreamServer {
   public:
-    StreamServer(const Stream& stream, bool per_message) : stream_(stream), per_message_(per_message) {
+    explicit StreamServer(const Stream& stream) : stream_(stream) {
         fd_ = Listen(port_);
         thread_ = std::thread([this] { Serve(); });
     }
@@ -112,14 +116,13 @@ class StreamServer {
             if (c < 0) return;
             const int on = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            if (per_message_) {
-                std::size_t start = 0;
-                for (std::size_t end : stream_.frame_ends) {
-                    SendAll(c, stream_.bytes.data() + start, end - start);
-                    start = end;
-                }
-            } else {
-                SendAll(c, stream_.bytes.data(), stream_.bytes.size());
+            const std::uint8_t* p = stream_.bytes.data();
+            std::size_t n = stream_.bytes.size();
+            while (n > 0) {
+                const ssize_t sent = ::send(c, p, n, MSG_NOSIGNAL);
+                if (sent <= 0) break;
+                p += sent;
+                n -= static_cast<std::size_t>(sent);
             }
             char byte;
             while (::recv(c, &byte, 1, 0) > 0) {
@@ -127,48 +130,35 @@ class StreamServer {
             ::close(c);
         }
     }
-    static void SendAll(int fd, const std::uint8_t* p, std::size_t n) {
-        while (n > 0) {
-            const ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
-            if (sent <= 0) return;
-            p += sent;
-            n -= static_cast<std::size_t>(sent);
-        }
-    }
 
     const Stream& stream_;
-    bool per_message_;
     int fd_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
-/// The baseline: a blocking socket that reads 8192 bytes at a time and cuts frames, nothing more.
-std::pair<int, std::uint32_t> RawRead(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in a = Loopback(port);
-    ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    net::ServerFrameReader reader;
-    std::vector<std::uint8_t> buf(net::SocketClient::MAX_READ);
-    int count = 0;
-    std::uint32_t sum = 0;
-    while (count < kMessages) {
-        const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
-        if (n <= 0) break;
-        reader.Append(std::span<const std::uint8_t>(buf.data(), static_cast<std::size_t>(n)),
-                      [&](std::span<const std::uint8_t> body) {
-                          ++count;
-                          sum += (std::uint32_t{body[0]} << 24) | (std::uint32_t{body[1]} << 16) |
-                                 (std::uint32_t{body[2]} << 8) | body[3];
-                      });
-    }
-    ::close(fd);
-    return {count, sum};
-}
+// What each side's script does with a message: count it and add the body's first four bytes.
+constexpr const char* kScript = R"(
+count, sum = 0, 0
+Network = {}
+function Network.OnSocket(code, buffer)
+  if code == 104 then
+    count = count + 1
+    sum = (sum + buffer:ReadInt()) % 4294967296
+  end
+end
+local byte = string.byte
+function raw_on_message(code, body)
+  if code == 104 then
+    count = count + 1
+    local a, b, c, d = byte(body, 1, 4)
+    sum = (sum + ((a * 256 + b) * 256 + c) * 256 + d) % 4294967296
+  end
+end)";
 
-/// The host: a script runtime and a network manager on the framework root object, with an OnSocket that
-/// counts and sums like the baseline.
+/// The host: a script runtime and a network manager on the framework root object, with the script
+/// above. The baseline calls raw_on_message in the same VM.
 class Host {
   public:
     Host() {
@@ -181,39 +171,73 @@ class Host {
         facade.AddManager<script::LuaManager>(core::ManagerName::Lua);
         lua = facade.GetManager<script::LuaManager>(core::ManagerName::Lua);
         lua->lua()->Start();
-        lua->lua()->DoString(R"(
-count, sum = 0, 0
-Network = {}
-function Network.OnSocket(code, buffer)
-  if code == 104 then
-    count = count + 1
-    sum = (sum + buffer:ReadInt()) % 4294967296
-  end
-end)");
+        lua->lua()->DoString(kScript);
         facade.AddManager<net::NetworkManager>(core::ManagerName::Network);
         net = facade.GetManager<net::NetworkManager>(core::ManagerName::Network);
+        lua_State* L = lua->lua()->L();
+        lua_getglobal(L, "raw_on_message");
+        raw_handler = luaL_ref(L, LUA_REGISTRYINDEX);
     }
 
-    std::pair<int, std::uint32_t> Read(std::uint16_t port) {
-        lua->lua()->DoString("count, sum = 0, 0");
+    /// Resets the script's count and sum.
+    void Reset() { lua->lua()->DoString("count, sum = 0, 0"); }
+    std::pair<int, std::uint32_t> Result() {
+        const auto r = lua->lua()->DoString("return count, sum");
+        return {static_cast<int>(r[0].Number()), static_cast<std::uint32_t>(r[1].Number())};
+    }
+    int Count() { return static_cast<int>(lua->lua()->DoString("return count")[0].Number()); }
+
+    /// The host's way: frames until every message has reached Network.OnSocket.
+    void Receive(std::uint16_t port, int messages) {
         net->socket().ConnectServer("127.0.0.1", port);
         int count = 0;
-        while (count < kMessages) {
+        while (count < messages) {
             engine::FrameLoop::RunSettledFrame(1.0f / 60);
-            count = static_cast<int>(lua->lua()->DoString("return count")[0].Number());
+            count = Count();
             if (!net->connected() && net::NetworkEvents::Count() == 0) break;
-            // Between frames the loop waits for I/O, as a throttled loop does.
-            if (count < kMessages) engine::MainIo::RunOneUntil(std::chrono::steady_clock::now() + 1ms);
+            // Between frames the loop waits for I/O, as an unthrottled player does.
+            if (count < messages) engine::MainIo::RunOneUntil(std::chrono::steady_clock::now() + 1ms);
         }
-        const auto sum = static_cast<std::uint32_t>(lua->lua()->DoString("return sum")[0].Number());
+    }
+    /// Closes the connection and lets its end be dispatched, outside the timing.
+    void Disconnect() {
         net->Close();
         engine::FrameLoop::RunSettledFrame(1.0f / 60);
         engine::MainIo::Poll();
-        return {count, sum};
+        engine::FrameLoop::RunSettledFrame(1.0f / 60);
+    }
+
+    /// The baseline: a blocking socket read 64 KiB at a time, the frames cut, and raw_on_message
+    /// called with each body as a fresh string.
+    void RawReceive(std::uint16_t port, int messages) {
+        lua_State* L = lua->lua()->L();
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in a = Loopback(port);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+        net::ServerFrameReader reader;
+        std::vector<std::uint8_t> buf(64 * 1024);
+        int count = 0;
+        while (count < messages) {
+            const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
+            if (n <= 0) break;
+            reader.Append(std::span<const std::uint8_t>(buf.data(), static_cast<std::size_t>(n)),
+                          [&](std::span<const std::uint8_t> body) {
+                              ++count;
+                              lua_rawgeti(L, LUA_REGISTRYINDEX, raw_handler);
+                              lua_pushinteger(L, 104);
+                              lua_pushlstring(L, reinterpret_cast<const char*>(body.data()), body.size());
+                              if (lua_pcall(L, 2, 0, 0) != 0) {
+                                  std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
+                                  std::abort();
+                              }
+                          });
+        }
+        ::close(fd);
     }
 
     engine::Ref<script::LuaManager> lua;
     engine::Ref<net::NetworkManager> net;
+    int raw_handler = LUA_NOREF;
 };
 
 Host& TheHost() {
@@ -221,32 +245,52 @@ Host& TheHost() {
     return host;
 }
 
-void BM_MessagesIntoOnSocket(benchmark::State& state) {
-    static const Stream stream;
-    const bool per_message = state.range(0) != 0;
-    StreamServer server(stream, per_message);
+void CompareMessages(benchmark::State& state, int messages, std::size_t body, const char* job,
+                     double target) {
+    const Stream stream(messages, body);
+    StreamServer server(stream);
     Host& host = TheHost();
-    double raw_seconds = 0, host_seconds = 0;
+    hollin::bench::Comparison c(job, "frames cut, one lua_pcall each",
+                                {"ns", 1e9, static_cast<double>(messages)}, target);
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        const auto raw = RawRead(server.port());
-        auto t1 = std::chrono::steady_clock::now();
-        const auto hosted = host.Read(server.port());
-        auto t2 = std::chrono::steady_clock::now();
-        if (raw.first != kMessages || raw.second != stream.sum)
-            state.SkipWithError("the raw reader lost messages");
-        if (hosted.first != kMessages || hosted.second != stream.sum)
-            state.SkipWithError("Network.OnSocket did not receive every message");
-        raw_seconds += std::chrono::duration<double>(t1 - t0).count();
-        host_seconds += std::chrono::duration<double>(t2 - t1).count();
+        std::pair<int, std::uint32_t> hosted, raw;
+        c.Round(
+            [&] {
+                host.Reset();
+                const double t = hollin::bench::Seconds([&] { host.Receive(server.port(), messages); });
+                hosted = host.Result();
+                host.Disconnect();
+                return t;
+            },
+            [&] {
+                host.Reset();
+                const double t = hollin::bench::Seconds([&] { host.RawReceive(server.port(), messages); });
+                raw = host.Result();
+                return t;
+            });
+        const std::pair<int, std::uint32_t> expected{stream.count, stream.sum};
+        if (!hollin::bench::Check(state, raw == expected, "the baseline lost messages") ||
+            !hollin::bench::Check(state, hosted == expected,
+                                  "Network.OnSocket did not receive every message"))
+            break;
     }
-    const double n = static_cast<double>(state.iterations()) * kMessages;
-    state.counters["raw_msgs_per_s"] = n / raw_seconds;
-    state.counters["onsocket_msgs_per_s"] = n / host_seconds;
-    state.counters["ratio"] = raw_seconds / host_seconds;
-    state.SetLabel(per_message ? "per_message server" : "batched server");
+    c.Report(state);
 }
-BENCHMARK(BM_MessagesIntoOnSocket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CompareMessages64(benchmark::State& state) {
+    CompareMessages(state, 50'000, 64, "TCP message to Network.OnSocket, 64 B bodies", 2.0);
+}
+BENCHMARK(BM_CompareMessages64)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_CompareMessages1K(benchmark::State& state) {
+    CompareMessages(state, 20'000, 1024, "TCP message to Network.OnSocket, 1 KB bodies", 1.5);
+}
+BENCHMARK(BM_CompareMessages1K)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_CompareMessages64K(benchmark::State& state) {
+    CompareMessages(state, 1'000, 64 * 1024, "TCP message to Network.OnSocket, 64 KB bodies", 1.3);
+}
+BENCHMARK(BM_CompareMessages64K)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 /// A server that reads and drops everything, for the send benchmark.
 class SinkServer {

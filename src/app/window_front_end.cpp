@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/base/sdl_library.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -75,13 +77,13 @@ int Button(Uint8 sdl_button) {
 }
 
 struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { engine::Sdl().SDL_DestroyWindow(w); }
 };
 struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Renderer* r) const { engine::Sdl().SDL_DestroyRenderer(r); }
 };
 struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const { engine::Sdl().SDL_DestroyTexture(t); }
 };
 
 /// SDL's video subsystem, started with the first window and left to the process's exit: quitting it
@@ -90,15 +92,15 @@ struct TextureDeleter {
 void StartVideo() {
     static bool started = false;
     if (started) return;
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    engine::Sdl().SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    engine::Sdl().SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Touches are fingers of their own here, not a second mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw WindowError(std::string("no display to open a window on: ") + SDL_GetError());
+    engine::Sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    engine::Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (engine::Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string("no display to open a window on: ") + engine::Sdl().SDL_GetError());
     // Held for the same reason: the driver stays loaded when the last window closes.
-    SDL_GL_LoadLibrary(nullptr);
+    engine::Sdl().SDL_GL_LoadLibrary(nullptr);
     started = true;
 }
 }  // namespace
@@ -130,7 +132,7 @@ struct WindowFrontEnd::Impl {
     /// Window points → screen pixels (y up from the bottom).
     engine::Vector2 ToScreen(float x, float y) const {
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(window.get(), &ww, &wh);
+        engine::Sdl().SDL_GetWindowSize(window.get(), &ww, &wh);
         const float sx = ww > 0 ? static_cast<float>(engine::Screen::width()) / ww : 1;
         const float sy = wh > 0 ? static_cast<float>(engine::Screen::height()) / wh : 1;
         return {(x + 0.5f) * sx, static_cast<float>(engine::Screen::height()) - (y + 0.5f) * sy};
@@ -175,7 +177,7 @@ struct WindowFrontEnd::Impl {
 
     void FollowDrawableSize() {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return;
+        if (engine::Sdl().SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return;
         if (w != engine::Screen::width() || h != engine::Screen::height())
             engine::Screen::SetResolution(w, h);
     }
@@ -211,7 +213,7 @@ struct WindowFrontEnd::Impl {
                 const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 e.scroll = {flip * ev.wheel.preciseX, flip * ev.wheel.preciseY};
                 int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
+                engine::Sdl().SDL_GetMouseState(&mx, &my);
                 e.position = ToScreen(static_cast<float>(mx), static_cast<float>(my));
                 Feed(std::move(e));
                 break;
@@ -220,7 +222,7 @@ struct WindowFrontEnd::Impl {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 int ww = 0, wh = 0;
-                SDL_GetWindowSize(window.get(), &ww, &wh);
+                engine::Sdl().SDL_GetWindowSize(window.get(), &ww, &wh);
                 const engine::Vector2 at = ToScreen(ev.tfinger.x * static_cast<float>(ww) - 0.5f,
                                                     ev.tfinger.y * static_cast<float>(wh) - 0.5f);
                 auto it = fingers.find(ev.tfinger.fingerId);
@@ -269,17 +271,18 @@ struct WindowFrontEnd::Impl {
         if (wanted == screen_saver) return;
         screen_saver = wanted;
         if (wanted < 0)
-            SDL_DisableScreenSaver();
+            engine::Sdl().SDL_DisableScreenSaver();
         else
-            SDL_EnableScreenSaver();
+            engine::Sdl().SDL_EnableScreenSaver();
     }
 
     void EnsurePicture(int w, int h) {
         if (picture && picture_w == w && picture_h == h) return;
-        picture.reset(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+        picture.reset(engine::Sdl().SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                                      SDL_TEXTUREACCESS_TARGET, w, h));
         if (!picture)
-            throw WindowError(std::string("the window's picture cannot be made: ") + SDL_GetError());
+            throw WindowError(std::string("the window's picture cannot be made: ") +
+                              engine::Sdl().SDL_GetError());
         picture_w = w;
         picture_h = h;
     }
@@ -326,22 +329,25 @@ WindowFrontEnd::WindowFrontEnd(const WindowSettings& s) {
     StartVideo();
     impl_ = std::make_unique<Impl>();
     Impl& m = *impl_;
-    m.window.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                    s.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!m.window) throw WindowError(std::string("the window cannot be opened: ") + SDL_GetError());
+    m.window.reset(engine::Sdl().SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                  SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!m.window)
+        throw WindowError(std::string("the window cannot be opened: ") + engine::Sdl().SDL_GetError());
     const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    m.renderer.reset(engine::Sdl().SDL_CreateRenderer(
+        m.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
     if (!m.renderer) {
         std::fprintf(stderr,
                      "hollin: --window: no accelerated renderer (%s); drawing with the software renderer\n",
-                     SDL_GetError());
-        m.renderer.reset(
-            SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+                     engine::Sdl().SDL_GetError());
+        m.renderer.reset(engine::Sdl().SDL_CreateRenderer(
+            m.window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
-    if (!m.renderer) throw WindowError(std::string("the window has no renderer: ") + SDL_GetError());
+    if (!m.renderer)
+        throw WindowError(std::string("the window has no renderer: ") + engine::Sdl().SDL_GetError());
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m.renderer.get(), &info);
+    engine::Sdl().SDL_GetRendererInfo(m.renderer.get(), &info);
     m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     m.renderer_name = info.name ? info.name : "?";
     m.gpu = std::make_unique<engine::ui::GpuRenderer>(m.renderer.get());
@@ -351,20 +357,20 @@ WindowFrontEnd::WindowFrontEnd(const WindowSettings& s) {
         if (!m.record) throw WindowError("--record " + s.record + ": cannot be written");
     }
     m.FollowDrawableSize();
-    SDL_StartTextInput();
+    engine::Sdl().SDL_StartTextInput();
     engine::Application::SetBatchMode(false);
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
-    SDL_StopTextInput();
-    SDL_EnableScreenSaver();
+    engine::Sdl().SDL_StopTextInput();
+    engine::Sdl().SDL_EnableScreenSaver();
     engine::Application::SetBatchMode(true);
     if (impl_->message_overlay) engine::DestroyImmediate(impl_->message_overlay);
 }
 
 void WindowFrontEnd::PumpEvents() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) impl_->Handle(ev);
+    while (engine::Sdl().SDL_PollEvent(&ev)) impl_->Handle(ev);
     impl_->FollowSleepSetting();
 }
 
@@ -375,14 +381,14 @@ void WindowFrontEnd::Present() {
     m.FollowMessage();
     const int w = engine::Screen::width(), h = engine::Screen::height();
     m.EnsurePicture(w, h);
-    SDL_SetRenderTarget(m.renderer.get(), m.picture.get());
+    engine::Sdl().SDL_SetRenderTarget(m.renderer.get(), m.picture.get());
     engine::ui::LayoutPass::Run();
     m.gpu->BeginFrame(w, h, engine::Screen::ShakeOffset(engine::Time::realtimeSinceStartup()));
     engine::ui::PaintDrawList(*m.gpu, engine::ui::BuildDrawList());
     m.gpu->EndFrame();
-    SDL_SetRenderTarget(m.renderer.get(), nullptr);
-    SDL_RenderCopy(m.renderer.get(), m.picture.get(), nullptr, nullptr);
-    SDL_RenderPresent(m.renderer.get());
+    engine::Sdl().SDL_SetRenderTarget(m.renderer.get(), nullptr);
+    engine::Sdl().SDL_RenderCopy(m.renderer.get(), m.picture.get(), nullptr, nullptr);
+    engine::Sdl().SDL_RenderPresent(m.renderer.get());
 }
 
 void WindowFrontEnd::ShowMessage(std::string text) {
@@ -393,12 +399,14 @@ void WindowFrontEnd::ShowMessage(std::string text) {
 engine::ui::RgbaImage WindowFrontEnd::LastPicture() const {
     Impl& m = *impl_;
     if (!m.picture) throw WindowError("nothing has been drawn in the window yet");
-    SDL_SetRenderTarget(m.renderer.get(), m.picture.get());
+    engine::Sdl().SDL_SetRenderTarget(m.renderer.get(), m.picture.get());
     engine::ui::RgbaImage image(m.picture_w, m.picture_h);
-    const int rc = SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                        image.pixels.data(), m.picture_w * 4);
-    SDL_SetRenderTarget(m.renderer.get(), nullptr);
-    if (rc != 0) throw WindowError(std::string("the window's picture cannot be read: ") + SDL_GetError());
+    const int rc = engine::Sdl().SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                      image.pixels.data(), m.picture_w * 4);
+    engine::Sdl().SDL_SetRenderTarget(m.renderer.get(), nullptr);
+    if (rc != 0)
+        throw WindowError(std::string("the window's picture cannot be read: ") +
+                          engine::Sdl().SDL_GetError());
     return image;
 }
 

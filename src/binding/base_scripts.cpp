@@ -6,6 +6,10 @@ namespace {
 
 // The chunk gets `host`:
 //   host.safecall(f, ...)  runs f(...) protected: true, or false and the message with its traceback
+//   host.traceback         the message handler of the handlers' calls (the message with its traceback;
+//                          their errors go to the error sink)
+//   host.xpcall, host.resume  xpcall and coroutine.resume as the state opened (a debugger replaces the
+//                          globals for the game's scripts)
 //   host.report(message[, co])  hands an error nobody can catch to the host's error sink (`co`: the
 //                          coroutine it ended, whose stack the debugger may show)
 // It defines the globals Vector2, Vector3, Color, Quaternion, UpdateBeat, LateUpdateBeat,
@@ -13,12 +17,26 @@ namespace {
 // returns {pump = {update, late, fixed}, Vector2 = ..., Vector3 = ..., Color = ..., Quaternion = ...}.
 constexpr std::string_view kSource = R"lua(
 local host = ...
-local safecall, report = host.safecall, host.report
-local setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall =
-  setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall
+local report = host.report
+local xpcall = host.xpcall
+local setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, select, unpack =
+  setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, select, unpack
+
+-- protected(f, ...) runs f(...) protected: true, or false and the message with its traceback.
+-- LuaJIT's xpcall passes arguments on and its compiler records it, so a handler runs from Lua to
+-- Lua inside the caller's trace; PUC Lua 5.1's xpcall passes none, so there the host's safecall
+-- serves (a C function that runs f under lua_pcall with the same message handler).
+local protected
+if jit then
+  local handler = host.traceback
+  protected = function(f, ...) return xpcall(f, handler, ...) end
+else
+  protected = host.safecall
+end
 local sqrt, floor, format = math.sqrt, math.floor, string.format
-local co_create, co_resume, co_yield, co_running, co_status =
-  coroutine.create, coroutine.resume, coroutine.yield, coroutine.running, coroutine.status
+local co_resume = host.resume
+local co_create, co_yield, co_running, co_status =
+  coroutine.create, coroutine.yield, coroutine.running, coroutine.status
 local traceback = debug.traceback
 
 local function clamp01(t)
@@ -228,23 +246,47 @@ function Event:Count()
   return n
 end
 
-function Event:Fire(...)
+-- One handler's call with the firing's n arguments: a, b, c when n <= 3, else the list `rest`.
+-- The arguments come in fixed, not as `...`: LuaJIT does not compile a loop that passes its own
+-- function's `...` on, and the handlers' loop is what must run compiled.
+local function call_handler(h, n, a, b, c, rest)
+  local fn, owner = h.fn, h.owner
+  if owner ~= nil then
+    if n == 2 then return protected(fn, owner, a, b)
+    elseif n == 0 then return protected(fn, owner)
+    elseif n == 1 then return protected(fn, owner, a)
+    elseif n == 3 then return protected(fn, owner, a, b, c) end
+    return protected(fn, owner, unpack(rest, 1, n))
+  end
+  if n == 2 then return protected(fn, a, b)
+  elseif n == 0 then return protected(fn)
+  elseif n == 1 then return protected(fn, a)
+  elseif n == 3 then return protected(fn, a, b, c) end
+  return protected(fn, unpack(rest, 1, n))
+end
+
+local function fire(self, n, a, b, c, rest)
   self.firing = self.firing + 1
   local list = self.handlers
   for i = 1, #list do
     local h = list[i]
     if not h.removed then
-      local ok, message
-      if h.owner ~= nil then
-        ok, message = safecall(h.fn, h.owner, ...)
-      else
-        ok, message = safecall(h.fn, ...)
-      end
+      local ok, message = call_handler(h, n, a, b, c, rest)
       if not ok then report(message) end
     end
   end
   self.firing = self.firing - 1
   if self.firing == 0 then self:Compact() end
+end
+
+function Event:Fire(...)
+  local n = select("#", ...)
+  if n <= 3 then
+    local a, b, c = ...
+    fire(self, n, a, b, c)
+  else
+    fire(self, n, nil, nil, nil, {...})
+  end
 end
 
 local update_beat = NewEvent("UpdateBeat")
@@ -342,11 +384,11 @@ local pump = {}
 function pump.update(delta, unscaled_delta, time)
   frame = frame + 1
   now = time
-  update_beat:Fire(delta, unscaled_delta)
+  fire(update_beat, 2, delta, unscaled_delta)
   tick()
 end
-function pump.late() late_update_beat:Fire() end
-function pump.fixed(fixed_delta) fixed_update_beat:Fire(fixed_delta) end
+function pump.late() fire(late_update_beat, 0) end
+function pump.fixed(fixed_delta) fire(fixed_update_beat, 1, fixed_delta) end
 function pump.parked() return #parked end
 -- The game time when the state starts, so waits begun before the first update count from it.
 function pump.set_time(time) now = time end

@@ -15,6 +15,12 @@ namespace {
 // compiles member lookup into the caller's trace. No tail calls: error positions name the script.
 constexpr std::string_view kAccessorFactories = R"lua(
 local F = {}
+-- LuaJIT's FFI, for native getters; nil on PUC Lua.
+local ffi = jit and package.preload.ffi and require("ffi")
+function F.native(fallback, address, ctype)
+  if ffi == nil or not jit.status() then return fallback end
+  return ffi.cast(ctype, address)
+end
 function F.index(methods, getters, missing)
   return function(o, k)
     local m = methods[k]
@@ -353,6 +359,18 @@ void ClassRegistry::SetField(int table_ref, std::string_view name) {
     lua_pop(L_, 2);
 }
 
+void ClassRegistry::UseNativeGetter(int table_ref, std::string_view name, void* getter, const char* type) {
+    HOLLIN_STACK_GUARD(L_, 0);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, table_ref);
+    lua_pushlstring(L_, name.data(), name.size());
+    lua_rawget(L_, -2);  // the getter's closure: what serves where no native call can
+    lua_pushlightuserdata(L_, getter);
+    lua_pushstring(L_, type);
+    CallFactory(L_, "native", 3);
+    lua_remove(L_, -2);
+    SetField(table_ref, name);
+}
+
 void ClassRegistry::Publish(ClassInfo& info, std::string_view name, MethodInfo method,
                             std::initializer_list<int> tables, lua_CFunction dispatcher) {
     HOLLIN_STACK_GUARD(L_, 0);
@@ -366,10 +384,13 @@ void ClassRegistry::Publish(ClassInfo& info, std::string_view name, MethodInfo m
         lua_pop(L_, 1);
         return;
     }
-    // The overload set lives in the closure's upvalue for as long as the class table holds it.
+    // The overload set lives in the closure's upvalue. A class table may let go of the closure (a
+    // native getter takes a static getter's place), so the registry holds it as long as the state
+    // lives, as the record of the members does.
     lua_getupvalue(L_, -1, 1);
     const auto* published = static_cast<const MethodInfo*>(lua_touserdata(L_, -1));
-    lua_pop(L_, 2);
+    lua_pop(L_, 1);
+    luaL_ref(L_, LUA_REGISTRYINDEX);
     using K = MemberInfo::Kind;
     const bool setter = kind == MethodKind::Setter || kind == MethodKind::StaticSetter;
     K member = K::Method;
@@ -459,8 +480,17 @@ std::vector<std::string> ClassRegistry::PreloadNames() const {
 }
 
 const ClassInfo& ClassRegistry::ClassFor(engine::Object& object, const std::type_info& hint) {
-    for (const std::type_info* type : {&typeid(object), &hint}) {
-        if (const ClassInfo* c = Find(*type); c && c != fallback_) return *c;
+    // Every push of an object asks this: a dynamic type met before is found by the address of its
+    // type_info, without hashing its name.
+    const std::type_info& dynamic = typeid(object);
+    if (const auto it = class_of_dynamic_type_.find(&dynamic); it != class_of_dynamic_type_.end())
+        return *it->second;
+    for (const std::type_info* type : {&dynamic, &hint}) {
+        if (const ClassInfo* c = Find(*type); c && c != fallback_) {
+            // A registered type keeps its class; only the answer for the object's own type is kept.
+            if (type == &dynamic) class_of_dynamic_type_.emplace(&dynamic, c);
+            return *c;
+        }
         if (auto it = preload_by_type_.find(*type); it != preload_by_type_.end() && !it->second->built) {
             BuildPreload(*it->second);
             lua_pop(L_, 1);

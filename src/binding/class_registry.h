@@ -21,6 +21,11 @@
 // the classes registered so far and every one registered later in the same state, whatever module or
 // subsystem registers it. The members take the object as a Component.
 //
+// Native getters: on LuaJIT with its compiler on, a static getter that kNativeGetter allows is stored
+// as an FFI function pointer to it, which compiled code calls directly; the reading script sees the
+// same value as through the getter's closure, which serves everywhere else (PUC Lua, the compiler
+// off, an error position).
+//
 // Lazy classes: Preload(dotted name, builder) enters the name in package.preload; the first
 // `require` of that name (or the first push of an object of the preload's C++ type) runs the
 // builder inside the module that the name's prefix names.
@@ -78,9 +83,9 @@ struct ClassInfo {
     int methods = LUA_NOREF;              // instance operations (chained to the base's)
     int getters = LUA_NOREF, setters = LUA_NOREF;
     int static_getters = LUA_NOREF, static_setters = LUA_NOREF;
-    int super = LUA_NOREF;              // {base class table}, read by the class table's __index
-    bool component = false;             // the C++ type is an engine::Component
-    std::size_t component_members = 0;  // how many AddComponentMembers sets it has received
+    int super = LUA_NOREF;                        // {base class table}, read by the class table's __index
+    bool component = false;                       // the C++ type is an engine::Component
+    std::size_t component_members = 0;            // how many AddComponentMembers sets it has received
     const std::type_info* enumeration = nullptr;  // the C++ enum of a class made by Enumeration<E>
     std::vector<MemberInfo> members;  // in registration order, when members are recorded (see the top)
 
@@ -92,6 +97,37 @@ struct ClassInfo {
 };
 
 class ClassRegistry;
+
+namespace detail {
+
+/// The FFI's name for a native getter of result R, or null when R does not cross as the converter
+/// pushes it (a 64-bit integer would reach scripts as a boxed integer, not a number).
+template <class R>
+inline constexpr const char* kNativeGetterType = nullptr;
+template <>
+inline constexpr const char* kNativeGetterType<float> = "float(*)(void)";
+template <>
+inline constexpr const char* kNativeGetterType<double> = "double(*)(void)";
+template <>
+inline constexpr const char* kNativeGetterType<int> = "int32_t(*)(void)";
+template <>
+inline constexpr const char* kNativeGetterType<bool> = "bool(*)(void)";
+
+/// A static getter that LuaJIT may call as a native function from compiled code: a callable with no
+/// state and no parameters, declared noexcept (nothing can unwind through a native call), whose
+/// result is a number or a boolean.
+template <class G, class Enable = void>
+inline constexpr bool kNativeGetter = false;
+template <class G>
+inline constexpr bool kNativeGetter<G, std::enable_if_t<kStateless<G> && std::is_invocable_v<const G&>>> =
+    noexcept(std::declval<const G&>()()) && kNativeGetterType<std::invoke_result_t<const G&>> != nullptr;
+
+template <class G>
+std::invoke_result_t<const G&> NativeGetter() noexcept {
+    return G{}();
+}
+
+}  // namespace detail
 
 /// Adds members to one class. Every call writes to the script state at once.
 template <class T>
@@ -122,7 +158,9 @@ class ClassBuilder {
     ClassBuilder& Property(std::string_view name, G getter);
     template <class G, class S>
     ClassBuilder& Property(std::string_view name, G getter, S setter);
-    /// A static property: the getter takes nothing, the setter the value.
+    /// A static property: the getter takes nothing, the setter the value. A getter with no state
+    /// that is noexcept and returns a number or a boolean ([]() noexcept { return Time::deltaTime(); })
+    /// is read by compiled script code as a native call on LuaJIT (see the top).
     template <class G>
     ClassBuilder& StaticProperty(std::string_view name, G getter);
     template <class G, class S>
@@ -236,6 +274,9 @@ class ClassRegistry {
     void PushModule(const std::string& path);
     /// Sets registry table `table_ref`[name] to the value on top of the stack (pops it).
     void SetField(int table_ref, std::string_view name);
+    /// Replaces registry table `table_ref`[name], a static getter's closure, by a native function
+    /// pointer to `getter` of the FFI type `type`, where LuaJIT's compiler is on.
+    void UseNativeGetter(int table_ref, std::string_view name, void* getter, const char* type);
     /// Pushes the overload set as a function and stores it under `name` in each table; records it
     /// among the members of `info`.
     void Publish(ClassInfo& info, std::string_view name, MethodInfo method, std::initializer_list<int> tables,
@@ -254,6 +295,7 @@ class ClassRegistry {
     std::vector<std::string> modules_;
     std::deque<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
+    std::unordered_map<const std::type_info*, const ClassInfo*> class_of_dynamic_type_;  // ClassFor's answers
     std::unordered_map<std::string, ClassInfo*> by_name_;
     std::vector<const ClassInfo*> placed_;
     std::deque<std::unique_ptr<PreloadEntry>> preloads_;
@@ -340,13 +382,20 @@ ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter, S se
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter) {
-    return AddStatic(name, MethodKind::StaticGetter, info_.static_getters, std::move(getter));
+    AddStatic(name, MethodKind::StaticGetter, info_.static_getters, std::move(getter));
+    if constexpr (detail::kNativeGetter<G>) {
+        using R = std::invoke_result_t<const G&>;
+        registry_.UseNativeGetter(info_.static_getters, name,
+                                  reinterpret_cast<void*>(&detail::NativeGetter<G>),
+                                  detail::kNativeGetterType<R>);
+    }
+    return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter, S setter) {
-    AddStatic(name, MethodKind::StaticGetter, info_.static_getters, std::move(getter));
+    StaticProperty(name, std::move(getter));
     return AddStatic(name, MethodKind::StaticSetter, info_.static_setters, std::move(setter));
 }
 

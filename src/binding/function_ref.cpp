@@ -48,9 +48,10 @@ void Push(lua_State* L, const Value& v) {
 }
 
 /// Every result from `first` up as Values (as ToValue makes them; the plain kinds built in place).
-std::vector<Value> Results(lua_State* L, int first) {
+template <class Out>
+Out Results(lua_State* L, int first) {
     const int top = lua_gettop(L);
-    std::vector<Value> results;
+    Out results;
     results.reserve(static_cast<size_t>(top - first + 1));
     for (int i = first; i <= top; ++i) {
         switch (lua_type(L, i)) {
@@ -71,13 +72,13 @@ std::vector<Value> Results(lua_State* L, int first) {
     return results;
 }
 
-template <class Arg>
-std::vector<Value> CallWith(const FunctionRef& fn, std::span<const Arg> args) {
+template <class Out, class Arg>
+Out CallWith(const FunctionRef& fn, std::span<const Arg> args) {
     const int n = static_cast<int>(args.size());
     detail::HostCall call(fn, n);
     for (const Arg& a : args) Push(call.L(), a);
     call.Run(n, LUA_MULTRET);
-    return Results(call.L(), call.FirstResult());
+    return Results<Out>(call.L(), call.FirstResult());
 }
 
 template <class Arg>
@@ -91,15 +92,15 @@ void InvokeWith(const FunctionRef& fn, std::span<const Arg> args) {
 }  // namespace
 
 std::vector<Value> FunctionRef::CallValues(std::span<const Value> args) const {
-    return CallWith(*this, args);
+    return CallWith<std::vector<Value>>(*this, args);
 }
 
 void FunctionRef::InvokeValues(std::span<const Value> args) const {
     InvokeWith(*this, args);
 }
 
-std::vector<Value> FunctionRef::CallArguments(std::span<const detail::CallArgument> args) const {
-    return CallWith(*this, args);
+CallResults FunctionRef::CallArguments(std::span<const detail::CallArgument> args) const {
+    return CallWith<CallResults>(*this, args);
 }
 
 void FunctionRef::InvokeArguments(std::span<const detail::CallArgument> args) const {

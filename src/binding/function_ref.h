@@ -9,8 +9,8 @@
 // handle test it first (`if (fn) fn.Invoke(...)`).
 //
 // Arguments cross as a Value of them would (value.h); numbers, booleans, strings, host objects and
-// handles are pushed straight from the argument, so such a call allocates nothing but the vector
-// Call returns (Invoke and CallTyped<R>, signature.h, allocate nothing).
+// handles are pushed straight from the argument, so such a call allocates nothing; Call returns its
+// results as CallResults (value.h), which holds one or two in place.
 //
 // Main thread only. This header does not include Lua.
 
@@ -50,6 +50,8 @@ struct CallArgument {
 };
 }  // namespace detail
 
+class CallResults;
+
 class FunctionRef : public ScriptRef {
   public:
     FunctionRef() = default;
@@ -62,13 +64,13 @@ class FunctionRef : public ScriptRef {
     void InvokeValues(std::span<const Value> args) const;
 
     template <class... A>
-    std::vector<Value> Call(const A&... args) const;
+    CallResults Call(const A&... args) const;
     template <class... A>
     void Invoke(const A&... args) const;
 
   private:
     explicit FunctionRef(std::shared_ptr<Slot> slot) : ScriptRef(std::move(slot)) {}
-    std::vector<Value> CallArguments(std::span<const detail::CallArgument> args) const;
+    CallResults CallArguments(std::span<const detail::CallArgument> args) const;
     void InvokeArguments(std::span<const detail::CallArgument> args) const;
 };
 

@@ -155,6 +155,10 @@ int SafeCall(lua_State* L) {
 }
 }  // namespace
 
+void PushReportingHandler(lua_State* L) {
+    lua_pushcfunction(L, SafeCallHandler);
+}
+
 void PushSafeCall(lua_State* L) {
     lua_pushcfunction(L, SafeCallHandler);
     lua_pushcclosure(L, SafeCall, 1);

@@ -18,6 +18,7 @@ inline char kCoreKey;              // light userdata: the state's std::shared_pt
 inline char kClassRegistryKey;     // light userdata: the state's ClassRegistry
 inline char kObjectCacheKey;       // table (weak values): object address -> its userdata
 inline char kTracebackKey;         // function: debug.traceback as the state started
+inline char kBuiltinsKey;          // table: xpcall and coroutine.resume as the state started
 inline char kByteArrayMetaKey;     // table: the ByteArray metatable
 inline char kMethodMetaKey;        // table: metatable of the userdata that hold wrapper data
 inline char kClassInfoKey;         // key inside host-object metatables: light userdata ClassInfo*
@@ -27,7 +28,7 @@ inline char kVector2MetaKey;       // tables: the value types' metatables from t
 inline char kVector3MetaKey;
 inline char kColorMetaKey;
 inline char kQuaternionMetaKey;
-inline char kVmHooksKey;           // light userdata: the state's VmHooks
+inline char kVmHooksKey;  // light userdata: the state's VmHooks
 
 /// Pushes registry[key].
 inline void PushRegistry(lua_State* L, const void* key) {
@@ -73,6 +74,9 @@ class StackRestore {
 
 /// Message handler: turns the error value into "message\nstack traceback:...".
 int TracebackHandler(lua_State* L);
+/// Pushes the message handler of errors that go to the error sink, which no caller receives: as
+/// TracebackHandler, and the debugger sees them as uncaught.
+void PushReportingHandler(lua_State* L);
 
 /// The call depth of this thread (binding/call_depth.h): the script entries from the host running
 /// now. Read on every entry, so it is a plain thread-local count; it is back to 0 whenever no call
@@ -90,7 +94,8 @@ inline engine::LimitSetting<int> call_depth_limit{kDefaultCallDepthLimit,
 class CallDepthLevel {
   public:
     CallDepthLevel() {
-        if (t_call_depth.depth++ == 0 && engine::FramePhases::Recording()) phase_.emplace(engine::FramePhase::Scripts);
+        if (t_call_depth.depth++ == 0 && engine::FramePhases::Recording())
+            phase_.emplace(engine::FramePhase::Scripts);
     }
     ~CallDepthLevel() { --t_call_depth.depth; }
     CallDepthLevel(const CallDepthLevel&) = delete;

@@ -240,6 +240,16 @@ void ScriptState::Open(lua_State* L) {
     lua_pop(L, 1);
     lua_pushcfunction(L, detail::TracebackHandler);
     core_->traceback_handler = luaL_ref(L, LUA_REGISTRYINDEX);
+    // The base scripts run their handlers under the built-ins, not under what a debugger puts in
+    // their place for the game's scripts.
+    lua_createtable(L, 0, 2);
+    lua_getglobal(L, "xpcall");
+    lua_setfield(L, -2, "xpcall");
+    lua_getglobal(L, "coroutine");
+    lua_getfield(L, -1, "resume");
+    lua_setfield(L, -3, "resume");
+    lua_pop(L, 1);
+    detail::SetRegistry(L, &detail::kBuiltinsKey);
 
     hooks_ = std::make_unique<detail::VmHooks>(L);
     detail::InstallByteArray(L);
@@ -294,9 +304,17 @@ void ScriptState::Start() {
         throw ScriptError("base scripts: " + message);
     }
     // The native helpers the base scripts use.
-    lua_createtable(L, 0, 2);
+    lua_createtable(L, 0, 5);
     detail::PushSafeCall(L);
     lua_setfield(L, -2, "safecall");
+    detail::PushReportingHandler(L);
+    lua_setfield(L, -2, "traceback");
+    detail::PushRegistry(L, &detail::kBuiltinsKey);
+    lua_getfield(L, -1, "xpcall");
+    lua_setfield(L, -3, "xpcall");
+    lua_getfield(L, -1, "resume");
+    lua_setfield(L, -3, "resume");
+    lua_pop(L, 1);
     lua_pushlightuserdata(L, core_.get());
     lua_pushcclosure(L, ReportFromScript, 1);
     lua_setfield(L, -2, "report");

@@ -9,6 +9,9 @@
 // This header does not include Lua.
 
 #include <cstdint>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -84,6 +87,119 @@ class Value {
     Storage v_;
 };
 
+/// The results of FunctionRef::Call, in order: a sequence of Values that holds up to two in place,
+/// so that the usual call (no result or one) allocates nothing; more results live on the heap. It
+/// reads like the vector it stands for and converts to one.
+class CallResults {
+  public:
+    using value_type = Value;
+    using size_type = std::size_t;
+    using const_iterator = const Value*;
+    using iterator = Value*;
+
+    CallResults() = default;
+    CallResults(const CallResults& other) { Append(other.begin(), other.end(), other.size_); }
+    CallResults(CallResults&& other) noexcept { TakeFrom(other); }
+    CallResults& operator=(const CallResults& other) {
+        if (this != &other) {
+            Clear();
+            Append(other.begin(), other.end(), other.size_);
+        }
+        return *this;
+    }
+    CallResults& operator=(CallResults&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    ~CallResults() { Clear(); }
+
+    /// Makes room for `n` results in all: on the heap when that is more than fit in place.
+    void reserve(size_type n) {
+        if (n <= kInPlace || n <= heap_.capacity()) return;
+        MoveToHeap(n);
+    }
+    template <class... A>
+    Value& emplace_back(A&&... args) {
+        Value* made;
+        if (heap_.capacity() == 0 && size_ < kInPlace) {
+            made = new (InPlace() + size_) Value(std::forward<A>(args)...);
+        } else {
+            if (heap_.capacity() == 0) MoveToHeap(kInPlace * 2);
+            made = &heap_.emplace_back(std::forward<A>(args)...);
+        }
+        ++size_;
+        return *made;
+    }
+    void push_back(Value v) { emplace_back(std::move(v)); }
+
+    size_type size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Value* data() const { return heap_.capacity() ? heap_.data() : InPlace(); }
+    Value* data() { return heap_.capacity() ? heap_.data() : InPlace(); }
+    const Value* begin() const { return data(); }
+    const Value* end() const { return data() + size_; }
+    Value* begin() { return data(); }
+    Value* end() { return data() + size_; }
+    const Value& operator[](size_type i) const { return data()[i]; }
+    Value& operator[](size_type i) { return data()[i]; }
+    /// Throws std::out_of_range past the end.
+    const Value& at(size_type i) const {
+        if (i >= size_) throw std::out_of_range("no script result at this index");
+        return data()[i];
+    }
+    const Value& front() const { return at(0); }
+
+    operator std::vector<Value>() const& { return std::vector<Value>(begin(), end()); }
+    operator std::vector<Value>() && {
+        return std::vector<Value>(std::make_move_iterator(begin()), std::make_move_iterator(end()));
+    }
+
+  private:
+    static constexpr size_type kInPlace = 2;
+
+    Value* InPlace() { return std::launder(reinterpret_cast<Value*>(in_place_)); }
+    const Value* InPlace() const { return std::launder(reinterpret_cast<const Value*>(in_place_)); }
+    /// Moves the values held in place to the heap, with room for `n`.
+    void MoveToHeap(size_type n) {
+        heap_.reserve(n);
+        for (size_type i = 0; i < size_; ++i) {
+            heap_.push_back(std::move(InPlace()[i]));
+            InPlace()[i].~Value();
+        }
+    }
+    void Append(const Value* first, const Value* last, size_type n) {
+        reserve(n);
+        for (; first != last; ++first) push_back(*first);
+    }
+    void TakeFrom(CallResults& other) noexcept {
+        if (other.heap_.capacity()) {
+            heap_ = std::move(other.heap_);
+        } else {
+            for (size_type i = 0; i < other.size_; ++i) {
+                new (InPlace() + i) Value(std::move(other.InPlace()[i]));
+                other.InPlace()[i].~Value();
+            }
+        }
+        size_ = other.size_;
+        other.size_ = 0;
+    }
+    void Clear() {
+        if (heap_.capacity() == 0)
+            for (size_type i = 0; i < size_; ++i) InPlace()[i].~Value();
+        else
+            heap_ = {};
+        size_ = 0;
+    }
+
+    // Values [0, size_) live here while heap_ has no capacity, else all of them in heap_.
+    alignas(Value) unsigned char in_place_[kInPlace * sizeof(Value)];
+    std::vector<Value> heap_;
+    size_type size_ = 0;
+};
+
 /// Pushes any script value (convert.h).
 void PushValue(lua_State* L, const Value& value);
 
@@ -157,7 +273,7 @@ CallArgument ArgumentFor(const A& a) {
 }  // namespace detail
 
 template <class... A>
-std::vector<Value> FunctionRef::Call(const A&... args) const {
+CallResults FunctionRef::Call(const A&... args) const {
     const detail::CallArgument described[] = {detail::ArgumentFor(args)..., {}};  // never empty
     return CallArguments(std::span<const detail::CallArgument>(described, sizeof...(A)));
 }

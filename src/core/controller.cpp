@@ -82,7 +82,7 @@ void Controller::ExecuteCommand(IMessage& message) {
         }
     }
     if (command) {
-        if (auto instance = command()) instance->Execute(message);
+        command.Run(message);
         return;
     }
     for (const auto& l : listeners) {

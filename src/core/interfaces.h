@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/message_body.h"
@@ -44,13 +45,49 @@ class IView {
     virtual void OnMessage(IMessage& message) = 0;
 };
 
-/// Builds a new command object for one dispatch. An empty result is dropped without a report.
-using CommandType = std::function<std::unique_ptr<ICommand>()>;
+/// How the command for one dispatch is made: a factory that builds a new command object (an empty
+/// result is dropped without a report), or, for a type named at compile time (CommandOf<T>), a
+/// fresh T made on the stack for the dispatch and gone after it, so that a dispatch allocates
+/// nothing. Either way every notification gets a command object of its own.
+class CommandType {
+  public:
+    using Factory = std::function<std::unique_ptr<ICommand>()>;
+
+    CommandType() = default;
+    /// From a factory: any callable returning std::unique_ptr<ICommand> (or of a derived type).
+    template <class F>
+    requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, CommandType>) CommandType(
+        F factory)  // NOLINT(google-explicit-constructor): factories are passed as plain callables
+        : make_(std::move(factory)) {}
+
+    explicit operator bool() const { return run_ != nullptr || static_cast<bool>(make_); }
+    /// Makes a command object and executes it with `message`. Does nothing when the factory makes
+    /// none.
+    void Run(IMessage& message) const {
+        if (run_) {
+            run_(message);
+        } else if (std::unique_ptr<ICommand> command = make_()) {
+            command->Execute(message);
+        }
+    }
+
+  private:
+    template <class T>
+    friend CommandType CommandOf();
+
+    Factory make_;
+    void (*run_)(IMessage& message) = nullptr;
+};
 
 template <class T>
 CommandType CommandOf() {
     static_assert(std::is_base_of_v<ICommand, T>, "a command type must derive from ICommand");
-    return [] { return std::unique_ptr<ICommand>(std::make_unique<T>()); };
+    CommandType type;
+    type.run_ = [](IMessage& message) {
+        T command;
+        command.Execute(message);
+    };
+    return type;
 }
 
 class IController {

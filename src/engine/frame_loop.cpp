@@ -69,7 +69,8 @@ void FrameLoop::RunFrame(float unscaled_delta) {
 }
 
 void FrameLoop::RunSettledFrame(float unscaled_delta) {
-    PendingIo::WaitForHolders();
+    // Transfers that end during the wait are told at once to the host code that asked for it.
+    PendingIo::WaitForHolders(&WebClient::PumpBetweenFrames);
     RunFrame(unscaled_delta);
 }
 
@@ -123,9 +124,12 @@ int FrameLoop::Run(const LoopOptions& options) {
         if (throttled) {
             next_frame += std::chrono::duration_cast<clock::Clock::duration>(frame_time);
             if (next_frame > clock::Now()) {
-                // Socket steps run while the loop waits for the next frame.
-                while (clock::Now() < next_frame && !Application::quitRequested())
+                // Socket steps run while the loop waits for the next frame, and transfers that end
+                // are told at once to the host code that asked for it.
+                while (clock::Now() < next_frame && !Application::quitRequested()) {
                     MainIo::RunOneUntil(PauseClock::ToSteady(next_frame));
+                    WebClient::PumpBetweenFrames();
+                }
             } else {
                 next_frame = clock::Now();  // behind: do not try to catch up with a burst of frames
             }
@@ -134,8 +138,9 @@ int FrameLoop::Run(const LoopOptions& options) {
     if (limit_reached) ReportUnfinishedIo(frames);
     if (frames > 0) {
         const double ms = std::chrono::duration<double, std::milli>(frame_time_total).count();
-        Log::Info(fmt::format("the frame loop ran {} frames, {:.4f} ms of frame time a frame ({:.3f} ms in all)",
-                              frames, ms / static_cast<double>(frames), ms));
+        Log::Info(
+            fmt::format("the frame loop ran {} frames, {:.4f} ms of frame time a frame ({:.3f} ms in all)",
+                        frames, ms / static_cast<double>(frames), ms));
     }
     return Application::quitRequested() ? Application::exitCode() : 0;
 }

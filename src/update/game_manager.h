@@ -30,9 +30,12 @@
 // Main thread only. The routines are multi-frame tasks owned by this component.
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "binding/function_ref.h"
@@ -104,7 +107,9 @@ class GameManager : public core::Manager {
     bool NoNeedUpdate(const std::vector<std::string>& remote_files) const;
     /// One file's download routine: GETs `url` into the staging folder as "_temp/" + `file_name`,
     /// retrying every 10 seconds after a transfer error (a stall included), and verifies the bytes
-    /// against `remoteMd5`; a mismatch calls OnUpdateFailed. Launch it with StartTask.
+    /// against `remoteMd5`; a mismatch calls OnUpdateFailed. Launch it with StartTask. A verified
+    /// body is staged as soon as its transfer ends, between frames too, and the next queued download
+    /// of the full update takes its slot then.
     engine::Task DownloadOneFile(std::string url, std::string file_name, std::string localfile,
                                  std::string remoteMd5, double file_size);
     /// Downloads not yet verified: in flight, waiting to retry, or failed.
@@ -168,6 +173,24 @@ class GameManager : public core::Manager {
     bool Current(std::uint64_t run) const { return run == run_; }
     /// Reports download progress in the M or K form.
     void ReportDownloadProgress(const binding::FunctionRef& call_back, double total);
+    /// Starts queued downloads while at most 50 are unfinished and none failed verification.
+    void StartQueuedDownloads();
+
+    /// A download of the full update waiting for a slot.
+    struct QueuedDownload {
+        std::string url, file_name, localfile, md5;
+        double file_size = 0;
+    };
+    std::deque<QueuedDownload> queued_downloads_;
+    /// Downloads of the current run started, and verified: their difference is the unfinished count
+    /// (NotFinishedCount() without walking every entry).
+    std::int32_t downloads_started_ = 0;
+    std::int32_t downloads_verified_ = 0;
+    /// The listed bytes of the run's verified downloads (GetDownloadedSize() without the walk).
+    double downloads_verified_bytes_ = 0;
+    /// Creates `folder` unless the run has made it already: thousands of downloads share a few.
+    void MakeFolder(const std::filesystem::path& folder);
+    std::unordered_set<std::string> made_folders_;
 
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;

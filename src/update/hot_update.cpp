@@ -5,12 +5,20 @@
 // the way, and only a download whose digest matches the list is renamed into the staging folder. So
 // a staged file is always a whole, verified body, whatever transfer failed, was cut off or still
 // runs for a run that was stopped; and the bytes are never read back to be hashed.
+//
+// The full update queues its downloads and keeps at most 51 unfinished: a verified body is staged,
+// and its slot given to the next queued download, as soon as its transfer ends, also while the frame
+// loop waits between frames, so the transfers never wait for a frame to be refilled. Errors and
+// digests that do not match are handled by the download's routine in the next frame, where the
+// notification and the retry wait belong.
 
 #include <fmt/format.h>
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "assets/script_callbacks.h"
 #include "core/app_const.h"
@@ -20,6 +28,7 @@
 #include "engine/app/application.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
+#include "engine/base/parallel_work.h"
 #include "engine/bundles/list_signature.h"
 #include "engine/bundles/resource_list.h"
 #include "engine/scene/isolated_call.h"
@@ -83,6 +92,58 @@ std::vector<std::string> InstalledLines(const std::string& text) {
     }
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
+}
+
+/// The installed files' digests, hashed on worker threads: for each path the installed list names,
+/// its staged copy where there is one, else the installed file, as the comparison takes them. A
+/// worker's result is the digest after a letter that says which file it hashed ('S' staged, 'L'
+/// installed), or empty when there was neither.
+struct InstalledDigests {
+    std::unique_ptr<engine::FileDigests> digests;
+    std::unordered_map<std::string, std::size_t> index;  // by listed path
+
+    /// The digest of `file` (the staged copy of `path` when `staged`, else the installed one) as
+    /// Util::md5file gives it, from the workers when they hashed that same file.
+    std::string Of(const std::string& path, const std::string& file, bool staged) {
+        if (const auto it = index.find(path); digests && it != index.end()) {
+            try {
+                const std::string& d = digests->Get(it->second);
+                if (!d.empty() && d[0] == (staged ? 'S' : 'L')) return d.substr(1);
+            } catch (const std::exception&) {
+                // Hashed here again below, which raises the error where the comparison meets it.
+            }
+        }
+        return script::Util::md5file(file);
+    }
+};
+
+/// Starts hashing the files the installed list names (nothing without a list that can be read).
+InstalledDigests HashInstalledFiles(const std::string& data, const GameManager& game) {
+    InstalledDigests out;
+    engine::ResourceList installed;
+    try {
+        const std::optional<std::string> text = ReadInstalledList(data);
+        if (!text) return out;
+        installed = engine::ParseResourceList(*text);
+    } catch (const std::exception&) {
+        return out;  // the comparison reports a list that cannot be read, as it always has
+    }
+    std::vector<fs::path> paths;
+    for (const engine::ResourceListEntry& line : installed.files) {
+        std::string path(engine::TrimResourceListField(line.path));
+        if (!IsUsableListedPath(path) || game.IsIgnore(path)) continue;
+        if (out.index.emplace(path, paths.size()).second) paths.emplace_back(std::move(path));
+    }
+    if (paths.empty()) return out;
+    out.digests = std::make_unique<engine::FileDigests>(std::move(paths), [data](const fs::path& path) {
+        std::error_code ec;
+        const std::string staged = StagedPath(data, path.string());
+        if (fs::exists(staged, ec)) return "S" + script::Util::md5file(staged);
+        const std::string local = data + path.string();
+        if (fs::exists(local, ec)) return "L" + script::Util::md5file(local);
+        return std::string();
+    });
+    return out;
 }
 
 }  // namespace
@@ -175,6 +236,11 @@ void GameManager::OnUpdateFailed(const std::string& file) {
 void GameManager::BeginRun() {
     ++run_;
     downloading_files.clear();
+    queued_downloads_.clear();
+    downloads_started_ = 0;
+    downloads_verified_ = 0;
+    downloads_verified_bytes_ = 0;
+    made_folders_.clear();
     max_download_size = 0;
     m_update_failed = false;
     // Files of downloads that a kill or a stopped run left behind.
@@ -183,7 +249,10 @@ void GameManager::BeginRun() {
 }
 
 void GameManager::ReportDownloadProgress(const binding::FunctionRef& call_back, double total) {
-    const double downloaded = GetDownloadedSize();
+    // GetDownloadedSize() without walking every entry: the listed bytes of the run's verified
+    // downloads, never less than reported before.
+    max_download_size = std::max(max_download_size, downloads_verified_bytes_);
+    const double downloaded = max_download_size;
     if (!call_back) return;
     const bool mega = total > kMegabyte;
     const double unit = mega ? kMegabyte : kKilobyte;
@@ -204,6 +273,9 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
     engine::Ref<engine::WebRequest> list = NewRequest(list_url);
     list->SetMaxBodyBytes(engine::ResourceListLimits::max_bytes.Get());
     list->Send();
+    // While the list downloads, the installed files are hashed on worker threads, so the comparison
+    // below finds its digests ready. They are dropped (the workers stop) if the lists agree.
+    InstalledDigests installed = HashInstalledFiles(data, *this);
     {
         // A named awaitable: a temporary one holding a capturing lambda is not safe here.
         const engine::Until list_done{[list] { return list->isDone(); }};
@@ -265,6 +337,7 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
 
     assets::InvokeScriptCallback(call_back, false, "检查文件中...", 1);
     if (NoNeedUpdate(remote_lines)) {
+        installed = {};
         assets::InvokeScriptCallback(call_back, true, "检查结束", 1);
         co_return;
     }
@@ -296,40 +369,31 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         std::error_code ec;
         bool differs = true;
         if (fs::exists(staged, ec)) {
-            differs = script::Util::md5file(staged) != line.md5;
+            differs = installed.Of(path, staged, true) != line.md5;
             if (!differs) staged_current.push_back(path);
         } else if (fs::exists(local, ec)) {
-            differs = script::Util::md5file(local) != line.md5;
+            differs = installed.Of(path, local, false) != line.md5;
         }
         if (!differs) continue;
         changed = true;
         work.push_back({path, local, line.md5, line.size});
         total += static_cast<double>(line.size);
     }
+    installed = {};
     co_await engine::NextFrame{};
     if (!Current(run)) co_return;
 
-    std::int32_t started = 0;
-    for (const Work& w : work) {
-        fs::create_directories(fs::path(w.local).parent_path());
-        StartTask(DownloadOneFile(base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5,
-                                  static_cast<double>(w.size)));
-        ++started;
-        if (m_update_failed) co_return;
-        while (started > kMaxDownloads) {
-            ReportDownloadProgress(call_back, total);
-            co_await engine::NextFrame{};
-            if (!Current(run)) co_return;
-            started = NotFinishedCount();
-            if (m_update_failed) co_return;
-        }
-    }
+    for (const Work& w : work)
+        queued_downloads_.push_back(
+            {base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5, static_cast<double>(w.size)});
+    StartQueuedDownloads();
     for (;;) {
-        if (NotFinishedCount() <= 0) break;
         if (m_update_failed) co_return;
+        if (queued_downloads_.empty() && downloads_started_ - downloads_verified_ <= 0) break;
         ReportDownloadProgress(call_back, total);
         co_await engine::NextFrame{};
         if (!Current(run)) co_return;
+        StartQueuedDownloads();
     }
 
     // Every download is verified and staged: install them with the files that were staged already.
@@ -362,13 +426,60 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
     assets::InvokeScriptCallback(call_back, true, "更新文件中...", 1);
 }
 
+void GameManager::MakeFolder(const fs::path& folder) {
+    if (made_folders_.insert(folder.string()).second) fs::create_directories(folder);
+}
+
+void GameManager::StartQueuedDownloads() {
+    while (!queued_downloads_.empty() && !m_update_failed &&
+           downloads_started_ - downloads_verified_ <= kMaxDownloads) {
+        QueuedDownload d = std::move(queued_downloads_.front());
+        queued_downloads_.pop_front();
+        MakeFolder(fs::path(d.localfile).parent_path());
+        StartTask(DownloadOneFile(std::move(d.url), std::move(d.file_name), std::move(d.localfile),
+                                  std::move(d.md5), d.file_size));
+    }
+}
+
 engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name, std::string localfile,
                                           std::string remoteMd5, double file_size) {
     const std::uint64_t run = run_;
     const std::string data = script::Util::DataPath();
     const std::string folder = DownloadFolder(data);
-    fs::create_directories(folder);
+    MakeFolder(folder);
     const std::string part = folder + std::to_string(++download_counter);
+    ++downloads_started_;
+    // What the completion handler made of the transfer; it runs as soon as the transfer ends.
+    struct Outcome {
+        bool staged = false;
+        std::string refused;  // why a verified body could not be staged
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    const auto send = [self = engine::Ref<GameManager>(this), run, outcome, part, data, file_name, remoteMd5,
+                       file_size](const engine::Ref<engine::WebRequest>& request) {
+        request->Send(
+            [self, run, outcome, part, data, file_name, remoteMd5, file_size](engine::WebRequest& done) {
+                // The digest was computed as the bytes arrived: the same as hashing the file now.
+                if (!self || !self->Current(run) || !Succeeded(done) || done.downloadMd5() != remoteMd5)
+                    return;
+                try {
+                    const fs::path staged = StagedPath(data, file_name);
+                    self->MakeFolder(staged.parent_path());
+                    fs::rename(part, staged);
+                } catch (const fs::filesystem_error& e) {
+                    // A body that cannot be staged would keep the update waiting for ever: it fails.
+                    outcome->refused = std::string("cannot stage it: ") + e.what();
+                    return;
+                }
+                outcome->staged = true;
+                self->downloading_files[file_name] = {engine::Ref<engine::WebRequest>(&done), true,
+                                                      file_size};
+                ++self->downloads_verified_;
+                self->downloads_verified_bytes_ += file_size;
+                self->StartQueuedDownloads();
+            },
+            engine::WebRequest::HandlerTiming::AsSoonAsDone);
+    };
     const auto new_request = [&] {
         engine::Ref<engine::WebRequest> request = NewRequest(url);
         request->SetDownloadFile(part);
@@ -377,7 +488,7 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
     engine::Ref<engine::WebRequest> www = new_request();
     engine::Log::Info(url);
     downloading_files[file_name] = {www, false, file_size};
-    www->Send();
+    send(www);
     for (;;) {
         {
             // A named awaitable: a temporary one holding a capturing lambda is not safe here.
@@ -389,31 +500,18 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
             fs::remove(part, ec);  // a stopped run's body is not staged
             co_return;
         }
+        if (outcome->staged) co_return;
         if (Succeeded(*www)) break;
         engine::Log::Error(file_name + www->error());
         www = new_request();
         downloading_files[file_name] = {www, false, file_size};
         co_await engine::Seconds{kRetrySeconds};
         if (!Current(run)) co_return;
-        www->Send();
+        send(www);
     }
 
-    // The digest was computed as the bytes arrived: the same as hashing the file now.
-    std::string refused;
-    if (www->downloadMd5() == remoteMd5) {
-        try {
-            const fs::path staged = StagedPath(data, file_name);
-            fs::create_directories(staged.parent_path());
-            fs::rename(part, staged);
-        } catch (const fs::filesystem_error& e) {
-            // A body that cannot be staged would keep the update waiting for ever: it fails instead.
-            refused = std::string("cannot stage it: ") + e.what();
-        }
-        if (refused.empty()) {
-            downloading_files[file_name] = {www, true, file_size};
-            co_return;
-        }
-    }
+    // Transferred whole, but its digest does not match the list, or it could not be staged.
+    const std::string refused = outcome->refused;
     std::error_code ec;
     fs::remove(part, ec);
     std::string local_md5;

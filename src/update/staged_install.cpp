@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
+#include "engine/base/parallel_work.h"
 #include "engine/bundles/resource_list.h"
 #include "update/data_directory.h"
 
@@ -52,20 +54,25 @@ Journal ParseJournal(std::string_view text) {
 }
 
 /// Step 2: moves each file still staged over its target. When `resuming`, a file no longer staged
-/// was moved before the interruption; otherwise it is an error.
+/// was moved before the interruption; otherwise it is an error. The moves are independent (the
+/// journal holds whatever order they end in), so they run on several threads: replacing a file
+/// makes the file system start writing the new one out, which is most of an install's time. The
+/// target folders are made first, one thread making each.
 void MoveStaged(const std::string& data_dir, const std::vector<std::string>& moves, bool resuming) {
-    for (const std::string& path : moves) {
-        const fs::path staged = data_dir + std::string(kStagingFolder) + path;
-        const fs::path target = data_dir + path;
+    std::set<fs::path> folders;
+    for (const std::string& path : moves) folders.insert(fs::path(data_dir + path).parent_path());
+    for (const fs::path& folder : folders) fs::create_directories(folder);
+    engine::ParallelFor(moves.size(), [&](std::size_t i) {
+        const fs::path staged = data_dir + std::string(kStagingFolder) + moves[i];
+        const fs::path target = data_dir + moves[i];
         std::error_code ec;
         if (!fs::is_regular_file(fs::symlink_status(staged, ec))) {
-            if (resuming) continue;
+            if (resuming) return;
             throw fs::filesystem_error("no staged file to install", staged,
                                        std::make_error_code(std::errc::no_such_file_or_directory));
         }
-        fs::create_directories(target.parent_path());
         fs::rename(staged, target);
-    }
+    });
 }
 
 /// Steps 3 and 4.

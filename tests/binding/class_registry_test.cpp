@@ -268,6 +268,68 @@ TEST_F(BindingTest, StaticPropertiesAndClassTableWrites) {
     EXPECT_EQ(Eval("Hollin.Settings.Helper()").Number(), 7);
 }
 
+TEST_F(BindingTest, NoexceptGettersReadAsTheirClosuresWouldInCompiledLoops) {
+    // Native getters (LuaJIT) must give what the closure gives: the value at each read, of the
+    // same Lua type, inside a loop hot enough to be compiled.
+    static float delta = 0.25f;
+    static bool paused = false;
+    static int level = 3;
+    ClassRegistry& r = state.Registry();
+    r.BeginModule("");
+    r.StaticClass("Clock")
+        .StaticProperty("delta", []() noexcept { return delta; })
+        .StaticProperty("paused", []() noexcept { return paused; })
+        .StaticProperty(
+            "level", []() noexcept { return level; }, [](int v) { level = v; });
+    r.EndModule();
+    FunctionRef sum = Function(R"(
+        return function(n)
+          local s, flips, kinds = 0, 0, {}
+          for i = 1, n do
+            s = s + Clock.delta + Clock.level
+            if Clock.paused then flips = flips + 1 end
+            kinds[type(Clock.delta) .. type(Clock.paused) .. type(Clock.level)] = true
+          end
+          local k = next(kinds)
+          return s, flips, k, next(kinds, k) == nil
+        end)");
+    auto first = sum.Call(1000);
+    EXPECT_EQ(first[0].Number(), 1000 * 3.25);
+    EXPECT_EQ(first[1].Number(), 0);
+    EXPECT_EQ(first[2].String(), "numberbooleannumber");
+    EXPECT_TRUE(first[3].Truthy());
+    // Changed by the host between reads: seen at once, nothing is cached.
+    delta = 0.5f;
+    paused = true;
+    Run("Clock.level = 4");
+    auto second = sum.Call(1000);
+    EXPECT_EQ(second[0].Number(), 1000 * 4.5);
+    EXPECT_EQ(second[1].Number(), 1000);
+}
+
+TEST(RecordedMembers, KeepTheirOverloadSetsWhenANativeGetterTakesTheClosuresPlace) {
+    // The record points into the overload sets the closures hold; a native getter lets go of its
+    // closure, which must not take the record's set with it.
+    ClassRegistry::RecordMembers(true);
+    struct Off {
+        ~Off() { ClassRegistry::RecordMembers(false); }
+    } off;
+    ScriptState state;
+    ClassRegistry& r = state.Registry();
+    r.BeginModule("");
+    r.StaticClass("Clock").StaticProperty("deltaTimeOfTheFrame", []() noexcept { return 0.25f; });
+    r.EndModule();
+    lua_gc(state.L(), LUA_GCCOLLECT, 0);
+    const ClassInfo* clock = r.FindQualified("Clock");
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(clock->members.size(), 1u);
+    const MemberInfo& delta = clock->members.front();
+    ASSERT_NE(delta.method, nullptr);
+    EXPECT_EQ(delta.method->name, "Clock.deltaTimeOfTheFrame");
+    ASSERT_EQ(delta.method->overloads.size(), 1u);
+    EXPECT_EQ(delta.method->overloads.front()->Shape().result.name, "number");
+}
+
 TEST_F(BindingTest, ModulesNestAndMisuseIsRefused) {
     ClassRegistry& r = state.Registry();
     r.BeginModule("Engine");

@@ -67,6 +67,21 @@ TEST_F(PumpTest, BeatsFireWithTheirArgumentsInOrder) {
     EXPECT_EQ(Log(), "fixed:0.125 obj:0.5/0.25 fn late0");
 }
 
+TEST_F(PumpTest, AnEventFiredByAScriptPassesItsArgumentsAsGiven) {
+    // Counted with select('#'): trailing nils count, and more than three arguments get through too.
+    Run(R"(
+        local e = UpdateBeat
+        local owner = {}
+        e:Add(function(...) note("fn" .. select('#', ...) .. ":" .. tostring((select(4, ...)))) end)
+        e:Add(function(self, ...) note("owner" .. select('#', ...) .. tostring(self == owner)) end, owner)
+        e:Fire()
+        e:Fire(nil)
+        e:Fire(1, 2, 3, 4, nil)
+    )");
+    EXPECT_EQ(Log(), "fn0:nil owner0true fn1:nil owner1true fn5:4 owner5true");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PumpTest, AFailingHandlerIsReportedAndTheOthersStillRun) {
     Run(R"(
         local function broken() error("handler broke") end

@@ -1,12 +1,13 @@
 // Unthrottled frames and I/O in flight: a request sent in one frame is seen in the next however
-// slow the answer, a stalled answer holds frames only for the hold limit, and the web worker never
-// sleeps on transfers that could run.
+// slow the answer, a stalled answer holds frames only for the hold limit, the web worker never
+// sleeps on transfers that could run, and handlers that asked for it run between frames.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -120,6 +121,42 @@ TEST_F(FrameIoTest, AStalledRequestHoldsFramesOnlyForTheHoldLimit) {
     Release();
     ASSERT_TRUE(WebClient::WaitUntil([&] { return r->isDone(); }, 20s));
     EXPECT_EQ(r->text(), "late");
+}
+
+TEST_F(FrameIoTest, HandlersThatAskForItRunBetweenFramesAndWhatTheySendHoldsTheNextFrame) {
+    // A chain of requests, each sent by the handler of the one before, as a download queue refills
+    // its slots: all of it between two frames, while an ordinary handler waits for the frame.
+    Frame();
+    const int64_t frame = Time::frameCount();
+    int64_t ordinary_ran_in = -1;
+    Ref<WebRequest> ordinary = WebRequest::Get(server_.Url("/fast"));
+    ordinary->Send([&](WebRequest&) { ordinary_ran_in = Time::frameCount(); });
+    std::vector<Ref<WebRequest>> chain;
+    std::vector<int64_t> ran_in;
+    std::function<void()> next = [&] {
+        chain.push_back(WebRequest::Get(server_.Url("/fast")));
+        chain.back()->Send(
+            [&](WebRequest&) {
+                ran_in.push_back(Time::frameCount());
+                if (chain.size() < 3) next();
+            },
+            WebRequest::HandlerTiming::AsSoonAsDone);
+    };
+    next();
+    // What the frame loop does before a frame: the wait for I/O, pumping between frames.
+    PendingIo::WaitForHolders(&WebClient::PumpBetweenFrames);
+    EXPECT_EQ(ordinary_ran_in, -1) << "an ordinary handler waits for the frame";
+    ASSERT_FALSE(ran_in.empty());
+    for (const int64_t f : ran_in) EXPECT_EQ(f, frame) << "ran before the next frame";
+    Frame();
+    EXPECT_EQ(ordinary_ran_in, frame + 1);
+    // A request a handler sent between frames is held for like any other: seen by the frame after.
+    Frame();
+    ASSERT_EQ(chain.size(), 3u);
+    for (const auto& r : chain) {
+        EXPECT_TRUE(r->isDone());
+        EXPECT_EQ(r->text(), "fast");
+    }
 }
 
 TEST_F(FrameIoTest, ARunEndingAtItsLimitWithRequestsInFlightSaysSo) {

@@ -2,7 +2,9 @@
 // staged files, progress texts, the cap on downloads, retries, verification failures, refused paths
 // and the reboot into the new scripts.
 
+#include "engine/base/pending_io.h"
 #include "engine/scene/scene_object.h"
+#include "engine/web/web_client.h"
 #include "hot_update_fixture.h"
 
 namespace hollin::update::testing {
@@ -227,6 +229,28 @@ TEST_F(HotUpdateTest, AtMostFiftyOneDownloadsAreUnfinishedAtOnce) {
     ASSERT_TRUE(FramesUntilRebooted());
     ExpectInstalled(remote, 2);
     for (const auto& [path, bytes] : remote) EXPECT_EQ(server_->Requests(path), 1u) << path;
+}
+
+TEST_F(HotUpdateTest, AFinishedDownloadsSlotGoesToTheNextOneBeforeTheNextFrame) {
+    BootGame();
+    Files installed, remote;
+    for (int i = 0; i < 120; ++i) {
+        const std::string path = "data/f" + std::to_string(i) + ".bin";
+        installed.emplace_back(path, "old");
+        remote.emplace_back(path, "new " + std::to_string(i));
+    }
+    Install(installed);
+    Publish(remote, 2);
+    Recorder recorder;
+    ASSERT_TRUE(Update(recorder, [&] { return Game()->NotFinishedCount() == 51; }));
+    ASSERT_EQ(Game()->downloading_files.size(), 51u);
+    // Between two frames, as the frame loop waits for I/O: the downloads that end are staged and
+    // the queued ones take their slots, with no frame run.
+    engine::PendingIo::WaitForHolders(&engine::WebClient::PumpBetweenFrames);
+    EXPECT_GT(Game()->downloading_files.size(), 51u);
+    EXPECT_LE(Game()->NotFinishedCount(), 51);
+    ASSERT_TRUE(FramesUntilRebooted());
+    ExpectInstalled(remote, 2);
 }
 
 TEST_F(HotUpdateTest, ABodyThatFailsItsDigestEndsTheUpdateAndLeavesTheInstalledCopy) {

@@ -60,6 +60,25 @@ TEST_F(PlayerBootTest, BootsExtractsAndRunsThePackedEntryScript) {
     ExpectComplete();
 }
 
+TEST_F(PlayerBootTest, ABootThatFetchesAndPlaysNothingLoadsNoneOfTheLibrariesKeptForLater) {
+    // Web requests to servers, the window and live sound, and compressed sounds load their libraries
+    // when first needed; a headless boot from packaged files needs none of them (the dynamic linker
+    // names every library it loads).
+    PackQuittingGame(3, 1000);
+    const fs::path trace = root_ / "loaded";
+    PlayerProcess player(RunArgs("0"), root_ / "run.log",
+                         {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + trace.string()});
+    ASSERT_TRUE(player.started());
+    EXPECT_EQ(player.Wait(), kScriptExitCode) << ReadFile(root_ / "run.log");
+    std::string loaded;
+    for (const auto& e : fs::directory_iterator(root_))
+        if (e.path().filename().string().starts_with("loaded")) loaded += ReadFile(e.path());
+    ASSERT_NE(loaded.find("libcrypto"), std::string::npos) << "no trace of the libraries loaded";
+    for (const char* later : {"libcurl", "libSDL2", "libsndfile"})
+        EXPECT_EQ(loaded.find(later), std::string::npos) << later << " was loaded at the start";
+    ExpectComplete();
+}
+
 TEST_F(PlayerBootTest, AnExtractionKilledHalfwayIsRepairedAtTheNextStart) {
     // About five frames of copying at ten frames a second: time enough to stop it in the middle.
     PackQuittingGame(16, 300 * 1000);

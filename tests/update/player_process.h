@@ -18,16 +18,22 @@ namespace hollin::update::testing {
 /// A running player; killed and reaped when it goes out of scope.
 class PlayerProcess {
   public:
-    PlayerProcess(std::vector<std::string> args, const std::filesystem::path& output) {
+    /// `extra_env` ("NAME=value" each) is added to the test's own environment.
+    PlayerProcess(std::vector<std::string> args, const std::filesystem::path& output,
+                  std::vector<std::string> extra_env = {}) {
         args.insert(args.begin(), std::string(HOLLIN_BIN_DIR) + "/hollin");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        for (auto& e : extra_env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) pid_ = -1;
     }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/base/sdl_library.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,22 +15,22 @@ constexpr int kChannels = 2;
 
 /// Opens SDL's audio subsystem and the default device; returns the device and its rate.
 std::uint32_t OpenDevice(int& rate, std::string& name) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw AudioOutputError(std::string("no sound system: ") + SDL_GetError());
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw AudioOutputError(std::string("no sound system: ") + Sdl().SDL_GetError());
     SDL_AudioSpec want{}, have{};
     want.freq = kWantedRate;
     want.format = AUDIO_F32SYS;
     want.channels = kChannels;
     want.samples = 1024;
     const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
-        const std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const std::string why = Sdl().SDL_GetError();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw AudioOutputError("no sound device: " + why);
     }
     rate = std::clamp(have.freq, AudioMix::kMinSampleRate, AudioMix::kMaxSampleRate);
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = Sdl().SDL_GetCurrentAudioDriver();
     name = driver ? driver : "?";
     return device;
 }
@@ -43,27 +45,27 @@ AudioOutput::AudioOutput(double from)
     : device_(OpenDevice(g_rate, g_name)), device_name_(g_name), cursor_(g_rate, from) {
     AudioMix::StartRecording();
     std::vector<float> lead(static_cast<std::size_t>(std::lround(kLeadSeconds * g_rate)) * kChannels, 0.0f);
-    SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+    Sdl().SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioOutput::~AudioOutput() {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().SDL_CloseAudioDevice(device_);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput::Pump(double until) {
     block_.clear();
     const std::uint64_t frames = cursor_.MixUntil(until, block_, warnings_);
     if (frames == 0) return;
-    const double queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / (sizeof(float) * kChannels) /
-                          cursor_.sampleRate();
+    const double queued = static_cast<double>(Sdl().SDL_GetQueuedAudioSize(device_)) /
+                          (sizeof(float) * kChannels) / cursor_.sampleRate();
     if (queued > kMaxQueuedSeconds) {
         dropped_frames_ += frames;
         return;
     }
     for (float& v : block_) v = std::clamp(v, -1.0f, 1.0f);
-    if (SDL_QueueAudio(device_, block_.data(), static_cast<Uint32>(block_.size() * sizeof(float))) == 0)
+    if (Sdl().SDL_QueueAudio(device_, block_.data(), static_cast<Uint32>(block_.size() * sizeof(float))) == 0)
         queued_frames_ += frames;
     else
         dropped_frames_ += frames;

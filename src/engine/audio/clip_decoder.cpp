@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include "engine/audio/sndfile_library.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,7 +52,7 @@ struct MemoryFile {
 };
 
 struct SndfileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
+    void operator()(SNDFILE* f) const { Sndfile().sf_close(f); }
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
@@ -59,8 +61,10 @@ SndfilePtr Open(MemoryFile& file, ClipInfo& info) {
     if (file.bytes.size() > ClipLimits::kMaxEncodedBytes)
         throw AssetFormatError(fmt::format("the clip is larger than {} bytes", ClipLimits::kMaxEncodedBytes));
     SF_INFO sf{};
-    SndfilePtr f(sf_open_virtual(MemoryFile::Io(), SFM_READ, &sf, &file));
-    if (!f) throw AssetFormatError(std::string("not a clip that can be decoded: ") + sf_strerror(nullptr));
+    SndfilePtr f(Sndfile().sf_open_virtual(MemoryFile::Io(), SFM_READ, &sf, &file));
+    if (!f)
+        throw AssetFormatError(std::string("not a clip that can be decoded: ") +
+                               Sndfile().sf_strerror(nullptr));
     if (sf.channels < 1 || sf.channels > ClipLimits::kMaxChannels)
         throw AssetFormatError(
             fmt::format("{} channels (1 to {} are read)", sf.channels, ClipLimits::kMaxChannels));
@@ -119,8 +123,8 @@ ClipReader::ClipReader(Ref<AudioClip> clip) : clip_(std::move(clip)) {
     // Decoded whole: one window holds every frame.
     window_.resize(info_.frames * static_cast<std::uint64_t>(info_.channels));
     const sf_count_t got = window_.empty() ? 0
-                                           : sf_readf_float(source_->handle.get(), window_.data(),
-                                                            static_cast<sf_count_t>(info_.frames));
+                                           : Sndfile().sf_readf_float(source_->handle.get(), window_.data(),
+                                                                      static_cast<sf_count_t>(info_.frames));
     window_frames_ = got > 0 ? static_cast<std::uint64_t>(got) : 0;
     // What the header promised but the data did not hold reads as silence.
     std::fill(window_.begin() + static_cast<std::ptrdiff_t>(window_frames_ * info_.channels), window_.end(),
@@ -135,7 +139,7 @@ void ClipReader::Fill(std::uint64_t frame) {
     if (!source_) return;
     const std::uint64_t first = frame - frame % ClipLimits::kStreamWindowFrames;
     if (first != source_->position) {
-        if (sf_seek(source_->handle.get(), static_cast<sf_count_t>(first), SEEK_SET) < 0) {
+        if (Sndfile().sf_seek(source_->handle.get(), static_cast<sf_count_t>(first), SEEK_SET) < 0) {
             window_frames_ = 0;
             return;
         }
@@ -144,7 +148,7 @@ void ClipReader::Fill(std::uint64_t frame) {
     const std::uint64_t count = std::min(ClipLimits::kStreamWindowFrames, info_.frames - first);
     window_.resize(count * static_cast<std::uint64_t>(info_.channels));
     const sf_count_t got =
-        sf_readf_float(source_->handle.get(), window_.data(), static_cast<sf_count_t>(count));
+        Sndfile().sf_readf_float(source_->handle.get(), window_.data(), static_cast<sf_count_t>(count));
     const std::uint64_t read = got > 0 ? static_cast<std::uint64_t>(got) : 0;
     source_->position = first + read;
     std::fill(window_.begin() + static_cast<std::ptrdiff_t>(read * info_.channels), window_.end(), 0.0f);

@@ -58,12 +58,19 @@ std::size_t JsonNestingDepth(std::string_view text, std::size_t stop_above) {
     return deepest;
 }
 
-void CheckJsonBounds(std::string_view text) {
+void CheckJsonSize(std::string_view text) {
     const std::size_t bytes = JsonLimits::max_bytes.Get();
     if (text.size() > bytes) throw JsonDocumentError(TooLarge(text.size(), bytes));
+}
+
+std::string JsonTooDeepText() {
+    return "nested deeper than the limit of " + std::to_string(JsonLimits::max_depth.Get()) + " levels";
+}
+
+void CheckJsonBounds(std::string_view text) {
+    CheckJsonSize(text);
     const std::size_t depth = JsonLimits::max_depth.Get();
-    if (JsonNestingDepth(text, depth) > depth)
-        throw JsonDocumentError("nested deeper than the limit of " + std::to_string(depth) + " levels");
+    if (JsonNestingDepth(text, depth) > depth) throw JsonDocumentError(JsonTooDeepText());
 }
 
 nlohmann::ordered_json ParseBoundedJson(std::string_view text) {

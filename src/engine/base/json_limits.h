@@ -55,6 +55,11 @@ std::size_t JsonNestingDepth(std::string_view text, std::size_t stop_above = sta
 
 /// Throws JsonDocumentError when `text` is longer than max_bytes or nests deeper than max_depth.
 void CheckJsonBounds(std::string_view text);
+/// The first half of CheckJsonBounds alone: throws JsonDocumentError when `text` is longer than
+/// max_bytes (for a reader that bounds the nesting in its own pass over the text).
+void CheckJsonSize(std::string_view text);
+/// The message CheckJsonBounds gives a text that nests deeper than max_depth.
+std::string JsonTooDeepText();
 
 /// CheckJsonBounds, then a full parse that keeps object members in their order. Throws
 /// JsonDocumentError for a text out of bounds or not valid JSON.

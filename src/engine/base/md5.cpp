@@ -1,6 +1,10 @@
 #include "engine/base/md5.h"
 
-#include <openssl/evp.h>
+// OpenSSL's own MD5 functions, not the EVP interface: EVP's first use sets up the library's providers
+// and reads its configuration (about a millisecond, paid by every start through the device id), and
+// each EVP digest allocates a context the plain one keeps inline. The digest code is the same.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include <array>
 #include <cerrno>
@@ -13,25 +17,18 @@ namespace hollin::engine {
 
 namespace {
 
-struct DigestContextDeleter {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> StartDigest() {
-    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("cannot start an MD5 digest");
-    return ctx;
-}
-
 }  // namespace
 
 struct Md5Stream::Context {
-    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx = StartDigest();
+    MD5_CTX ctx;
+    Context() { Start(); }
+    void Start() {
+        if (MD5_Init(&ctx) != 1) throw std::runtime_error("cannot start an MD5 digest");
+    }
 };
 
 Md5Stream::Md5Stream() : context_(std::make_unique<Context>()) {}
@@ -40,23 +37,19 @@ Md5Stream::Md5Stream(Md5Stream&&) noexcept = default;
 Md5Stream& Md5Stream::operator=(Md5Stream&&) noexcept = default;
 
 void Md5Stream::Update(const void* data, std::size_t size) {
-    if (EVP_DigestUpdate(context_->ctx.get(), data, size) != 1)
-        throw std::runtime_error("MD5 digest update failed");
+    if (MD5_Update(&context_->ctx, data, size) != 1) throw std::runtime_error("MD5 digest update failed");
 }
 
 std::string Md5Stream::FinishHex() {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->ctx.get(), digest.data(), &length) != 1)
-        throw std::runtime_error("MD5 digest failed");
-    if (EVP_DigestInit_ex(context_->ctx.get(), EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("cannot start an MD5 digest");
+    std::array<unsigned char, MD5_DIGEST_LENGTH> digest{};
+    if (MD5_Final(digest.data(), &context_->ctx) != 1) throw std::runtime_error("MD5 digest failed");
+    context_->Start();
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0f];
+    out.reserve(digest.size() * 2);
+    for (const unsigned char byte : digest) {
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0f];
     }
     return out;
 }

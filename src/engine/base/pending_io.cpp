@@ -15,15 +15,20 @@ namespace {
 struct Entry {
     std::string what;
     PendingIo::Clock::time_point opened;
-    bool released = false;  // has held the loop for the limit and holds it no longer
+    bool released = false;    // has held the loop for the limit and holds it no longer
+    uint64_t holds_from = 0;  // the first wait (by number) that it holds
 };
 
 struct PendingState {
     std::mutex mutex;
     std::map<uint64_t, Entry> open;  // guarded by mutex; ids rise, so the map is oldest first
     uint64_t next_id = 1;            // guarded by mutex
+    uint64_t waits = 0;              // guarded by mutex: WaitForHolders calls begun
     std::chrono::milliseconds hold_limit = PendingIo::kDefaultHoldLimit;  // guarded by mutex
 };
+
+// DeferScopes alive on this thread.
+thread_local int t_deferring = 0;
 
 PendingState& State() {
     // Tokens still open belong to a run that is over; ids go on rising, so a token of that run
@@ -60,13 +65,26 @@ PendingIo::Token PendingIo::Open(std::string what) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const uint64_t id = s.next_id++;
-    s.open.emplace(id, Entry{std::move(what), PauseClock::Now(), false});
+    s.open.emplace(id, Entry{std::move(what), PauseClock::Now(), false, t_deferring > 0 ? s.waits + 1 : 0});
     return Token(id);
 }
 
-void PendingIo::WaitForHolders() {
+PendingIo::DeferScope::DeferScope() {
+    ++t_deferring;
+}
+
+PendingIo::DeferScope::~DeferScope() {
+    --t_deferring;
+}
+
+void PendingIo::WaitForHolders(void (*between)()) {
     auto& s = State();
     const FramePhases::Scope phase(FramePhase::IoWait);
+    uint64_t wait = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        wait = ++s.waits;
+    }
     for (;;) {
         Clock::time_point deadline = Clock::time_point::max();
         std::vector<std::string> released_now;
@@ -74,7 +92,7 @@ void PendingIo::WaitForHolders() {
             std::lock_guard lock(s.mutex);
             const auto now = PauseClock::Now();
             for (auto& [id, entry] : s.open) {
-                if (entry.released) continue;
+                if (entry.released || entry.holds_from > wait) continue;
                 const auto until = entry.opened + s.hold_limit;
                 if (until <= now) {
                     entry.released = true;
@@ -89,6 +107,7 @@ void PendingIo::WaitForHolders() {
                          " ms; frames go on without it");
         if (deadline == Clock::time_point::max()) return;
         MainIo::RunOneUntil(PauseClock::ToSteady(deadline));
+        if (between) between();
     }
 }
 

@@ -53,10 +53,23 @@ class PendingIo {
     /// Opens a token; `what` names the I/O in warnings (a URL, a host and port).
     static Token Open(std::string what);
 
+    /// While one lives, tokens opened on this thread do not hold the wait that is running: they
+    /// hold from the next one on. For I/O that the wait itself starts between frames (a download
+    /// queue refilling its slots as transfers end), which would otherwise keep the frame from ever
+    /// starting; such I/O is seen from the frame after next.
+    class DeferScope {
+      public:
+        DeferScope();
+        ~DeferScope();
+        DeferScope(const DeferScope&) = delete;
+        DeferScope& operator=(const DeferScope&) = delete;
+    };
+
     /// Blocks, running the main I/O context's handlers, until no open token holds the loop: each
     /// is closed or has held it for the hold limit. Warns once for each token that reaches the
-    /// limit. Main thread only.
-    static void WaitForHolders();
+    /// limit. `between`, when given, runs after every wake-up (the frame loop pumps finished web
+    /// transfers there). Main thread only.
+    static void WaitForHolders(void (*between)() = nullptr);
 
     /// Tokens open now.
     static std::size_t OpenCount();

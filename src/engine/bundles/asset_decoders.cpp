@@ -29,12 +29,20 @@ Ref<Asset> DecodeFont(const std::string& name, Bytes bytes) {
 Ref<Asset> DecodeDocument(const std::string& name, Bytes bytes) {
     const char* begin = reinterpret_cast<const char*>(bytes.data());
     const std::string_view text(begin, bytes.size());
+    // The size bound, then the nesting bound and the syntax in one pass.
     try {
-        CheckJsonBounds(text);
+        CheckJsonSize(text);
     } catch (const JsonDocumentError& e) {
         throw AssetFormatError(e.what());
     }
-    if (!IsWellFormedJson(text)) throw AssetFormatError("not valid JSON");
+    switch (CheckJsonDocument(text, JsonLimits::max_depth.Get())) {
+        case JsonCheck::WellFormed:
+            break;
+        case JsonCheck::TooDeep:
+            throw AssetFormatError(JsonTooDeepText());
+        case JsonCheck::Malformed:
+            throw AssetFormatError("not valid JSON");
+    }
     return MakeRef<DocumentAsset>(name, std::string(begin, bytes.size()));
 }
 

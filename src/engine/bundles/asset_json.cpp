@@ -4,14 +4,17 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/base/json_limits.h"
+
 namespace hollin::engine {
 
 namespace {
 
 class Checker {
   public:
-    explicit Checker(std::string_view s) : s_(s) {}
+    Checker(std::string_view s, std::size_t max_depth) : s_(s), max_depth_(max_depth) {}
 
+    /// Whether the text is well formed; stops early, with too_deep set, past the nesting bound.
     bool Run() {
         if (s_.size() >= 1 && static_cast<unsigned char>(s_[0]) == 0xef) {
             if (!s_.starts_with("\xef\xbb\xbf")) return false;
@@ -24,6 +27,11 @@ class Checker {
             if (p_ >= s_.size()) return false;
             const char c = s_[p_];
             if (c == '{' || c == '[') {
+                // An empty container counts as a level too, as the bound's own check counts it.
+                if (open.size() >= max_depth_) {
+                    too_deep = true;
+                    return false;
+                }
                 ++p_;
                 SkipSpace();
                 const char close = c == '{' ? '}' : ']';
@@ -53,6 +61,8 @@ class Checker {
             }
         }
     }
+
+    bool too_deep = false;
 
   private:
     void SkipSpace() {
@@ -210,13 +220,21 @@ class Checker {
     }
 
     std::string_view s_;
+    std::size_t max_depth_;
     std::size_t p_ = 0;
 };
 
 }  // namespace
 
 bool IsWellFormedJson(std::string_view text) {
-    return Checker(text).Run();
+    return Checker(text, static_cast<std::size_t>(-1)).Run();
+}
+
+JsonCheck CheckJsonDocument(std::string_view text, std::size_t max_depth) {
+    Checker checker(text, max_depth);
+    if (checker.Run()) return JsonCheck::WellFormed;
+    if (checker.too_deep || JsonNestingDepth(text, max_depth) > max_depth) return JsonCheck::TooDeep;
+    return JsonCheck::Malformed;
 }
 
 }  // namespace hollin::engine

@@ -8,10 +8,19 @@
 // several times faster than a full parse, which matters when a bundle holds many templates.
 // Pure function; safe on any thread.
 
+#include <cstddef>
 #include <string_view>
 
 namespace hollin::engine {
 
 bool IsWellFormedJson(std::string_view text);
+
+/// What one pass over a document found.
+enum class JsonCheck { WellFormed, Malformed, TooDeep };
+/// The well-formedness check and the nesting bound in one pass: TooDeep as soon as containers nest
+/// deeper than `max_depth` (as CheckJsonBounds would say), else whether the text is well formed.
+/// A malformed text is TooDeep too when its brackets nest past the bound anywhere, which is the
+/// answer the bound's own check, run first, gives.
+JsonCheck CheckJsonDocument(std::string_view text, std::size_t max_depth);
 
 }  // namespace hollin::engine

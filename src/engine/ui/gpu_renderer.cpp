@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/base/sdl_library.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -44,7 +46,7 @@ bool Finite(Vector2 v) {
 }
 
 struct SdlTextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const { Sdl().SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 
@@ -110,10 +112,11 @@ struct GpuRenderer::Impl {
 
     void Flush() {
         if (indices.empty()) return;
-        SDL_RenderSetClipRect(renderer, &batch_clip);
-        if (SDL_RenderGeometry(renderer, batch_texture, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size())) != 0)
-            Log::Error(fmt::format("the GPU renderer could not draw: {}", SDL_GetError()));
+        Sdl().SDL_RenderSetClipRect(renderer, &batch_clip);
+        if (Sdl().SDL_RenderGeometry(renderer, batch_texture, vertices.data(),
+                                     static_cast<int>(vertices.size()), indices.data(),
+                                     static_cast<int>(indices.size())) != 0)
+            Log::Error(fmt::format("the GPU renderer could not draw: {}", Sdl().SDL_GetError()));
         vertices.clear();
         indices.clear();
     }
@@ -155,15 +158,15 @@ struct GpuRenderer::Impl {
         }
         const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 4;
         if (textures.size() >= kMaxTextures || texture_bytes + bytes > kMaxTextureBytes) DropTextures();
-        TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height));
-        if (!t || SDL_UpdateTexture(t.get(), nullptr, image.pixels.data(), image.width * 4) != 0) {
+        TexturePtr t(Sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height));
+        if (!t || Sdl().SDL_UpdateTexture(t.get(), nullptr, image.pixels.data(), image.width * 4) != 0) {
             Log::Error(fmt::format("a {} x {} texture cannot be uploaded: {}", image.width, image.height,
-                                   SDL_GetError()));
+                                   Sdl().SDL_GetError()));
             return nullptr;
         }
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        Sdl().SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        Sdl().SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
         SDL_Texture* raw = t.get();
         textures.emplace(&image, Uploaded{std::move(t), image.width, image.height});
         texture_bytes += bytes;
@@ -181,15 +184,15 @@ struct GpuRenderer::Impl {
     bool MakeAtlas() {
         if (atlas) return true;
         if (atlas_failed) return false;
-        atlas.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kAtlasSide,
-                                      kAtlasSide));
+        atlas.reset(Sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            kAtlasSide, kAtlasSide));
         if (!atlas) {
             atlas_failed = true;
-            Log::Error(fmt::format("the glyph atlas cannot be made: {}", SDL_GetError()));
+            Log::Error(fmt::format("the glyph atlas cannot be made: {}", Sdl().SDL_GetError()));
             return false;
         }
-        SDL_SetTextureBlendMode(atlas.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas.get(), SDL_ScaleModeNearest);
+        Sdl().SDL_SetTextureBlendMode(atlas.get(), SDL_BLENDMODE_BLEND);
+        Sdl().SDL_SetTextureScaleMode(atlas.get(), SDL_ScaleModeNearest);
         return true;
     }
 
@@ -223,8 +226,8 @@ struct GpuRenderer::Impl {
             rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
             rgba[i * 4 + 3] = key.coverage[i];
         }
-        if (SDL_UpdateTexture(atlas.get(), &place, rgba.data(), mask.width * 4) != 0) {
-            Log::Error(fmt::format("a glyph cannot be uploaded: {}", SDL_GetError()));
+        if (Sdl().SDL_UpdateTexture(atlas.get(), &place, rgba.data(), mask.width * 4) != 0) {
+            Log::Error(fmt::format("a glyph cannot be uploaded: {}", Sdl().SDL_GetError()));
             return false;
         }
         shelf_x += mask.width + kGlyphPadding;
@@ -245,26 +248,26 @@ void GpuRenderer::BeginFrame(int width, int height, Vector2 offset) {
     m.height = height;
     m.offset = offset;
     m.ramp.reset();
-    SDL_RenderSetClipRect(m.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
+    Sdl().SDL_RenderSetClipRect(m.renderer, nullptr);
+    Sdl().SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    Sdl().SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    Sdl().SDL_RenderClear(m.renderer);
     // Plain-colour triangles blend by the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    Sdl().SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     m.batch_texture = nullptr;
     m.batch_clip = {0, 0, 0, 0};
 }
 
 void GpuRenderer::EndFrame() {
     impl_->Flush();
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    Sdl().SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
 
 RgbaImage GpuRenderer::ReadPixels() const {
     RgbaImage image(impl_->width, impl_->height);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
-                             impl_->width * 4) != 0)
-        throw std::runtime_error(std::string("the window's pixels cannot be read: ") + SDL_GetError());
+    if (Sdl().SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                   impl_->width * 4) != 0)
+        throw std::runtime_error(std::string("the window's pixels cannot be read: ") + Sdl().SDL_GetError());
     return image;
 }
 

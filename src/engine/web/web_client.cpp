@@ -21,6 +21,9 @@
 #include "engine/base/md5.h"
 #include "engine/base/pending_io.h"
 #include "engine/base/process_local.h"
+#include "engine/web/curl_library.h"
+#include "engine/web/file_transfer.h"
+#include "engine/web/transfer.h"
 #include "engine/web/web_request.h"
 
 namespace hollin::engine {
@@ -44,115 +47,28 @@ struct WebRequestAccess {
 namespace {
 
 struct CurlEasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { detail::Curl().curl_easy_cleanup(c); }
 };
 struct CurlMultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { detail::Curl().curl_multi_cleanup(m); }
 };
 struct CurlSlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { detail::Curl().curl_slist_free_all(l); }
 };
 using CurlEasyPtr = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
 using CurlSlistPtr = std::unique_ptr<curl_slist, CurlSlistDeleter>;
 
-constexpr const char* kAborted = "aborted: the web client was shut down";
+using detail::Completion;
+using detail::CompletionQueue;
+using detail::DownloadFile;
+using detail::kAborted;
+using detail::TransferOrder;
 // The longest the worker sleeps when curl has no timer running; every event that matters wakes it
 // sooner (socket activity, a new request, a finished transfer, a stop).
 constexpr int kFallbackPollMs = 1000;
 // curl's receive buffer for transfers that write to a file (its default is 16 KiB).
 constexpr long kDownloadBufferBytes = 256 * 1024;
-
-/// What the main thread hands the worker. The Ref keeps the request alive; the worker touches only
-/// its atomic progress. The Ref travels back in a Completion and is released on the main thread.
-struct TransferOrder {
-    Ref<WebRequest> request;
-    std::string url;
-    std::vector<std::string> headers;
-    long timeout_ms = 0;
-    long stall_seconds = 0;
-    std::string ca_file;
-    std::size_t max_body_bytes = 0;
-    std::filesystem::path download_file;  // empty: the body stays in memory
-    PendingIo::Token in_flight;           // closed once the completion is queued for the main thread
-    bool post = false;
-    Bytes body;  // what a POST sends
-};
-
-struct Completion {
-    Ref<WebRequest> request;
-    WebResult result = WebResult::ConnectionError;
-    long code = 0;
-    std::string error;
-    Bytes body;
-    PendingIo::Token in_flight;
-    std::string download_md5;
-};
-
-/// The file a transfer writes its body to, with the running digest of what was written. Worker only.
-class DownloadFile {
-  public:
-    DownloadFile() = default;
-    DownloadFile(const DownloadFile&) = delete;
-    DownloadFile& operator=(const DownloadFile&) = delete;
-    ~DownloadFile() { Close(); }
-
-    /// Creates or empties the file; false with error() set when it cannot.
-    bool Open(std::filesystem::path path) {
-        path_ = std::move(path);
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) return Failed("cannot create");
-        return true;
-    }
-    bool active() const { return fd_ >= 0; }
-    std::size_t size() const { return size_; }
-    const std::string& error() const { return error_; }
-
-    /// Writes and hashes all of `data`; false with error() set when the write fails.
-    bool Write(const char* data, std::size_t n) {
-        md5_.Update(data, n);
-        for (std::size_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd_, data + done, n - done);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return Failed("cannot write");
-            }
-            done += static_cast<std::size_t>(w);
-        }
-        size_ += n;
-        return true;
-    }
-    /// Closes the file and returns the digest of its bytes; empty with error() set when the close
-    /// reports a late write error.
-    std::string Finish() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            Failed("cannot write");
-            return {};
-        }
-        return md5_.FinishHex();
-    }
-    /// Closes (if open) and removes the file: a failed transfer leaves nothing behind.
-    void Discard() {
-        Close();
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-
-  private:
-    void Close() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    }
-    bool Failed(const char* what) {
-        error_ = std::string(what) + " " + path_.string() + ": " + std::strerror(errno);
-        return false;
-    }
-
-    std::filesystem::path path_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    Md5Stream md5_;
-    std::string error_;
-};
 
 /// A running transfer; owned and touched by the worker thread only.
 struct Transfer {
@@ -177,7 +93,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         // A successful response's body goes to the file; any other (a redirect's, an error page)
         // stays in memory as usual.
         long code = 0;
-        curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &code);
+        detail::Curl().curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &code);
         if (code == 0 || (code >= 200 && code < 300)) {  // 0: file://, no status
             if (n > t->max_body_bytes - t->file->size()) {
                 t->body_too_large = true;
@@ -223,21 +139,21 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 /// and touch only the queues under mu_; everything else belongs to Run(), the thread.
 class Worker {
   public:
-    Worker() {
-        multi_.reset(curl_multi_init());
+    explicit Worker(CompletionQueue& done) : done_(done) {
+        multi_.reset(detail::Curl().curl_multi_init());
         if (!multi_) throw std::runtime_error("curl_multi_init failed");
         thread_ = std::thread([this] { Run(); });
     }
     ~Worker() { Stop(); }
 
-    /// Ends the thread; the transfers it aborted stay queued for TakeCompleted. Idempotent.
+    /// Ends the thread; the transfers it aborted are queued as completions. Idempotent.
     void Stop() {
         if (!thread_.joinable()) return;
         {
             std::lock_guard lock(mu_);
             stop_ = true;
         }
-        curl_multi_wakeup(multi_.get());
+        detail::Curl().curl_multi_wakeup(multi_.get());
         thread_.join();
     }
     Worker(const Worker&) = delete;
@@ -248,7 +164,7 @@ class Worker {
             std::lock_guard lock(mu_);
             incoming_.push_back(std::move(order));
         }
-        curl_multi_wakeup(multi_.get());
+        detail::Curl().curl_multi_wakeup(multi_.get());
     }
 
     void SetMaxHostConnections(long count) {
@@ -257,18 +173,7 @@ class Worker {
             max_host_connections_ = count;
             config_changed_ = true;
         }
-        curl_multi_wakeup(multi_.get());
-    }
-
-    std::vector<Completion> TakeCompleted() {
-        std::lock_guard lock(mu_);
-        return std::exchange(completed_, {});
-    }
-
-    /// Blocks until a completion is queued or `deadline` passes.
-    void WaitForCompletion(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock lock(mu_);
-        done_cv_.wait_until(lock, deadline, [this] { return !completed_.empty(); });
+        detail::Curl().curl_multi_wakeup(multi_.get());
     }
 
   private:
@@ -282,14 +187,15 @@ class Worker {
                 incoming.swap(incoming_);
                 stop = stop_;
                 if (config_changed_) {
-                    curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, max_host_connections_);
+                    detail::Curl().curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
+                                                     max_host_connections_);
                     config_changed_ = false;
                 }
             }
             if (stop) {
                 std::vector<Completion> aborted;
                 for (auto& [easy, t] : active) {
-                    curl_multi_remove_handle(multi_.get(), easy);
+                    detail::Curl().curl_multi_remove_handle(multi_.get(), easy);
                     if (t->file) t->file->Discard();
                     aborted.push_back(Completion{std::move(t->request),
                                                  WebResult::ConnectionError,
@@ -317,14 +223,14 @@ class Worker {
                 active.emplace(easy, std::move(t));
             }
             int running = 0;
-            curl_multi_perform(multi_.get(), &running);
+            detail::Curl().curl_multi_perform(multi_.get(), &running);
             std::vector<Completion> finished;
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &left)) {
+            while (CURLMsg* msg = detail::Curl().curl_multi_info_read(multi_.get(), &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 const auto it = active.find(msg->easy_handle);
                 if (it == active.end()) continue;
-                curl_multi_remove_handle(multi_.get(), msg->easy_handle);
+                detail::Curl().curl_multi_remove_handle(multi_.get(), msg->easy_handle);
                 finished.push_back(Finish(*it->second, msg->data.result));
                 active.erase(it);
             }
@@ -343,11 +249,11 @@ class Worker {
     /// fallback time-outs that passed while transfers were running: a sleep nothing woke.
     void Poll(bool idle) {
         long curl_timeout = -1;
-        curl_multi_timeout(multi_.get(), &curl_timeout);
+        detail::Curl().curl_multi_timeout(multi_.get(), &curl_timeout);
         const bool fallback = curl_timeout < 0 || curl_timeout >= kFallbackPollMs;
         const int wait_ms = fallback ? kFallbackPollMs : static_cast<int>(curl_timeout);
         const auto start = std::chrono::steady_clock::now();
-        curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
+        detail::Curl().curl_multi_poll(multi_.get(), nullptr, 0, wait_ms, nullptr);
         if (!idle && fallback &&
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms))
             unwoken_sleeps_.fetch_add(1, std::memory_order_relaxed);
@@ -364,13 +270,13 @@ class Worker {
         t->in_flight = std::move(order.in_flight);
         t->max_body_bytes = order.max_body_bytes;
         t->progress = &WebRequestAccess::Progress(*t->request.raw());
-        t->easy.reset(curl_easy_init());
+        t->easy.reset(detail::Curl().curl_easy_init());
         if (!t->easy) {
             Fail(std::move(t), "curl_easy_init failed");
             return nullptr;
         }
         for (const auto& h : order.headers) {
-            curl_slist* grown = curl_slist_append(t->headers.get(), h.c_str());
+            curl_slist* grown = detail::Curl().curl_slist_append(t->headers.get(), h.c_str());
             if (!grown) {
                 Fail(std::move(t), "out of memory for request headers");
                 return nullptr;
@@ -379,50 +285,52 @@ class Worker {
             t->headers.reset(grown);
         }
         CURL* e = t->easy.get();
-        bool ok = curl_easy_setopt(e, CURLOPT_URL, order.url.c_str()) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        bool ok = detail::Curl().curl_easy_setopt(e, CURLOPT_URL, order.url.c_str()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         if (order.post) {
             // The size first: the copy takes that many bytes, NULs included.
-            ok &= curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
-            ok &= curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                                   static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                                  static_cast<curl_off_t>(order.body.size())) == CURLE_OK;
             const char* data = order.body.empty() ? "" : reinterpret_cast<const char*>(order.body.data());
-            ok &= curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, data) == CURLE_OK;
         } else {
-            ok &= curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
         }
-        ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer.data()) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
-        ok &= curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollin") == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error_buffer.data()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get()) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
         // Refused at once when the server announces a larger body; checked as it arrives otherwise.
-        ok &= curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(order.max_body_bytes)) ==
-              CURLE_OK;
-        if (t->headers) ok &= curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
-        if (order.timeout_ms > 0) ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
+        ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                              static_cast<curl_off_t>(order.max_body_bytes)) == CURLE_OK;
+        if (t->headers)
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get()) == CURLE_OK;
+        if (order.timeout_ms > 0)
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, order.timeout_ms) == CURLE_OK;
         if (order.stall_seconds > 0) {
             // Fewer than one byte a second over the whole window: silence, however large the body.
-            ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
-            ok &= curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, order.stall_seconds) == CURLE_OK;
-            ok &= curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, order.stall_seconds) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, order.stall_seconds) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, order.stall_seconds) == CURLE_OK;
         }
         if (!order.download_file.empty()) {
             // Fewer, larger writes to the file.
-            ok &= curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kDownloadBufferBytes) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kDownloadBufferBytes) == CURLE_OK;
         }
         if (!order.ca_file.empty())
-            ok &= curl_easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
+            ok &= detail::Curl().curl_easy_setopt(e, CURLOPT_CAINFO, order.ca_file.c_str()) == CURLE_OK;
         if (!ok) {
             Fail(std::move(t), "could not configure the transfer");
             return nullptr;
@@ -434,7 +342,7 @@ class Worker {
                 return nullptr;
             }
         }
-        if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+        if (detail::Curl().curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
             Fail(std::move(t), "could not start the transfer");
             return nullptr;
         }
@@ -453,7 +361,7 @@ class Worker {
         Completion c;
         c.request = std::move(t.request);
         c.in_flight = std::move(t.in_flight);
-        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
+        detail::Curl().curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &c.code);
         c.body = std::move(t.body);
         if (t.file && !t.file_failed && rc == CURLE_OK && c.code < 400) {
             c.download_md5 = t.file->Finish();
@@ -470,7 +378,7 @@ class Worker {
                 "the response is larger than the limit of " + std::to_string(t.max_body_bytes) + " bytes";
         } else if (rc != CURLE_OK) {
             c.result = WebResult::ConnectionError;
-            c.error = curl_easy_strerror(rc);
+            c.error = detail::Curl().curl_easy_strerror(rc);
             if (t.error_buffer[0] != '\0') c.error += std::string(": ") + t.error_buffer.data();
         } else if (c.code >= 400) {
             c.result = WebResult::ProtocolError;
@@ -489,25 +397,11 @@ class Worker {
         return c;
     }
 
-    void Deliver(std::vector<Completion> batch) {
-        // The tokens close only once the completions are queued, so a frame loop that stops
-        // waiting finds them when it pumps.
-        std::vector<PendingIo::Token> arrived;
-        {
-            std::lock_guard lock(mu_);
-            for (auto& c : batch) {
-                arrived.push_back(std::move(c.in_flight));
-                completed_.push_back(std::move(c));
-            }
-        }
-        done_cv_.notify_all();
-        arrived.clear();
-    }
+    void Deliver(std::vector<Completion> batch) { done_.Push(std::move(batch)); }
 
+    CompletionQueue& done_;
     std::mutex mu_;
-    std::condition_variable done_cv_;
     std::vector<TransferOrder> incoming_;  // guarded by mu_
-    std::vector<Completion> completed_;    // guarded by mu_
     bool stop_ = false;                    // guarded by mu_
     long max_host_connections_ = 0;        // guarded by mu_
     bool config_changed_ = false;          // guarded by mu_
@@ -518,7 +412,9 @@ class Worker {
 
 /// Main-thread state of the client.
 struct ClientState {
+    CompletionQueue done;  // before the workers, which push to it until they stop
     std::unique_ptr<Worker> worker;
+    std::unique_ptr<detail::FileTransfers> files;
     std::size_t outstanding = 0;
     long max_host_connections = 0;
     // Requests already done whose completion handlers have not run yet.
@@ -538,10 +434,11 @@ ClientState& State() {
 Worker& EnsureWorker() {
     ClientState& s = State();
     if (!s.worker) {
-        static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+        static const CURLcode init = detail::Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
         if (init != CURLE_OK)
-            throw std::runtime_error(std::string("curl_global_init: ") + curl_easy_strerror(init));
-        s.worker = std::make_unique<Worker>();
+            throw std::runtime_error(std::string("curl_global_init: ") +
+                                     detail::Curl().curl_easy_strerror(init));
+        s.worker = std::make_unique<Worker>(s.done);
         if (s.max_host_connections != 0) s.worker->SetMaxHostConnections(s.max_host_connections);
     }
     return *s.worker;
@@ -566,6 +463,26 @@ void RunHandlers() {
     }
 }
 
+/// Runs the due handlers that may run between frames; the others stay queued, in order.
+void RunBetweenFrameHandlers() {
+    ClientState& s = State();
+    std::deque<Ref<WebRequest>> waiting;
+    // Requests these handlers send hold the next frame's wait, not this one.
+    const PendingIo::DeferScope defer;
+    while (!s.handlers_due.empty()) {
+        Ref<WebRequest> r = std::move(s.handlers_due.front());
+        s.handlers_due.pop_front();
+        if (r->handlerTiming() != WebRequest::HandlerTiming::AsSoonAsDone) {
+            waiting.push_back(std::move(r));
+            continue;
+        }
+        if (auto handler = WebRequestAccess::TakeHandler(*r.raw())) handler(*r.raw());
+    }
+    // Handlers may have queued more (a request that completed at once); keep them behind.
+    for (auto& r : s.handlers_due) waiting.push_back(std::move(r));
+    s.handlers_due = std::move(waiting);
+}
+
 }  // namespace
 
 void WebClient::Start(Ref<WebRequest> request) {
@@ -574,15 +491,26 @@ void WebClient::Start(Ref<WebRequest> request) {
         std::move(request),       r->url_,     r->headers_,        r->timeout_seconds_ * 1000L,
         r->stall_seconds_,        r->ca_file_, r->max_body_bytes_, r->download_file_,
         PendingIo::Open(r->url_), r->post_,    r->upload_};
+    ClientState& s = State();
+    if (detail::IsLocalFileGet(order)) {
+        if (!s.files) s.files = std::make_unique<detail::FileTransfers>(s.done);
+        ++s.outstanding;
+        s.files->Submit(std::move(order));
+        return;
+    }
     Worker& worker = EnsureWorker();
-    ++State().outstanding;
+    ++s.outstanding;
     worker.Submit(std::move(order));
 }
 
 void WebClient::PumpCompletions() {
-    ClientState& s = State();
-    if (s.worker) Apply(s.worker->TakeCompleted());
+    Apply(State().done.Take());
     RunHandlers();
+}
+
+void WebClient::PumpBetweenFrames() {
+    Apply(State().done.Take());
+    RunBetweenFrameHandlers();
 }
 
 bool WebClient::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -591,8 +519,8 @@ bool WebClient::WaitUntil(const std::function<bool()>& done, std::chrono::millis
         PumpCompletions();
         if (done()) return true;
         ClientState& s = State();
-        if (!s.worker || std::chrono::steady_clock::now() >= deadline) return done();
-        s.worker->WaitForCompletion(deadline);
+        if ((!s.worker && !s.files) || std::chrono::steady_clock::now() >= deadline) return done();
+        s.done.Wait(deadline);
     }
 }
 
@@ -617,11 +545,14 @@ void WebClient::SetMaxHostConnections(long count) {
 
 void WebClient::Shutdown() {
     ClientState& s = State();
-    if (!s.worker) return;
+    if (!s.worker && !s.files) return;
     std::unique_ptr<Worker> worker = std::move(s.worker);
-    worker->Stop();
-    Apply(worker->TakeCompleted());
+    std::unique_ptr<detail::FileTransfers> files = std::move(s.files);
+    if (worker) worker->Stop();
+    if (files) files->Stop();
+    Apply(s.done.Take());
     worker.reset();
+    files.reset();
     RunHandlers();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The web worker: one background thread that owns a curl multi handle and every transfer.
+// The web workers: one background thread that owns a curl multi handle and every transfer to a
+// server, and one that reads local files (file:// GETs, without curl: file_transfer.h).
 //
 // The main thread only starts requests (WebRequest::Send) and observes completion. Finished
-// transfers wait in a queue until the main thread calls PumpCompletions(), once per frame from the
-// frame loop (tests call it themselves, or use the blocking waits below). The worker starts with
-// the first request and runs until Shutdown() or the end of the process.
+// transfers wait in one queue until the main thread calls PumpCompletions(), once per frame from the
+// frame loop (tests call it themselves, or use the blocking waits below), or PumpBetweenFrames(),
+// which the frame loop calls while it waits for the next frame. Each worker starts with the first
+// request it serves and runs until Shutdown() or the end of the process.
 //
 // Every function here runs on the main thread.
 
@@ -23,6 +25,11 @@ class WebClient {
     /// Makes finished transfers visible: sets their requests done and runs their completion
     /// handlers, in the order the transfers finished.
     static void PumpCompletions();
+    /// The same between frames (the frame loop calls it while it waits): sets finished requests
+    /// done and runs only the handlers sent with HandlerTiming::AsSoonAsDone; the others wait for
+    /// the next PumpCompletions, in order. A request such a handler sends does not hold the wait it
+    /// was sent in (pending_io.h): it holds the next frame's.
+    static void PumpBetweenFrames();
 
     /// Pumps until every sent request is done, or `timeout` passes. True when all are done.
     static bool WaitAll(std::chrono::milliseconds timeout);

@@ -36,9 +36,10 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) {
     download_file_ = std::move(path);
 }
 
-void WebRequest::Send(CompletionHandler on_done) {
+void WebRequest::Send(CompletionHandler on_done, HandlerTiming timing) {
     if (sent_) throw std::logic_error("request sent twice: " + url_);
     sent_ = true;
+    handler_timing_ = timing;
     if (on_done) {
         // Each handler runs under its own catch, so one that fails cannot keep the others waiting.
         on_done_ = [handler = std::move(on_done)](WebRequest& done) {

@@ -3,9 +3,10 @@
 //
 // Threading: the main thread creates, configures and sends a request and reads its results. The
 // transfer runs on the web worker (web_client.h). The results (isDone, result, error,
-// responseCode, bytes) change only on the main thread, inside WebClient::PumpCompletions, so a
-// task that polls isDone() once per frame sees a consistent request. progress() is the one value
-// the worker updates while the transfer runs.
+// responseCode, bytes) change only on the main thread, inside WebClient::PumpCompletions or, while
+// the frame loop waits between frames, WebClient::PumpBetweenFrames, so a task that polls isDone()
+// once per frame sees a consistent request. progress() is the one value the worker updates while
+// the transfer runs.
 //
 // https verifies the server's certificate and host name against the system's trust store (or the
 // file given with SetCaFile). Redirects are followed (at most 10) to http and https only.
@@ -76,11 +77,19 @@ class WebRequest : public Object {
     void SetDownloadFile(std::filesystem::path path);
     const std::filesystem::path& downloadFile() const { return download_file_; }
 
-    /// Starts the transfer. `on_done`, if given, runs on the main thread inside
-    /// WebClient::PumpCompletions right after the request becomes done. An exception it throws is
-    /// logged with the request's URL and goes no further: the other handlers run as usual.
-    /// Throws std::logic_error when sent twice.
-    void Send(CompletionHandler on_done = {});
+    /// When a completion handler runs. NextFrame: at the start of the first frame after the transfer
+    /// ended, inside WebClient::PumpCompletions, with the frame's other results. AsSoonAsDone: as
+    /// soon as the main thread learns of the end, also while the frame loop waits between frames
+    /// (WebClient::PumpBetweenFrames): for host code that keeps a pipeline of transfers full, such as
+    /// a download queue refilling its slots. Such a handler must not run scripts, which only ever
+    /// run inside frames.
+    enum class HandlerTiming { NextFrame, AsSoonAsDone };
+
+    /// Starts the transfer. `on_done`, if given, runs on the main thread after the request becomes
+    /// done, as `timing` says. An exception it throws is logged with the request's URL and goes no
+    /// further: the other handlers run as usual. Throws std::logic_error when sent twice.
+    void Send(CompletionHandler on_done = {}, HandlerTiming timing = HandlerTiming::NextFrame);
+    HandlerTiming handlerTiming() const { return handler_timing_; }
 
     const std::string& url() const { return url_; }
     /// "GET" or "POST".
@@ -127,6 +136,7 @@ class WebRequest : public Object {
     std::filesystem::path download_file_;
     std::size_t max_body_bytes_ = WebLimits::max_body_bytes.Get();
     CompletionHandler on_done_;
+    HandlerTiming handler_timing_ = HandlerTiming::NextFrame;
     bool sent_ = false;
     bool done_ = false;
     std::atomic<float> progress_{0.0f};  // written by the worker while the transfer runs

@@ -123,18 +123,19 @@ void RegisterAppFaces(ClassRegistry& r) {
         .StaticProperty("systemMemorySize", [] { return SystemInfo::systemMemorySize(); })
         .StaticProperty("processorCount", [] { return SystemInfo::processorCount(); });
 
+    // The clock's getters are noexcept: compiled scripts read them as native calls (class_registry.h).
     r.StaticClass("Time")
-        .StaticProperty("time", [] { return Time::time(); })
-        .StaticProperty("unscaledTime", [] { return Time::unscaledTime(); })
-        .StaticProperty("deltaTime", [] { return Time::deltaTime(); })
-        .StaticProperty("unscaledDeltaTime", [] { return Time::unscaledDeltaTime(); })
+        .StaticProperty("time", []() noexcept { return Time::time(); })
+        .StaticProperty("unscaledTime", []() noexcept { return Time::unscaledTime(); })
+        .StaticProperty("deltaTime", []() noexcept { return Time::deltaTime(); })
+        .StaticProperty("unscaledDeltaTime", []() noexcept { return Time::unscaledDeltaTime(); })
         .StaticProperty(
-            "fixedDeltaTime", [] { return Time::fixedDeltaTime(); },
+            "fixedDeltaTime", []() noexcept { return Time::fixedDeltaTime(); },
             [](float v) { Time::SetFixedDeltaTime(v); })
         .StaticProperty(
-            "timeScale", [] { return Time::timeScale(); }, [](float v) { Time::SetTimeScale(v); })
+            "timeScale", []() noexcept { return Time::timeScale(); }, [](float v) { Time::SetTimeScale(v); })
         .StaticProperty("frameCount", [] { return Time::frameCount(); })
-        .StaticProperty("realtimeSinceStartup", [] { return Time::realtimeSinceStartup(); });
+        .StaticProperty("realtimeSinceStartup", []() noexcept { return Time::realtimeSinceStartup(); });
 
     r.StaticClass("Log")
         .Static("Info", [](const std::string& text) { Log::Info(text); })

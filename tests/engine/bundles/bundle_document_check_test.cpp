@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/json_limits.h"
 #include "engine/bundles/asset_json.h"
 
 namespace hollin::engine {
@@ -19,8 +20,8 @@ bool ParserAccepts(const std::string& text) {
     return nlohmann::json::accept(text);
 }
 
-TEST(DocumentCheckTest, AgreesWithTheParserOnEdgeCases) {
-    const std::vector<std::string> cases = {
+const std::vector<std::string>& EdgeCases() {
+    static const std::vector<std::string> cases = {
         "",
         " ",
         "{}",
@@ -90,9 +91,31 @@ TEST(DocumentCheckTest, AgreesWithTheParserOnEdgeCases) {
         "{\"a\":1}\0junk"s,
         "\0"s,
         std::string(10000, '[') + std::string(10000, ']'),
+        "[[{}],[[]]]",
+        "[1,}[[[[",
+        R"(["[[[[[", {"a":"{{{{"}])",
+        "[[[[1]]",
     };
-    for (const auto& c : cases)
+    return cases;
+}
+
+TEST(DocumentCheckTest, AgreesWithTheParserOnEdgeCases) {
+    for (const auto& c : EdgeCases())
         EXPECT_EQ(IsWellFormedJson(c), ParserAccepts(c)) << "\"" << c.substr(0, 60) << "\"";
+}
+
+TEST(DocumentCheckTest, OnePassGivesWhatTheBoundsCheckThenTheSyntaxCheckGive) {
+    // The nesting bound first (its message wins for a text both too deep and malformed), then the
+    // syntax: what the template loader did in two passes.
+    for (const std::size_t depth : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{128}}) {
+        for (const auto& c : EdgeCases()) {
+            const JsonCheck expected = JsonNestingDepth(c, depth) > depth ? JsonCheck::TooDeep
+                                       : IsWellFormedJson(c)              ? JsonCheck::WellFormed
+                                                                          : JsonCheck::Malformed;
+            EXPECT_EQ(CheckJsonDocument(c, depth), expected)
+                << "depth " << depth << ": \"" << c.substr(0, 60) << "\"";
+        }
+    }
 }
 
 TEST(DocumentCheckTest, AgreesWithTheParserOnDamagedDocuments) {

@@ -455,10 +455,24 @@ TEST_F(WebRequestTest, FileUrlsPresentAndMissing) {
     EXPECT_EQ(present->text(), std::string("line\0two", 8));
     EXPECT_EQ(present->responseCode(), 0);
 
+    // Missing, not a file, and over the body limit: refused with nothing kept.
     Ref<WebRequest> missing = SendAndWait(FileUrl(dir.path / "missing.txt"));
-    EXPECT_EQ(missing->result(), WebResult::ConnectionError);
-    EXPECT_NE(missing->error().find("file"), std::string::npos) << missing->error();
-    EXPECT_TRUE(missing->bytes().empty());
+    Ref<WebRequest> folder = SendAndWait(FileUrl(dir.path));
+    for (const auto& r : {missing, folder}) {
+        EXPECT_EQ(r->result(), WebResult::ConnectionError) << r->url();
+        EXPECT_NE(r->error().find("Couldn't open file"), std::string::npos) << r->error();
+        EXPECT_TRUE(r->bytes().empty());
+    }
+    Ref<WebRequest> large = WebRequest::Get(FileUrl(file));
+    large->SetMaxBodyBytes(7);
+    large->Send();
+    ASSERT_TRUE(WebClient::WaitUntil([&] { return large->isDone(); }, 20s));
+    EXPECT_EQ(large->error(), "the response is larger than the limit of 7 bytes");
+    EXPECT_TRUE(large->bytes().empty());
+    // The same file through "localhost", as curl reads it.
+    const std::string url = FileUrl(file);
+    Ref<WebRequest> local = SendAndWait("file://localhost" + url.substr(7));
+    EXPECT_EQ(local->text(), std::string("line\0two", 8)) << local->error();
 }
 
 TEST_F(WebRequestTest, BundlesFetchedOverHttp) {
