@@ -11,7 +11,7 @@ PACKAGES=(
   libzip-dev libdeflate-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libpixman-1-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev
+  libsdl2-dev libpixman-1-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev libvorbis-dev libogg-dev
   ccache xvfb xauth xdotool luajit
 )
 
@@ -34,8 +34,10 @@ Commands:
   bench [FILTER]   build the release preset and run the benchmarks (optional Google Benchmark filter)
   bench --compare  the paired comparisons only, as one table (README: reading it)
   fuzz [SECONDS]   build the libFuzzer harnesses with clang and run each for SECONDS (default 60)
-  demo             build, pack the demo game and its patch, start the patch and game servers and play
-                   the demo's story headless: boot, hot update, login, encrypted session, quit
+  demo [--window]  build, pack the demo game and its patch, start the patch and game servers and play
+                   the demo's story headless: boot, hot update, login, encrypted session, quit;
+                   with --window in a window to watch, where the login panel waits for your click
+                   (the story goes on by itself after 60 s)
   package          build the release preset and make its packages in build/package/: a .deb and a
                    .tar.gz holding the player, the tools, their fonts and the README
 USAGE
@@ -60,13 +62,46 @@ build() {
   cmake --build --preset "$preset" -j "$(jobs)"
 }
 
+# Whether there is a display for the demo's window; says what to do when there is none.
+need_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  echo "hollin: demo --window needs a display to open the window on (DISPLAY is unset);" \
+    "xvfb-run -a ./hollin.sh demo --window plays it on a virtual one" >&2
+  return 1
+}
+
 # The demo's story end to end with the programs in BIN, in the folder OUT (made afresh): the room map
 # exported, release 1 packed as the player's resources and release 2 (examples/demo-patch laid over
 # it) as a patch, the patch and game servers started on free ports of 127.0.0.1, the player run
 # headless through the story with its transcript on standard output, every server stopped again.
 # The status is the player's: 0 only when every step of the story succeeded.
+# Options after BIN and OUT:
+#   --window         the player in a window at 60 fps, for a person to watch: the login panel waits
+#                    for their click (--login-wait, 60 s by default) and each key screen stays up 2 s
+#   --login-wait S   the login panel waits S seconds for a click, then the story goes on by itself
+#                    (headless, for the replay of a session recorded in a window)
+#   -- ARGS...       more options for the player (--record FILE, --input FILE, --screen WxH, ...)
 demo_story() {
   local bin="$1" out="$2"
+  shift 2
+  local window=0 login_wait="" player_args=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --window) window=1 ;;
+      --login-wait)
+        [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "hollin: demo: --login-wait takes whole seconds" >&2; return 2; }
+        login_wait="$2"
+        shift
+        ;;
+      --) shift; player_args=("$@"); break ;;
+      *) echo "hollin: demo: unknown option '$1'" >&2; return 2 ;;
+    esac
+    shift
+  done
+  if [ "$window" = 1 ]; then
+    need_display || return 2
+    login_wait="${login_wait:-60}"
+  fi
   # Global, not local: the exit trap runs after the function's variables are gone.
   DEMO_PIDS=()
   # Stops what this function started, on every way out (the end, a failure, Ctrl-C).
@@ -130,6 +165,12 @@ demo_story() {
 -- Where the demo's servers listen (written by ./hollin.sh demo before packing).
 return {patch = "$patch_url", game = {host = "127.0.0.1", port = $game_port}}
 LUA
+  if [ -n "$login_wait" ]; then
+    cat >"$out/release1/Hollin/Lua/StoryMode.lua" <<LUA
+-- How the story is played (written by ./hollin.sh demo before packing): for a person at a window.
+return {login_wait = $login_wait, hold = $((window * 2))}
+LUA
+  fi
   "$bin/hollin-pack" "$out/release1" --out "$out/StreamingAssets" --version 1 >/dev/null
   # The built-in resources ship inside the application, beside the packed ones.
   cp -r examples/demo-app/Resources "$out/StreamingAssets/"
@@ -148,14 +189,18 @@ LUA
   else
     echo "== NOT BUILT: the player has no --audio-out; no audio mix is written"
   fi
-  echo "== the player, headless and unthrottled, through the story (full log: $out/player.log)"
+  local pacing=(--fps 0)
+  if [ "$window" = 1 ]; then
+    pacing=(--window --fps 60)
+    echo "== the player, in a window at 60 fps, through the story (full log: $out/player.log);"
+    echo "   at the login panel it waits for you to type an account and click \"Log in\" ($login_wait s at most)"
+  else
+    echo "== the player, headless and unthrottled, through the story (full log: $out/player.log)"
+  fi
   local status=0
   set +e
-  # HOLLIN_DEMO_PLAYER_ARGS: more player options (the profiler's and the debugger's tests and benchmarks).
-  local extra=()
-  read -r -a extra <<<"${HOLLIN_DEMO_PLAYER_ARGS:-}"
-  timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" --fps 0 --log \
-    --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} ${extra[@]+"${extra[@]}"} 2>&1 |
+  timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" "${pacing[@]}" \
+    --log --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} ${player_args[@]+"${player_args[@]}"} 2>&1 |
     tee "$out/player.log" | grep --line-buffered -E '^(demo|hollin):'
   status=${PIPESTATUS[0]}
   set -e
@@ -269,9 +314,14 @@ case "$cmd" in
     done
     ;;
   demo)
+    case "${1:-}" in
+      "") ;;
+      --window) need_display || exit 2 ;;
+      *) echo "hollin: demo: unknown option '$1' (the one option is --window)" >&2; exit 2 ;;
+    esac
     setup
     build release
-    demo_story build/release/bin build/demo
+    demo_story build/release/bin build/demo "$@"
     ;;
   package)
     setup
@@ -285,9 +335,9 @@ case "$cmd" in
     echo "   or unpack the .tar.gz anywhere and put its bin/ on your PATH"
     ;;
   demo-story)
-    # For the tests: the story alone, with programs already built (BIN_DIR OUT_DIR).
-    [ $# -eq 2 ] || { echo "usage: ./hollin.sh demo-story BIN_DIR OUT_DIR" >&2; exit 2; }
-    demo_story "$1" "$2"
+    # For the tests: the story alone, with programs already built (see demo_story for the options).
+    [ $# -ge 2 ] || { echo "usage: ./hollin.sh demo-story BIN_DIR OUT_DIR [--window] [--login-wait S] [-- PLAYER_ARGS...]" >&2; exit 2; }
+    demo_story "$@"
     ;;
   -h|--help|help|"") usage ;;
   *) echo "hollin: unknown command '$cmd'" >&2; usage >&2; exit 2 ;;

@@ -30,8 +30,7 @@
 #include <vector>
 
 #include "compare.h"
-
-extern char** environ;
+#include "processes.h"
 
 namespace {
 
@@ -45,27 +44,19 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-fs::path BinDir() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-/// A program run in a child process with its output in a file, and extra variables in its environment.
+/// A program run in a child process with its output in a file; it runs while the benchmark reads that
+/// file and talks to it.
 class Child {
   public:
-    Child(std::vector<std::string> args, const fs::path& log, const std::vector<std::string>& env_extra = {}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.insert(env.end(), env_extra.begin(), env_extra.end());
-        std::vector<char*> argv, envp;
+    Child(std::vector<std::string> args, const fs::path& log) {
+        std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     int Wait() {
@@ -114,8 +105,9 @@ bool AttachAndStay(int port, const std::string& breakpoints) {
     }
     int seq = 0;
     auto send = [&](const std::string& command, const std::string& arguments) {
-        const std::string body = "{\"seq\":" + std::to_string(++seq) + ",\"type\":\"request\",\"command\":\"" +
-                                 command + "\",\"arguments\":" + arguments + "}";
+        const std::string body = "{\"seq\":" + std::to_string(++seq) +
+                                 ",\"type\":\"request\",\"command\":\"" + command +
+                                 "\",\"arguments\":" + arguments + "}";
         const std::string framed = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         return ::send(fd, framed.data(), framed.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(framed.size());
     };
@@ -134,16 +126,16 @@ bool AttachAndStay(int port, const std::string& breakpoints) {
 
 /// Runs the player (through `args`, which must give --log); attached: with the debugger and a client
 /// that sets `breakpoints`. The frames' time, or nullopt when the run failed.
-std::optional<double> Run(std::vector<std::string> args, const std::vector<std::string>& env, const fs::path& log,
-                          bool attached, const std::string& breakpoints, bool total) {
-    Child child(std::move(args), log, env);
+std::optional<double> Run(std::vector<std::string> args, const fs::path& log, bool attached,
+                          const std::string& breakpoints) {
+    Child child(std::move(args), log);
     bool client_ok = true;
     if (attached) {
         const auto port = DebugPort(log);
         client_ok = port && AttachAndStay(*port, breakpoints);
     }
     if (child.Wait() != 0 || !client_ok) return std::nullopt;
-    return FrameSeconds(log, total);
+    return FrameSeconds(log, false);
 }
 
 /// The demo's story, as ./hollin.sh plays it; the player's own log is OUT/player.log.
@@ -151,9 +143,10 @@ std::optional<double> PlayStory(const fs::path& out, bool attached) {
     fs::remove_all(out);
     fs::create_directories(out.parent_path());
     const fs::path script = fs::path(HOLLIN_SOURCE_DIR) / "hollin.sh";
-    const std::string extra = attached ? "--debug-port 0 --debug-wait" : "";
-    Child story({"bash", script.string(), "demo-story", BinDir().string(), out.string()}, out.string() + ".log",
-                {"HOLLIN_DEMO_PLAYER_ARGS=" + extra});
+    std::vector<std::string> args{"bash", script.string(), "demo-story",
+                                  fs::path(hollin::bench::PlayerPath()).parent_path().string(), out.string()};
+    if (attached) args.insert(args.end(), {"--", "--debug-port", "0", "--debug-wait"});
+    Child story(std::move(args), out.string() + ".log");
     bool client_ok = true;
     if (attached) {
         const auto port = DebugPort(out / "player.log");
@@ -207,30 +200,42 @@ end
 )lua";
 constexpr const char* kIdle = "Idle = {}\nfunction Idle.Never()\n  return 1\nend\n";
 
-void CompareBusyFrames(benchmark::State& state, const char* job, bool with_breakpoint, std::optional<double> target) {
+void CompareBusyFrames(benchmark::State& state, const char* job, bool with_breakpoint,
+                       std::optional<double> target) {
     const fs::path root = fs::temp_directory_path() / ("hollin-bench-busy-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path lua = root / "game/Hollin/Lua";
     fs::create_directories(lua / "game");
     std::ofstream(lua / "Main.lua") << kBusyMain;
     std::ofstream(lua / "game/idle.lua") << kIdle;
-    const std::string breakpoints =
-        with_breakpoint ? "{\"source\":{\"path\":\"" + (lua / "game/idle.lua").string() +
-                              "\"},\"breakpoints\":[{\"line\":3}]}"
-                        : "";
+    const std::string breakpoints = with_breakpoint
+                                        ? "{\"source\":{\"path\":\"" + (lua / "game/idle.lua").string() +
+                                              "\"},\"breakpoints\":[{\"line\":3}]}"
+                                        : "";
     auto args = [&](bool attached) {
-        std::vector<std::string> a = {(BinDir() / "hollin").string(), "run", "--editor", "--project",
-                                      (root / "game").string(), "--data-dir", (root / "data").string(),
-                                      "--fps", "0", "--frames", "5000", "--log"};
+        std::vector<std::string> a = {hollin::bench::PlayerPath(),
+                                      "run",
+                                      "--editor",
+                                      "--project",
+                                      (root / "game").string(),
+                                      "--data-dir",
+                                      (root / "data").string(),
+                                      "--fps",
+                                      "0",
+                                      "--frames",
+                                      "5000",
+                                      "--log"};
         if (attached) a.insert(a.end(), {"--debug-port", "0", "--debug-wait"});
         return a;
     };
     hollin::bench::Comparison c(job, "no debugger", {"ms", 1e3, 1}, target);
     for (auto _ : state) {
         std::optional<double> with, without;
-        c.Round([&] { return (with = Run(args(true), {}, root / "attached.log", true, breakpoints, false)).value_or(0); },
-                [&] { return (without = Run(args(false), {}, root / "plain.log", false, "", false)).value_or(0); });
-        if (!hollin::bench::Check(state, with && without && *with > 0 && *without > 0, "a run did not end well"))
+        c.Round(
+            [&] { return (with = Run(args(true), root / "attached.log", true, breakpoints)).value_or(0); },
+            [&] { return (without = Run(args(false), root / "plain.log", false, "")).value_or(0); });
+        if (!hollin::bench::Check(state, with && without && *with > 0 && *without > 0,
+                                  "a run did not end well"))
             break;
     }
     fs::remove_all(root);

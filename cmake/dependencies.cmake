@@ -43,6 +43,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The window, its GPU drawing, input and live sound; clip decoding.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Ogg Vorbis headers are checked before libsndfile decodes a clip.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis ogg)
 find_package(OpenSSL REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)

@@ -44,7 +44,7 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries the player loads when first needed (engine/base/shared_library.h) are not among the
 # ones its binary names, so the dependency scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-2.0-0, libsndfile1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-2.0-0, libsndfile1, libvorbis0a, libogg0")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -183,12 +183,12 @@ class AudioOutFile {
     std::unique_ptr<engine::MixFile> file_;
 };
 
-/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run; in a window, the
-/// picture is the one the window showed.
+/// Draws the UI into the --snapshot file, at the end of the chosen frame or of the run, as `picture`
+/// gives it (in a window, the picture the window showed).
 class SnapshotTaker {
   public:
-    SnapshotTaker(const PlayerOptions& o, const std::unique_ptr<WindowFrontEnd>& window)
-        : options_(o), window_(window) {
+    SnapshotTaker(const PlayerOptions& o, engine::ui::ScreenCapture::PictureSource picture)
+        : options_(o), picture_(std::move(picture)) {
         if (o.snapshot.empty() || !o.snapshot_frame) return;
         // Runs at the start of the next frame, before its input: what frame N left on the screen.
         hook_ = engine::FrameHooks::Add([this] {
@@ -218,11 +218,7 @@ class SnapshotTaker {
     void Take() {
         taken_ = true;
         try {
-            if (window_)
-                engine::ui::WritePngFile(options_.snapshot, window_->LastPicture());
-            else
-                engine::ui::Snapshot::WritePng(options_.snapshot, options_.screen_width,
-                                               options_.screen_height);
+            engine::ui::WritePngFile(options_.snapshot, picture_());
         } catch (const std::exception& e) {
             LogOutput::Message(fmt::format("--snapshot {}: {}", options_.snapshot, e.what()));
             ok_ = false;
@@ -230,7 +226,7 @@ class SnapshotTaker {
     }
 
     const PlayerOptions& options_;
-    const std::unique_ptr<WindowFrontEnd>& window_;
+    engine::ui::ScreenCapture::PictureSource picture_;
     int hook_ = 0;
     bool taken_ = false;
     bool ok_ = true;
@@ -348,7 +344,12 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
     // window's comes before the UI's, so that what it received is applied in the same frame.
-    SnapshotTaker snapshot(options, window);
+    // What the screen shows: the window's last picture, or headless the software painter's.
+    const engine::ui::ScreenCapture::PictureSource screen_picture = [&window, &options] {
+        return window ? window->LastPicture()
+                      : engine::ui::Snapshot::Render(options.screen_width, options.screen_height);
+    };
+    SnapshotTaker snapshot(options, screen_picture);
     if (options.window) {
         try {
             window = std::make_unique<WindowFrontEnd>(WindowSettings{
@@ -364,7 +365,7 @@ int RunPlayer(const PlayerOptions& options) {
     const WindowHooks window_hooks(window.get(), hot_reload ? options.project : std::string());
     try {
         engine::ui::ScreenCapture::Configure(options.snapshot_dir, options.screen_width,
-                                             options.screen_height);
+                                             options.screen_height, screen_picture);
     } catch (const std::exception& e) {
         LogOutput::Message(fmt::format("--snapshot-dir {}: {}", options.snapshot_dir, e.what()));
         return 1;

@@ -181,7 +181,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->option_text("WxH")
         ->capture_default_str();
     run->add_option("--snapshot", o.snapshot,
-                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame)")
+                    "Draw the UI into this PNG file at the end of the run (or of --snapshot-frame); with "
+                    "--window, the picture the window showed")
         ->option_text("FILE.png");
     run->add_option("--snapshot-frame", o.snapshot_frame,
                     "With --snapshot: draw at the end of frame N instead")
@@ -189,7 +190,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(cli::WholeNumber(1, kMaxFrame));
     run->add_option("--snapshot-dir", o.snapshot_dir,
                     "The folder for the screenshots the game's scripts take by name "
-                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused")
+                    "(Engine.ScreenCapture.CaptureScreenshot); without it they are refused. With --window "
+                    "they are the pictures the window showed")
         ->option_text("DIR");
     run->add_option("--input", o.input,
                     "Replay the input events of this JSON-lines file, each at the start of the frame it "

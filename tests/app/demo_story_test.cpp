@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/demo_story.h"
 #include "support/run_command.h"
 
 namespace {
@@ -31,9 +32,7 @@ class DemoStoryRun : public ::testing::Test {
         profile_ =
             new fs::path(fs::temp_directory_path() / ("hollin-demo-profile-" + std::to_string(::getpid())));
         result_ = new hollin::testing::CommandResult(hollin::testing::RunCommand(
-            "HOLLIN_DEMO_PLAYER_ARGS='--profile " + profile_->string() + "' bash " +
-            std::string(HOLLIN_SOURCE_DIR) + "/hollin.sh demo-story " + HOLLIN_BIN_DIR + " " +
-            out_->string() + " 2>&1"));
+            hollin::testing::DemoStoryCommand(*out_, "-- --profile " + profile_->string())));
     }
     static void TearDownTestSuite() {
         fs::remove_all(*out_);
@@ -106,6 +105,21 @@ TEST_F(DemoStoryRun, TheProfileOfTheStoryNamesTheDemosOwnFunctions) {
     }
     EXPECT_FALSE(demo_frames.empty()) << folded.str();
     EXPECT_THAT(result_->output, HasSubstr("hollin: profile of ")) << "the summary is printed at the end";
+}
+
+TEST(DemoStoryTest, WhenNobodyClicksAtTheWaitingLoginPanelTheStoryGoesOnByItself) {
+    // As ./hollin.sh demo --window plays it for a person, but headless and with a wait of 1 s.
+    const fs::path out = fs::temp_directory_path() / ("hollin-demo-nobody-" + std::to_string(::getpid()));
+    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out, "--login-wait 1"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output,
+                HasSubstr("waiting for you: type an account in the window and click \"登录 Log in\" (the "
+                          "story goes on by itself in 1 s)"));
+    EXPECT_THAT(r.output, HasSubstr("nobody clicked within 1 s: the story fills the panel in itself"));
+    EXPECT_THAT(r.output, HasSubstr("\"Log in\" pressed: account hollin_player"));
+    EXPECT_THAT(r.output, HasSubstr("the story is complete"));
+    EXPECT_TRUE(fs::exists(out / "snapshots" / "02_login_panel.png"));
+    fs::remove_all(out);
 }
 
 TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndStatusOne) {

@@ -20,26 +20,16 @@ hollin::testing::CommandResult Hollin(const std::string& args) {
     return hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin " + args + " 2>&1");
 }
 
-// A first scene with a toggle in the middle of the screen: a white box whose green check mark shows
-// while the toggle is on. It starts off.
-const char* kScene = R"({"name": "AppEnter", "objects": [
-  {"name": "GuiCanvas", "tag": "GuiCanvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-   "children": [
-     {"name": "Box", "rect": {"sizeDelta": [100, 100]},
-      "components": [{"type": "Image"},
-                     {"type": "Toggle", "fields": {"isOn": false, "graphic": {"$ref": "GuiCanvas/Box/Check", "type": "Image"}}}],
-      "children": [{"name": "Check", "rect": {"sizeDelta": [60, 60]},
-                    "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1], "raycastTarget": false}}]}]}
-   ]}
-]})";
-
 class PlayerUiCliTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("hollin-player-ui-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sa");
-        std::ofstream(dir_ / "sa" / "AppEnter.scene") << kScene;
+        // A script-free first scene with a toggle in the middle of the screen: a white box whose green
+        // check mark shows while the toggle is on (it starts off).
+        fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/support/toggle/AppEnter.scene",
+                      dir_ / "sa" / "AppEnter.scene");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -23,27 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using hollin::engine::ui::RgbaImage;
 
-// A toggle in the middle of the screen whose green check mark shows while it is on, and a script-free
-// first scene: what a click does is seen in the picture alone.
-const char* kScene = R"({"name": "AppEnter", "objects": [
-  {"name": "GuiCanvas", "tag": "GuiCanvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-   "children": [
-     {"name": "Box", "rect": {"sizeDelta": [100, 100]},
-      "components": [{"type": "Image"},
-                     {"type": "Toggle", "fields": {"isOn": false, "graphic": {"$ref": "GuiCanvas/Box/Check", "type": "Image"}}}],
-      "children": [{"name": "Check", "rect": {"sizeDelta": [60, 60]},
-                    "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1], "raycastTarget": false}}]}]}
-   ]}
-]})";
-
-RgbaImage ReadPng(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string bytes = s.str();
-    return hollin::engine::ui::DecodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,7 +31,10 @@ class WindowTest : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("hollin-window-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sa");
-        std::ofstream(dir_ / "sa" / "AppEnter.scene") << kScene;
+        // A script-free first scene with a toggle in the middle of the screen: a white box whose green
+        // check mark shows while the toggle is on (it starts off).
+        fs::copy_file(fs::path(HOLLIN_SOURCE_DIR) / "tests/support/toggle/AppEnter.scene",
+                      dir_ / "sa" / "AppEnter.scene");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -91,7 +73,7 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
     clicker.join();
     ASSERT_EQ(window.status, 0) << window.output;
 
-    const RgbaImage shown = ReadPng(dir_ / "window.png");
+    const RgbaImage shown = hollin::testing::ReadPngFile(dir_ / "window.png");
     ASSERT_EQ(shown.width, 400);
     const std::uint8_t* centre = shown.At(200, 150);
     EXPECT_EQ((std::array<int, 3>{centre[0], centre[1], centre[2]}), (std::array<int, 3>{0, 255, 0}))
@@ -107,7 +89,7 @@ TEST_F(WindowTest, ARealClickReachesTheGameAndTheRecordedSessionReplaysHeadlessT
                                                            (dir_ / "session.jsonl").string()) +
                                                     " 2>&1");
     ASSERT_EQ(replay.status, 0) << replay.output;
-    const auto d = hollin::testing::Compare(shown, ReadPng(dir_ / "replay.png"));
+    const auto d = hollin::testing::Compare(shown, hollin::testing::ReadPngFile(dir_ / "replay.png"));
     EXPECT_TRUE(hollin::testing::Agree(d)) << "the window against the headless replay: " << d.Describe();
 }
 

@@ -11,13 +11,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/ui/painter.h"
+#include "engine/ui/png_codec.h"
 
 namespace hollin::testing {
+
+/// A PNG file's picture. Throws engine::ui::PngError for a missing or damaged file.
+inline engine::ui::RgbaImage ReadPngFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw engine::ui::PngError(path.string() + ": cannot be read");
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    return engine::ui::DecodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
 
 struct PictureDifference {
     double mean_levels = 0;

@@ -9,12 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/ui/png_codec.h"
+#include "support/picture_compare.h"
 
 namespace hollin::testing {
 
@@ -33,12 +31,7 @@ inline void ExpectLooksLikeReference(const engine::ui::RgbaImage& actual,
                                      const std::filesystem::path& reference, const std::string& actual_name,
                                      int tolerance = 6) {
     ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
-    std::ifstream in(reference, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string bytes = s.str();
-    const engine::ui::RgbaImage expected =
-        engine::ui::DecodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const engine::ui::RgbaImage expected = ReadPngFile(reference);
     ASSERT_EQ(expected.width, actual.width);
     ASSERT_EQ(expected.height, actual.height);
     int worst = 0;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/vorbis_headers.h"
 #include "engine/bundles/asset_decoders.h"
 #include "engine/bundles/asset_formats.h"
 
@@ -60,6 +61,7 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 SndfilePtr Open(MemoryFile& file, ClipInfo& info) {
     if (file.bytes.size() > ClipLimits::kMaxEncodedBytes)
         throw AssetFormatError(fmt::format("the clip is larger than {} bytes", ClipLimits::kMaxEncodedBytes));
+    CheckVorbisHeaders(file.bytes);
     SF_INFO sf{};
     SndfilePtr f(Sndfile().sf_open_virtual(MemoryFile::Io(), SFM_READ, &sf, &file));
     if (!f)

@@ -82,22 +82,8 @@ class Painter {
         return {0, 0, static_cast<float>(target_.width), static_cast<float>(target_.height)};
     }
 
-    /// Sets or clears the ramp that multiplies what is drawn.
+    /// Sets or clears the ramp that multiplies what is drawn (DrawTarget::RampScope sets one for a scope).
     void SetRamp(std::optional<ColorRamp> ramp) { ramp_ = std::move(ramp); }
-
-    /// Sets a ramp for a scope and clears it at the end.
-    class RampScope {
-      public:
-        RampScope(Painter& painter, std::optional<ColorRamp> ramp) : painter_(painter) {
-            painter_.SetRamp(std::move(ramp));
-        }
-        ~RampScope() { painter_.SetRamp(std::nullopt); }
-        RampScope(const RampScope&) = delete;
-        RampScope& operator=(const RampScope&) = delete;
-
-      private:
-        Painter& painter_;
-    };
 
   private:
     /// The pixel columns [x0, x1) and screen rows [y0, y1) covered by `rect` within `clip` and the image.

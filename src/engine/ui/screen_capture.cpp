@@ -4,6 +4,7 @@
 
 #include "engine/base/process_local.h"
 #include "engine/scene/frame_hooks.h"
+#include "engine/ui/png_codec.h"
 #include "engine/ui/snapshot.h"
 
 namespace hollin::engine::ui {
@@ -16,6 +17,7 @@ constexpr std::size_t kMaxNameBytes = 128;
 struct State {
     fs::path folder;
     int width = 0, height = 0;
+    ScreenCapture::PictureSource source;
     int hook = 0;
     std::vector<std::string> queued;  // names, in request order, each once
     std::vector<fs::path> written;
@@ -39,7 +41,10 @@ void DrawQueued() {
     for (const std::string& name : names) {
         const fs::path path = s.folder / name;
         try {
-            Snapshot::WritePng(path, s.width, s.height);
+            if (s.source)
+                WritePngFile(path, s.source());
+            else
+                Snapshot::WritePng(path, s.width, s.height);
             s.written.push_back(path);
         } catch (const std::exception& e) {
             s.failures.push_back(name + ": " + e.what());
@@ -66,7 +71,7 @@ bool ScreenCapture::IsPlainPngName(std::string_view name) {
     return true;
 }
 
-void ScreenCapture::Configure(const fs::path& folder, int width, int height) {
+void ScreenCapture::Configure(const fs::path& folder, int width, int height, PictureSource source) {
     Reset();
     if (folder.empty()) return;
     fs::create_directories(folder);
@@ -74,6 +79,7 @@ void ScreenCapture::Configure(const fs::path& folder, int width, int height) {
     s.folder = folder;
     s.width = width;
     s.height = height;
+    s.source = std::move(source);
     s.hook = FrameHooks::Add(
         [] {
             if (!S().queued.empty()) DrawQueued();

@@ -3,12 +3,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/audio/clip_decoder.h"
@@ -111,6 +113,68 @@ TEST_F(ClipDecoderTest, BytesPastTheBoundsOrNotAClipAreRefusedByName) {
     }
     EXPECT_THROW(AssetDecoders::Decode("noise.ogg", Bytes(1000, 0x5a)), AssetFormatError);
     EXPECT_THROW(ReadClipInfo(Bytes{}), AssetFormatError);
+}
+
+/// The length of the Ogg page that starts at `at`.
+std::size_t PageLength(const Bytes& b, std::size_t at) {
+    const std::size_t segments = b[at + 26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+    return 27 + segments + body;
+}
+
+/// Sets the checksum of the page at `at` to what its bytes now hold.
+void Reseal(Bytes& b, std::size_t at) {
+    const long header = 27 + b[at + 26];
+    ogg_page page{b.data() + at, header, b.data() + at + header,
+                  static_cast<long>(PageLength(b, at)) - header};
+    ogg_page_checksum_set(&page);
+}
+
+TEST_F(ClipDecoderTest, AVorbisClipWhoseHeadersDoNotDecodeIsRefusedByNameAndLeavesNothingBehind) {
+    // Each refused before the decoder sees it, which would keep what it had read of the first
+    // header (the leak checker of the sanitizer build fails this test if anything is left).
+    const Bytes good = Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 8000);
+    ASSERT_GT(good.size(), 200u);
+    const std::size_t first_page = PageLength(good, 0);
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an identification header of no channels",
+         [](Bytes& b) {
+             b[27 + b[26] + 11] = 0;  // the channel count, after the packet type, "vorbis" and the version
+             Reseal(b, 0);
+         },
+         "Vorbis header 1 of 3 does not decode"},
+        {"the clip cut after its first page", [&](Bytes& b) { b.resize(first_page); },
+         "the clip ends in its Vorbis headers (1 of 3 are there)"},
+        {"a byte of the second page changed, so that its checksum fails",
+         [&](Bytes& b) { b[first_page + 40] ^= 0x40; }, "Vorbis headers"},
+        {"the setup header's codebook marker broken",
+         [&](Bytes& b) {
+             const std::string text(b.begin(), b.end());
+             const std::size_t setup = text.find("\x05vorbis");
+             ASSERT_NE(setup, std::string::npos);
+             b[setup + 8] ^= 0xff;  // "BCV", the first codebook's sync pattern
+             Reseal(b, first_page);
+         },
+         "Vorbis header 3 of 3 does not decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = good;
+        c.damage(damaged);
+        try {
+            AssetDecoders::Decode("damaged.ogg", damaged);
+            ADD_FAILURE() << "decoded";
+        } catch (const AssetFormatError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.says));
+        }
+    }
+    EXPECT_TRUE(RefCast<AudioClip>(AssetDecoders::Decode("good.ogg", good))) << "the undamaged clip decodes";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/draw_target.h"
 #include "engine/ui/painter.h"
 
 namespace hollin::engine::ui {
@@ -140,8 +141,9 @@ TEST(PainterPolygonTest, ARampColoursEveryKindOfDrawingAndNoneLeavesItAsItWas) {
     Painter p2(ramped);
     {
         // Red at the left edge to blue at the right: pixel centres at 1/8, 3/8, 5/8, 7/8 of the way.
-        Painter::RampScope scope(p2,
-                                 ColorRamp{{0, 0, 4, 1}, {0, 0.5f}, {1, 0.5f}, {1, 0, 0, 1}, {0, 0, 1, 1}});
+        PainterTarget target(p2);
+        DrawTarget::RampScope scope(
+            target, ColorRamp{{0, 0, 4, 1}, {0, 0.5f}, {1, 0.5f}, {1, 0, 0, 1}, {0, 0, 1, 1}});
         draw(p2);
         p2.DrawMask(3, 1, {1, 1, 1, &full}, {1, 1, 1, 1}, kNoClip);
     }
@@ -161,8 +163,9 @@ TEST(PainterPolygonTest, ColoursThatAreNotNumbersDrawNothingOrZeroRatherThanGarb
     Painter painter(img);
     painter.FillRect({0, 0, 1, 1}, {1, 1, 1, kNaN}, kNoClip);
     {
-        Painter::RampScope scope(painter,
-                                 ColorRamp{{0, 0, 4, 1}, {0, 0}, {1, 0}, {1, 1, 1, kInf}, {1, 1, 1, 1}});
+        PainterTarget target(painter);
+        DrawTarget::RampScope scope(target,
+                                    ColorRamp{{0, 0, 4, 1}, {0, 0}, {1, 0}, {1, 1, 1, kInf}, {1, 1, 1, 1}});
         painter.FillPolygons({{{1, 0}, {2, 0}, {2, 1}, {1, 1}}}, {1, 1, 1, 1}, kNoClip);
     }
     RgbaImage black(1, 1, {0, 0, 0, 1});

@@ -83,6 +83,25 @@ TEST_F(ScreenCaptureTest, WithoutAFolderRequestsAreRefusedAndAFailedWriteIsRepor
     EXPECT_EQ(failures[0].rfind("gone.png: ", 0), 0u) << failures[0];
 }
 
+TEST_F(ScreenCaptureTest, WithAPictureSourceThePicturesAreTheSourcesAndItsFailuresAreReported) {
+    // As a window gives its last presented picture, which is not there before the first frame.
+    bool presented = false;
+    ScreenCapture::Configure(dir_, 64, 32, [&presented] {
+        if (!presented) throw std::runtime_error("nothing has been drawn in the window yet");
+        return RgbaImage(64, 32, {1, 1, 0, 1});
+    });
+    ASSERT_TRUE(ScreenCapture::Request("early.png"));
+    Frame();
+    presented = true;
+    ASSERT_TRUE(ScreenCapture::Request("shown.png"));
+    Frame();
+    EXPECT_EQ(Middle("shown.png"), (std::array<int, 3>{255, 255, 0}))
+        << "the source's, not the painter's red";
+    const auto failures = ScreenCapture::Finish();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "early.png: nothing has been drawn in the window yet");
+}
+
 TEST_F(ScreenCaptureTest, OnlyPlainPngFileNamesAreTaken) {
     ScreenCapture::Configure(dir_, 64, 32);
     for (const char* good : {"01_login.png", "a.b-c.png", "X.png"})

@@ -15,6 +15,7 @@ require "Session"
 require "Sounds"
 local release = require "Release"
 local servers = require "ServerList"
+local mode = require "StoryMode"
 
 Story.STEPS = {
     {key = "boot", name = "boot and extraction"},
@@ -117,8 +118,16 @@ function Story.Snapshot(file_name)
     end
 end
 
+--- A key screen: its picture, then, for a person watching, a moment to see it (game time).
+function Story.Show(file_name)
+    Story.Snapshot(file_name)
+    WaitFrames(1)
+    if (mode.hold or 0) > 0 then WaitSeconds(mode.hold) end
+end
+
 Story.release = release
 Story.servers = servers
+Story.mode = mode
 Story.context = {}  -- what steps hand on to later steps of the same release
 
 local function run_step(index)

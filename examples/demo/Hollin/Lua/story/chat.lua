@@ -30,7 +30,6 @@ return function(ctx)
     Story.Say("laid out in %d pieces (channel tag, coin icon, underlined name, text), wrapped to %g px: %g px high",
               chat.Rect.childCount, chat.m_width, chat.m_height)
     WaitFrames(1)
-    Story.Snapshot("03_chat_line.png")
-    WaitFrames(1)
+    Story.Show("03_chat_line.png")
     ctx.chat_panel = panel
 end

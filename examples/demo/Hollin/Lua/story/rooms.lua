@@ -59,7 +59,6 @@ return function(ctx)
     panel.transform:Find("window/walk").gameObject:GetComponent("Text").text = table.concat(names, " → ")
     Story.Say("the map panel shows %d rooms and %d links, the way highlighted", cells, links)
     WaitFrames(1)
-    Story.Snapshot("05_room_map.png")
-    WaitFrames(1)
+    Story.Show("05_room_map.png")
     Hollin.LuaHelper.GetPanelManager():ClosePanel(panel.transform)
 end
