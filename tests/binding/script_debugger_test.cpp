@@ -405,7 +405,9 @@ TEST_F(DebuggerTest, ErrorsStopWhereTheyAreRaisedAsTheFiltersSay) {
          "function Caught() return pcall(Explode) end\n"                 // 2
          "function CaughtXp() return xpcall(Explode, function(e) return 'handled: ' .. e end) end\n"
          "function InCoroutine() return coroutine.resume(coroutine.create(Explode)) end\n"
-         "function Started() StartCoroutine(Explode) end\n");
+         "function Started() StartCoroutine(Explode) end\n"
+         "function Fired() LateUpdateBeat:Add(Explode) LateUpdateBeat:Fire() LateUpdateBeat:Remove(Explode) "
+         "end\n");
     struct Case {
         const char* label;
         bool all, uncaught;
@@ -420,6 +422,7 @@ TEST_F(DebuggerTest, ErrorsStopWhereTheyAreRaisedAsTheFiltersSay) {
         {"a coroutine's, resumed by a script, all", true, false, "InCoroutine", true},
         {"a coroutine's, resumed by a script, uncaught only", false, true, "InCoroutine", false},
         {"a coroutine's, resumed by the pump, uncaught only", false, true, "Started", true},
+        {"an event handler's, which goes to the error sink, uncaught only", false, true, "Fired", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -494,9 +497,9 @@ TEST_F(DebuggerTest, PauseStopsAtTheNextLineOrBetweenFrames) {
 
 TEST_F(DebuggerTest, ABreakpointStopsInCodeThatRanCompiledBeforeItWasSet) {
     Load("game/hot.lua",
-         "function Step(i)\n"            // 1
-         "  return i % 3\n"              // 2
-         "end\n"                         // 3
+         "function Step(i)\n"  // 1
+         "  return i % 3\n"    // 2
+         "end\n"               // 3
          "function Hot(n)\n"
          "  local s = 0\n"
          "  for i = 1, n do s = s + Step(i) end\n"
