@@ -200,7 +200,7 @@ LUA
   local status=0
   set +e
   timeout 600 "$bin/hollin" run --streaming-assets "$out/StreamingAssets" --data-dir "$out/data" "${pacing[@]}" \
-    --log --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} ${player_args[@]+"${player_args[@]}"} 2>&1 |
+    --log --strict --snapshot-dir "$out/snapshots" ${audio[@]+"${audio[@]}"} ${player_args[@]+"${player_args[@]}"} 2>&1 |
     tee "$out/player.log" | grep --line-buffered -E '^(demo|hollin):'
   status=${PIPESTATUS[0]}
   set -e

@@ -301,23 +301,20 @@ int RunPlayer(const PlayerOptions& options) {
     const platform::RequestLog notifications(options.data_dir, platform::Services::kNotificationsFileName);
     const platform::ServiceScope services(analytics, store, notifications);
 
-    // A script error that no caller receives goes to the crash reporter and ends the run, with a
-    // non-zero status even if a script quits with 0 afterwards. Its text and traceback reach standard
-    // error once, as the error line of the engine log.
-    // With hot reload the game goes on instead: the error shows in the window until the next save
+    // A script error that no caller receives has been printed once with its traceback, as the error
+    // line of the engine log, and counted (script_errors.h); it goes to the crash reporter and the
+    // game goes on, unless --strict makes the first one end the run. Either way the run cannot end
+    // with 0 (the verdict below). With hot reload the error shows in the window until the next save
     // reboots the game.
-    bool script_failed = false;
     std::unique_ptr<WindowFrontEnd> window;
     const bool hot_reload = options.window && !options.project.empty();
+    const bool strict = options.strict;
     script::ScriptErrors::SetHandler(
-        [&script_failed, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
+        [strict, &crash_reporter, &window, hot_reload](const binding::ScriptError& error) {
             crash_reporter.Report(platform::CrashKind::Script, error.message(), error.traceback());
-            engine::RunFailures::Record(engine::RunFailures::Kind::Script, error.message());
-            script_failed = true;
             if (hot_reload && window)
                 window->ShowMessage(std::string("script error (save a file to try again):\n") + error.what());
-            else
-                engine::Application::Quit(1);
+            if (strict) engine::Application::Quit(1);
         });
 
     bool boot_failed = false;
@@ -444,13 +441,10 @@ int RunPlayer(const PlayerOptions& options) {
         return code;
     });
     // A frame the watchdog stopped fails the run even if the script swallowed the stop; its
-    // traceback is printed here unless the script error it raised was printed already.
+    // traceback is reported here unless a script error was reported already.
     if (const auto& trip = engine::Watchdog::TripReport()) {
-        if (!script_failed) {
-            const auto stopped = binding::ScriptError::FromHandlerText(*trip);
-            crash_reporter.Report(platform::CrashKind::Script, stopped.message(), stopped.traceback());
-            LogOutput::Message(fmt::format("script error: {}", stopped.what()));
-        }
+        if (engine::RunFailures::Count(engine::RunFailures::Kind::Script) == 0)
+            script::ScriptErrors::Report(binding::ScriptError::FromHandlerText(*trip));
         if (status == 0) status = engine::Watchdog::kExitCode;
     }
     if (!snapshot.Finish() && status == 0) status = 1;
@@ -474,7 +468,8 @@ int RunPlayer(const PlayerOptions& options) {
             LogOutput::Message(fmt::format("--record: {}", problem));
             if (status == 0) status = 1;
         }
-    if (status == 0 && !script_failed && !boot_failed) WarnIfTheScriptsNeverRan();
+    if (status == 0 && engine::RunFailures::Count(engine::RunFailures::Kind::Script) == 0 && !boot_failed)
+        WarnIfTheScriptsNeverRan();
 
     engine::WebClient::Shutdown();
     window.reset();
@@ -485,7 +480,8 @@ int RunPlayer(const PlayerOptions& options) {
     engine::ui::UiSystem::Reset();
     script::ScriptErrors::SetHandler({});
     core::BootServices::Get().boot_failed = {};
-    if ((script_failed || boot_failed) && status == 0) status = 1;
+    if (boot_failed && status == 0) status = 1;
+    // Errors the game went on after: a run that had them never passes for a success.
     status = ApplyRunVerdict(status);
     if (debug) debug->RunEnded(status);
     return status;

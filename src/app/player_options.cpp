@@ -150,6 +150,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                     "scripts and templates run as loose files")
         ->check(CLI::ExistingDirectory);
     run->add_flag("--editor", editor, "Behave as the editor (same as --platform editor)");
+    run->add_flag("--strict", o.strict,
+                  "For test projects: the first script error that no caller receives (in Network.OnSocket, "
+                  "a UI callback, a per-frame handler, a coroutine) ends the run with status 1. Without "
+                  "it the error is printed with its traceback, the game goes on, and a run that had such "
+                  "errors ends with 1 instead of 0, saying how many there were");
     run->add_flag("--log", o.log,
                   "Show the engine's information lines on standard error, each with its frame number "
                   "(boot switches them off otherwise)");

@@ -24,6 +24,9 @@ struct PlayerOptions {
     std::string streaming_assets;
     std::string project;
     bool log = false;
+    /// The first script error that no caller receives ends the run with 1 (for test projects); without
+    /// it the game goes on and the run's status says that it had errors.
+    bool strict = false;
     /// A file that receives the whole log (every level, the scripts' print lines, frame numbers),
     /// whatever --log says: a CI run's artifact.
     std::string log_file;

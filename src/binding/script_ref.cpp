@@ -36,6 +36,19 @@ lua_State* ScriptRef::MainThread() const {
     return IsEmpty() ? nullptr : slot_->core->L;
 }
 
+void ScriptRef::ChargeHostMemory(std::size_t bytes) const {
+    if (IsEmpty()) return;
+    StateCore& core = *slot_->core;
+    if (!core.L) return;
+    // Collector steps are taken a megabyte's worth at a time: small messages cost no step each.
+    constexpr std::size_t kStepBytes = std::size_t{1} << 20;
+    core.host_memory_debt += bytes;
+    if (core.host_memory_debt < kStepBytes) return;
+    const std::size_t kilobytes = core.host_memory_debt >> 10;
+    core.host_memory_debt &= 1023;
+    lua_gc(core.L, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(kilobytes, 1 << 30)));
+}
+
 void ScriptRef::Push(lua_State* L) const {
     if (IsEmpty()) {
         lua_pushnil(L);

@@ -9,6 +9,7 @@
 // Main thread only: creating, copying, releasing and destroying handles touch the script state.
 // This header does not include Lua; host classes may hold handles without seeing the VM.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -41,6 +42,11 @@ class ScriptRef {
     void Push(lua_State* L) const;
     /// The state's main thread, or null when empty.
     lua_State* MainThread() const;
+    /// Tells the state's collector that host memory of `bytes` now hangs on script values (the body
+    /// of a buffer handed to a script function): it advances as if the script had allocated them, so
+    /// values that became garbage free their host memory at its pace, not at the pace of their small
+    /// handles. Nothing when empty.
+    void ChargeHostMemory(std::size_t bytes) const;
 
     /// Two handles to the same Lua value (both empty counts as equal).
     friend bool SameValue(const ScriptRef& a, const ScriptRef& b);

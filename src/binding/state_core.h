@@ -4,6 +4,7 @@
 // ScriptState owns one StateCore through a shared pointer; every handle holds another. Disposing the
 // state sets L to null before the VM closes, which is what makes handles empty. Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ class StateCore {
     /// Registry reference of the message handler that host calls run under (made once, when the
     /// state opens, so that a call pushes it without making a closure).
     int traceback_handler = -2;  // LUA_NOREF until the state opens
+
+    /// Host memory charged to the collector (ScriptRef::ChargeHostMemory) and not yet stepped for.
+    std::size_t host_memory_debt = 0;
 
     FileReader reader;
     SearchDescription searched;

@@ -23,6 +23,8 @@ class IMessage {
     /// The notification name; fixed at construction.
     virtual const std::string& Name() const = 0;
     virtual const MessageBody& Body() const = 0;
+    /// The body, for a receiver that takes its value (moves it out) instead of copying it.
+    virtual MessageBody& Body() = 0;
     virtual void SetBody(MessageBody body) = 0;
     /// The optional sub-type; absent when not given.
     virtual const std::optional<std::string>& Type() const = 0;

@@ -18,6 +18,7 @@ class Message : public IMessage {
     std::string ToString() const override;
     const std::string& Name() const override { return name_; }
     const MessageBody& Body() const override { return body_; }
+    MessageBody& Body() override { return body_; }
     void SetBody(MessageBody body) override { body_ = std::move(body); }
     const std::optional<std::string>& Type() const override { return type_; }
     void SetType(std::optional<std::string> type) override { type_ = std::move(type); }

@@ -6,9 +6,15 @@
 // the next one. Producers are the main thread (the TCP client, scripts) and the UDP receive worker;
 // the consumer is the main thread. The lock is held only to append or to remove one record, never while
 // a record is dispatched. Records leave in the order in which they were added.
+//
+// The queue keeps count of what it holds, for the bounds of network_limits.h: the cost of each record
+// (its bytes and NetworkLimits::kRecordOverhead), summed for the datagrams (UdpMessage) and for every
+// other record. Datagrams are added only while they fit their bound (AddDatagram); the TCP client
+// bounds itself by reading no further (socket_client.h) and asks to hear when the queue has room again.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +28,8 @@ struct NetworkEvent {
 
     /// "<code>" or "<code> (<n> bytes)", for message texts.
     std::string ToString() const;
+    /// What the record costs in the queue: its bytes and NetworkLimits::kRecordOverhead.
+    std::size_t Cost() const;
 };
 
 class NetworkEvents {
@@ -31,11 +39,22 @@ class NetworkEvents {
     static void Add(std::int32_t code, std::optional<std::vector<std::uint8_t>> data = std::nullopt) {
         Add(NetworkEvent{code, std::move(data)});
     }
+    /// Appends a UdpMessage record with `bytes` unless the datagrams queued would then cost more than
+    /// `bound`. Returns whether it was added, and in `was_empty` whether the queue was empty before.
+    /// Any thread.
+    static bool AddDatagram(std::vector<std::uint8_t> bytes, std::size_t bound, bool& was_empty);
     /// Removes the oldest record; empty when there is none. Any thread (the dispatch runs on the main one).
     static std::optional<NetworkEvent> Take();
     /// Records waiting now. Any thread.
     static std::size_t Count();
-    /// Drops every record (tests; a fresh player).
+    /// What the records waiting now cost, datagrams left out. Any thread.
+    static std::size_t QueuedBytes();
+    /// What the datagrams waiting now cost. Any thread.
+    static std::size_t QueuedDatagramBytes();
+    /// Runs `on_room` once, on the thread that takes a record, as soon as QueuedBytes() is at most
+    /// `bytes` (at once, on this thread, when it is already). It runs outside the lock. Main thread only.
+    static void WhenAtMost(std::size_t bytes, std::function<void()> on_room);
+    /// Drops every record and every waiting WhenAtMost (tests; a fresh player).
     static void Clear();
 };
 

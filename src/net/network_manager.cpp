@@ -7,6 +7,7 @@
 #include "core/noti_const.h"
 #include "engine/base/log.h"
 #include "net/byte_buffer_object.h"
+#include "net/network_limits.h"
 #include "net/socket_client.h"
 #include "net/udp_socket_client.h"
 #include "script/util/script_errors.h"
@@ -34,20 +35,32 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::Update() {
-    // Records added while this runs (a send that fails at once, say) are dispatched in this frame too.
-    while (std::optional<NetworkEvent> event = NetworkEvents::Take()) Dispatch(std::move(*event));
+    // Records added while this runs (a send that fails at once, say) are dispatched in this frame too,
+    // within the frame's share: the rest wait for the next frame, in order.
+    const std::size_t most = NetworkLimits::dispatch_per_frame.Get();
+    const std::size_t most_bytes = NetworkLimits::dispatch_bytes_per_frame.Get();
+    std::size_t bytes = 0;
+    for (std::size_t n = 0; n < most && (n == 0 || bytes < most_bytes); ++n) {
+        std::optional<NetworkEvent> event = NetworkEvents::Take();
+        if (!event) break;
+        bytes += event->Cost();
+        if (!Dispatch(std::move(*event))) break;
+    }
 }
 
-void NetworkManager::Dispatch(NetworkEvent event) {
+bool NetworkManager::Dispatch(NetworkEvent event) {
     const std::int32_t code = event.code;
     try {
         facade().SendMessageCommand(core::NotiConst::DISPATCH_MESSAGE, std::move(event));
     } catch (const binding::ScriptError& e) {
+        // The record is consumed; the ones behind it wait for the next frame.
         script::ScriptErrors::Report(e);
+        return false;
     } catch (const std::exception& e) {
         engine::Log::Error("the network event " + std::to_string(code) +
                            " could not be dispatched: " + e.what());
     }
+    return true;
 }
 
 void NetworkManager::OnApplicationPause(bool paused) {

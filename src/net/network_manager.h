@@ -5,14 +5,17 @@
 //
 // Life: when attached (Awake) the TCP client's OnRegister and the UDP client's Init run; each frame
 // (Update) the event queue is emptied, each record sent as "DispatchMessage" through the application
-// facade (SocketCommand calls Network.OnSocket); a pause or resume calls Network.OnApplicationPause(paused);
+// facade (SocketCommand calls Network.OnSocket), at most NetworkLimits::dispatch_per_frame records and
+// about NetworkLimits::dispatch_bytes_per_frame bytes a frame (network_limits.h), the rest in order on
+// the next frames; a pause or resume calls Network.OnApplicationPause(paused);
 // when destroyed (OnDestroy) the TCP client's OnRemove and the UDP client's Close run and the line
 // "~NetworkManager was destroy" is logged. The queue belongs to the process (network_events.h), so events
 // queued while no manager exists are dispatched by the next one.
 //
-// A failure while one event is dispatched (an error of Network.OnSocket, say) is reported, and the
-// events behind it are still dispatched in the same frame: a script error goes to the script error
-// report (script/util/script_errors.h), any other error to the engine log.
+// A script error of Network.OnSocket goes to the script error report (script/util/script_errors.h) and
+// ends that frame's dispatch: the record that raised it is consumed, the records behind it are
+// dispatched on the next frame, none lost. Any other failure while a record is dispatched goes to the
+// engine log, and the dispatch goes on.
 //
 // Main thread only, apart from AddEvent.
 
@@ -78,8 +81,9 @@ class NetworkManager : public core::Manager {
     void OnDestroy() override;
 
   private:
-    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown.
-    void Dispatch(NetworkEvent event);
+    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown. False when a script
+    /// error ends the frame's dispatch.
+    bool Dispatch(NetworkEvent event);
 
     std::unique_ptr<SocketClient> socket_;
     std::unique_ptr<UdpSocketClient> udp_socket_client_;

@@ -26,6 +26,7 @@
 #include "net/byte_buffer_object.h"
 #include "net/frame_format.h"
 #include "net/network_events.h"
+#include "net/network_limits.h"
 #include "net/protocal.h"
 
 namespace hollin::net {
@@ -83,6 +84,7 @@ struct Connection {
     bool live = false;       // connected and not ended
     bool ended = false;
     bool cancelled = false;           // Close asked its read loop to end
+    bool read_paused = false;         // its read loop waits for room in the queue or for the next turn
     std::deque<PendingWrite> writes;  // in call order; the first `in_flight` are being written
     std::size_t in_flight = 0;
     engine::PendingIo::Token writes_token;  // open while writes are queued
@@ -106,6 +108,8 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<Lookup> lookup;         // the iOS look-up in progress
     ServerFrameReader reader;               // the reassembly buffer
     std::array<std::uint8_t, MAX_READ> byteBuffer{};
+    std::uint64_t read_turn = 0;   // the main I/O turn that read_in_turn counts for
+    std::size_t read_in_turn = 0;  // bytes read in that turn
     std::uint32_t SequenceID = 1;
     bool is_connecting = false;
     bool is_ipv6 = false;
@@ -301,8 +305,48 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
                 OnDisconnected(DisType::Exception, e.what());
                 return;
             }
-            StartRead(conn);
+            CountRead(n);
+            ContinueReading(conn);
         }
+    }
+
+    void CountRead(std::size_t n) {
+        const std::uint64_t turn = engine::MainIo::Turn();
+        if (turn != read_turn) {
+            read_turn = turn;
+            read_in_turn = 0;
+        }
+        read_in_turn += n;
+    }
+
+    /// Starts the next read unless the bounds of network_limits.h say to wait: for room in the queue
+    /// when the messages queued and the partial frame fill the receive buffer (the server then waits
+    /// on TCP's own flow control), or for the next turn when this one has read its share.
+    void ContinueReading(const std::shared_ptr<Connection>& conn) {
+        conn->read_paused = false;
+        if (!Current(conn) || conn->cancelled) return;
+        const std::size_t cap = NetworkLimits::receive_buffer_bytes.Get();
+        const std::size_t queued = NetworkEvents::QueuedBytes();
+        const std::size_t partial = reader.Buffered();
+        const auto resume = [weak = weak_from_this(), conn] {
+            if (const std::shared_ptr<Core> self = weak.lock();
+                self && self->read_loop == conn && conn->read_paused)
+                self->ContinueReading(conn);
+        };
+        if (queued > 0 && queued + partial >= cap) {
+            // Once the queue is down to half the buffer, or low enough that the condition above no
+            // longer holds (empty, when the partial frame alone fills the buffer).
+            const std::size_t room = partial < cap ? std::min(cap / 2, cap - partial - 1) : 0;
+            conn->read_paused = true;
+            NetworkEvents::WhenAtMost(room, resume);
+            return;
+        }
+        if (engine::MainIo::Turn() == read_turn && read_in_turn >= NetworkLimits::read_bytes_per_turn.Get()) {
+            conn->read_paused = true;
+            engine::MainIo::RunNextTurn(resume);
+            return;
+        }
+        StartRead(conn);
     }
 
     void Enqueue(const std::shared_ptr<Connection>& conn, PendingWrite write) {
@@ -382,6 +426,12 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
         const std::shared_ptr<Connection> loop = read_loop;
         if (!loop || loop->ended) return;
         loop->cancelled = true;
+        if (loop->read_paused) {
+            // No read is pending to see the request: the loop ends here.
+            loop->read_paused = false;
+            if (Current(loop)) OnDisconnected(DisType::Exception, kUserDisconnected);
+            return;
+        }
         asio::error_code ignored;
         loop->socket.cancel(ignored);
     }

@@ -24,6 +24,13 @@
 // (framed) or the bytes (raw) of a send made without a live connection, or of a framed body too long
 // for the 16-bit length (which is then not sent and does not advance the sequence ID).
 //
+// Reading is bounded (network_limits.h): the client stops reading while the messages it queued and its
+// partial frame fill the receive buffer, until dispatch has taken the queue down to half of it, and it
+// reads at most NetworkLimits::read_bytes_per_turn bytes in one turn of the main I/O context (one
+// frame's poll), going on in the next. Nothing is dropped and the order is kept; a server that sends
+// faster than the scripts take its messages is slowed by TCP's flow control. While reading waits, an
+// ending of the connection by the server is seen once reading goes on; Close ends it at once.
+//
 // Writes on one connection go to the socket one after the other, in call order, so frames never
 // interleave. The sequence ID is 1 after creation, after each connect and after each ending, and grows by
 // one for each framed send that was composed.

@@ -17,9 +17,9 @@ binding::FunctionRef& SocketCommand::OnSocketFunc() {
 }
 
 void SocketCommand::Execute(core::IMessage& message) {
-    const core::MessageBody& body = message.Body();
+    core::MessageBody& body = message.Body();
     if (body.empty()) return;
-    const NetworkEvent* event = body.As<NetworkEvent>();
+    NetworkEvent* event = body.As<NetworkEvent>();
     if (!event) {
         throw std::invalid_argument("\"" + message.Name() + "\" carries a network event, not " +
                                     body.ToString());
@@ -27,10 +27,15 @@ void SocketCommand::Execute(core::IMessage& message) {
     binding::FunctionRef& on_socket = OnSocketFunc();
     if (!on_socket) on_socket = script::Util::GetLuaFunction("Network", "OnSocket");
     if (!on_socket) return;
-    const auto buffer = event->data
-                            ? engine::MakeRef<ByteBufferObject>(std::span<const std::uint8_t>(*event->data))
-                            : engine::MakeRef<ByteBufferObject>();
+    // The buffer takes the record's bytes: the record is this dispatch's alone.
+    const std::size_t size = event->data ? event->data->size() : 0;
+    const auto buffer = event->data ? engine::MakeRef<ByteBufferObject>(std::move(*event->data))
+                                    : engine::MakeRef<ByteBufferObject>();
+    event->data.reset();
     const std::int32_t code = event->code == Protocal::UdpMessage ? Protocal::Message : event->code;
+    // The script's handle on the buffer is small; the collector is told of the bytes behind it, or a
+    // stream of bodies that the script drops would pile up until the script heap happened to grow.
+    on_socket.ChargeHostMemory(size);
     on_socket.Invoke(code, buffer);
 }
 

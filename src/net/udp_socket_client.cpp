@@ -1,6 +1,7 @@
 #include "net/udp_socket_client.h"
 
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
 #include "net/network_events.h"
+#include "net/network_limits.h"
 #include "net/protocal.h"
 
 namespace hollin::net {
@@ -36,9 +38,12 @@ struct UdpSocketClient::Worker {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
     std::thread thread;  // runs `io`: the receive completions
 
-    mutable std::mutex lock;           // guards channel and server
+    mutable std::mutex lock;           // guards channel, server and the drop counts
     std::shared_ptr<Channel> channel;  // udp_client; empty when closed
     udp::endpoint server;              // m_serverIpEndPoint
+    std::uint64_t dropped = 0;         // datagrams dropped since the last warning
+    std::uint64_t dropped_total = 0;   // datagrams dropped by this client
+    std::chrono::steady_clock::time_point last_warning{};
 
     ~Worker() {
         {
@@ -56,7 +61,23 @@ struct UdpSocketClient::Worker {
         thread = std::thread([this] { io.run(); });
     }
 
+    /// At most one warning a second names the datagrams dropped since the last one; `now` says the
+    /// rest without waiting (the socket closes). Called with `lock` held.
+    void WarnOfDropsLocked(bool now) {
+        if (dropped == 0) return;
+        const auto t = std::chrono::steady_clock::now();
+        if (!now && t - last_warning < std::chrono::seconds(1)) return;
+        engine::Log::Warning("udp: " + std::to_string(dropped) +
+                             " datagram(s) dropped since the last warning (" + std::to_string(dropped_total) +
+                             " in all): the scripts do not take them as fast as they come, and " +
+                             std::to_string(NetworkLimits::receive_buffer_bytes.Get()) +
+                             " bytes of datagrams are waiting already");
+        dropped = 0;
+        last_warning = t;
+    }
+
     void CloseLocked() {
+        WarnOfDropsLocked(true);
         if (!channel) return;
         asio::error_code ignored;
         channel->socket.close(ignored);
@@ -77,10 +98,18 @@ struct UdpSocketClient::Worker {
         try {
             if (ec) throw asio::system_error(ec);
             if (ch->source == server) {
-                NetworkEvents::Add(Protocal::UdpMessage,
-                                   std::vector<std::uint8_t>(ch->buffer.begin(), ch->buffer.begin() + n));
-                engine::MainIo::Wake();
+                bool was_empty = false;
+                if (NetworkEvents::AddDatagram(
+                        std::vector<std::uint8_t>(ch->buffer.begin(), ch->buffer.begin() + n),
+                        NetworkLimits::receive_buffer_bytes.Get(), was_empty)) {
+                    // One wake for a queue that was empty is enough: the frame takes all that follows.
+                    if (was_empty) engine::MainIo::Wake();
+                } else {
+                    ++dropped;
+                    ++dropped_total;
+                }
             }
+            WarnOfDropsLocked(false);
             StartReceiveLocked(ch);
         } catch (const std::exception& e) {
             engine::Log::Warning(e.what());
@@ -137,6 +166,11 @@ std::uint16_t UdpSocketClient::LocalPort() const {
     asio::error_code ec;
     const auto local = worker_->channel->socket.local_endpoint(ec);
     return ec ? 0 : local.port();
+}
+
+std::uint64_t UdpSocketClient::DroppedCount() const {
+    std::lock_guard g(worker_->lock);
+    return worker_->dropped_total;
 }
 
 }  // namespace hollin::net

@@ -7,6 +7,10 @@
 // datagrams from any other source are dropped and receiving goes on. SendMessage sends bytes as one
 // datagram to the server. There is no framing.
 //
+// A sender cannot be slowed down: a datagram that would take the datagrams waiting for dispatch past
+// NetworkLimits::receive_buffer_bytes (network_limits.h) is dropped and counted, and at most one warning
+// a second names the count (the rest when the socket closes).
+//
 // Threads: receive completions run on the client's own worker thread (its own I/O context, started on
 // the first Connect and joined when the client is destroyed); Connect, SendMessage and Close run on the
 // main thread. The socket and the server endpoint are guarded by one lock that both sides hold while
@@ -47,6 +51,8 @@ class UdpSocketClient {
     bool IsOpen() const;
     /// The local port of the open socket (0 when closed).
     std::uint16_t LocalPort() const;
+    /// Datagrams from the server dropped because the queue held its bound of datagrams.
+    std::uint64_t DroppedCount() const;
 
   private:
     struct Worker;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/bundles/bundle_format.h"
@@ -24,11 +26,26 @@ namespace {
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
+/// Opens a file to write, replacing a symbolic link at `path` (removed as a link) instead of
+/// following it. The file descriptor, or -1 with errno set.
+int OpenForWriteNoFollow(const fs::path& path, int flags, mode_t mode) {
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == ELOOP) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) == 0)
+            fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+        else
+            errno = ELOOP;
+    }
+    return fd;
+}
+
 // An open file descriptor, closed on every path out.
 class Fd {
   public:
     Fd(const fs::path& path, int flags, mode_t mode = 0644)
-        : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {
+        : fd_((flags & O_ACCMODE) == O_RDONLY ? ::open(path.c_str(), flags | O_CLOEXEC, mode)
+                                              : OpenForWriteNoFollow(path, flags, mode)) {
         if (fd_ < 0) Fail("cannot open", path, errno);
     }
     Fd(const Fd&) = delete;
@@ -151,6 +168,77 @@ std::string ReadWholeFile(const fs::path& path) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
     return text;
+}
+
+namespace {
+/// `path` without a final "/", so that it names the entry itself (a link) and not what it points to.
+fs::path EntryPath(const fs::path& path) {
+    std::string text = path.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+/// The folders from `data_dir` down to `path`, each a path, the outermost first; throws
+/// std::invalid_argument when `path` is not inside `data_dir`.
+std::vector<fs::path> FoldersBetween(const std::string& data_dir, const fs::path& path) {
+    const fs::path root = EntryPath(data_dir);
+    const fs::path relative = EntryPath(path).lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..")
+        throw std::invalid_argument(path.string() + " is not inside " + root.string());
+    std::vector<fs::path> folders;
+    fs::path at = root;
+    for (const fs::path& part : relative) {
+        if (part == ".") continue;
+        at /= part;
+        folders.push_back(at);
+    }
+    return folders;
+}
+}  // namespace
+
+bool OwnDataDirectory(const std::string& data_dir) {
+    const fs::path entry = EntryPath(data_dir);
+    std::error_code ec;
+    const bool link = fs::is_symlink(fs::symlink_status(entry, ec));
+    if (link) fs::remove(entry);
+    fs::create_directories(entry);
+    return link;
+}
+
+void MakeFoldersInside(const std::string& data_dir, const fs::path& folder, std::vector<fs::path>* made) {
+    if (EntryPath(folder) == EntryPath(data_dir)) return;
+    for (const fs::path& at : FoldersBetween(data_dir, folder)) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            if (!S_ISLNK(st.st_mode)) Fail("cannot make a folder where a file is", at, ENOTDIR);
+            if (::unlink(at.c_str()) != 0) Fail("cannot remove the link", at, errno);
+        } else if (errno != ENOENT) {
+            Fail("cannot read", at, errno);
+        }
+        if (::mkdir(at.c_str(), 0755) == 0) {
+            if (made) made->push_back(at);
+        } else if (errno != EEXIST) {
+            Fail("cannot make the folder", at, errno);
+        }
+    }
+}
+
+bool PassesThroughLink(const std::string& data_dir, const fs::path& path) {
+    const std::vector<fs::path> folders = FoldersBetween(data_dir, path);
+    for (std::size_t i = 0; i + 1 < folders.size(); ++i) {
+        struct stat st;
+        if (::lstat(folders[i].c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
+}
+
+bool RemoveInside(const std::string& data_dir, const fs::path& path) {
+    const fs::path entry = EntryPath(path);
+    if (entry != EntryPath(data_dir) && PassesThroughLink(data_dir, entry)) return false;
+    // Without a final "/" the entry itself is looked at, so a link is removed as a link; below it
+    // the standard removal looks at each entry without following it.
+    return fs::remove_all(entry) > 0;
 }
 
 bool IsSafeListedPath(std::string_view path) {

@@ -12,10 +12,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/file_io.h"
 
 namespace hollin::update {
+
+// The data directory is never followed out of. Its own entry and everything below it belong to the
+// player: a symbolic link found where the player keeps a folder or a file is removed as a link (what it
+// points to is left as it was) and a folder or file of the player's own made in its place, so clearing
+// or replacing never reaches outside the directory.
 
 /// Replaces a file as described above. Throws std::filesystem::filesystem_error.
 using engine::WriteFileAtomically;
@@ -24,14 +30,36 @@ void CopyFileAtomically(const std::filesystem::path& source, const std::filesyst
 /// Copies the regular file `source` over `target` (created or emptied, given the source's
 /// permissions), as std::filesystem::copy_file with overwrite_existing does, but with the bytes
 /// moved inside the kernel and no calls for what is already so. Refuses a target that is the
-/// source. No flush. Throws std::filesystem::filesystem_error.
+/// source. A symbolic link at `target` is replaced, not written through. No flush. Throws
+/// std::filesystem::filesystem_error.
 void CopyFileOver(const std::filesystem::path& source, const std::filesystem::path& target);
 
-/// Writes `bytes` to `target`, replacing it (plain write, no flush). Throws
-/// std::filesystem::filesystem_error.
+/// Writes `bytes` to `target`, replacing it (plain write, no flush); a symbolic link at `target` is
+/// replaced, not written through. Throws std::filesystem::filesystem_error.
 void WriteWholeFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 /// The whole file as text. Throws std::filesystem::filesystem_error.
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+/// Makes the data directory `data_dir` (with or without its final "/") a folder of its own: a symbolic
+/// link in its place is removed as a link, then the folder is made if missing (its parents as they
+/// are: they are where the player was told to keep its data). Returns whether a link was removed.
+/// Throws std::filesystem::filesystem_error.
+bool OwnDataDirectory(const std::string& data_dir);
+/// Makes every folder from `data_dir` down to `folder` (a folder inside it), as
+/// std::filesystem::create_directories does, except that a symbolic link on the way is removed as a
+/// link and a folder made in its place. The folders it made are appended to `made`, when given, the
+/// outermost first. Throws std::filesystem::filesystem_error, also for a file where a folder belongs.
+void MakeFoldersInside(const std::string& data_dir, const std::filesystem::path& folder,
+                       std::vector<std::filesystem::path>* made = nullptr);
+/// Whether some folder between `data_dir` and `path` (a path inside it) is a symbolic link, so that
+/// reaching `path` would leave the directory.
+bool PassesThroughLink(const std::string& data_dir, const std::filesystem::path& path);
+/// Removes `path` (the data directory `data_dir` or a path inside it) with everything below it, as
+/// std::filesystem::remove_all does, but a symbolic link at `path` (given with or without a final "/")
+/// is removed as a link, and links below it are removed as links too. A path reached through a link
+/// (PassesThroughLink) is not the directory's, and nothing is removed. Returns whether anything was
+/// removed. Throws std::filesystem::filesystem_error.
+bool RemoveInside(const std::string& data_dir, const std::filesystem::path& path);
 
 /// Whether a path listed in a resource list stays inside the directory it is placed in: relative,
 /// "/" separators only, no "." or ".." segment, no drive prefix, no NUL.

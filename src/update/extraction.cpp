@@ -68,8 +68,9 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
         // A failed extraction has been logged; scripts are not started on an incomplete set (the
         // next check finds no resource list and extracts again).
         if (!extraction_complete_) {
-            core::BootServices::ReportBootFailure("the packaged resources could not be extracted into " +
-                                                  data);
+            core::BootServices::ReportBootFailure(
+                "the packaged resources could not be extracted into " + data +
+                (extraction_failure_.empty() ? "" : ": " + extraction_failure_));
             co_return;
         }
         if (!prefix.empty() && fs::exists(data + kResourceList, ec)) fs::remove(data + kResourceList);
@@ -80,6 +81,9 @@ engine::Task GameManager::CheckExtractSomeFiles(std::string prefix) {
 engine::Task GameManager::StartExtractResource(std::string start_with, binding::FunctionRef call_back,
                                                bool clear_data_directory) {
     extraction_complete_ = false;
+    extraction_failure_.clear();
+    extracted_files_.clear();
+    extracted_folders_.clear();
     extract_count = 0;
     extract_finished = 0;
     engine::Ref<engine::WebRequest> packaged_list = SendGet(script::Util::GetStreamingPath() + kResourceList);
@@ -125,7 +129,17 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     const bool signed_list = engine::ListSigning::Required();
     extraction_mismatch_ = false;
     std::error_code ec;
-    if (clear_data_directory && fs::exists(data, ec)) fs::remove_all(data);
+    if (clear_data_directory) {
+        // An incomplete set is cleared without following a link: what one points to is not ours.
+        try {
+            RemoveInside(data, data);
+            fs::create_directories(data);
+        } catch (const fs::filesystem_error& e) {
+            extraction_failure_ = std::string("cannot clear the data folder: ") + e.what();
+            engine::Log::Error(extraction_failure_);
+            co_return;
+        }
+    }
     fs::create_directories(data);
     // The installed list goes before the first file is replaced, so that an interrupted extraction
     // is found incomplete and repeated at the next check.
@@ -154,7 +168,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         copied += 1;
         fs::path folder = fs::path(target).parent_path();
         if (folder != made_folder) {
-            fs::create_directories(folder);
+            MakeFoldersInside(data, folder, &extracted_folders_);
             made_folder = std::move(folder);
         }
         if (android) {
@@ -168,6 +182,7 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         } else {
             Report(call_back, false, kDecompressing, static_cast<float>(copied) / total);
             CopyFileOver(source, target);
+            extracted_files_.push_back(target);
             if (signed_list && !SameMd5(engine::Md5HexOfFile(target), file.md5)) {
                 LogMismatch(file.path);
                 extraction_mismatch_ = true;
@@ -186,8 +201,12 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
         Report(call_back, false, kDecompressing, extract_finished / total);
         co_await engine::NextFrame{};
     }
-    // Without its list the set stays incomplete, so the next start extracts again.
-    if (extraction_mismatch_) co_return;
+    // Without its list the set stays incomplete, so the next start extracts again; nothing of a set
+    // the signed list refuses is left.
+    if (extraction_mismatch_) {
+        RemoveExtracted();
+        co_return;
+    }
 
     // The list goes last: its presence marks a complete set.
     if (signed_list) {
@@ -213,6 +232,15 @@ engine::Task GameManager::OnExtractResource(std::string start_with, binding::Fun
     }
     extraction_complete_ = true;
     assets::InvokeScriptCallback(call_back, true, "解压完毕，正在检查更新...", 1);
+}
+
+void GameManager::RemoveExtracted() {
+    std::error_code ec;
+    for (const std::string& file : extracted_files_) fs::remove(file, ec);
+    // The innermost first; a folder that holds something else stays.
+    for (auto it = extracted_folders_.rbegin(); it != extracted_folders_.rend(); ++it) fs::remove(*it, ec);
+    extracted_files_.clear();
+    extracted_folders_.clear();
 }
 
 engine::Task GameManager::PackagedListRefusal(std::string list, std::optional<std::string>& refusal) {
@@ -241,6 +269,7 @@ engine::Task GameManager::ExtractOneFile(std::string infile, std::string outfile
     } else if (Succeeded(*request)) {
         try {
             WriteWholeFile(outfile, request->bytes());
+            extracted_files_.push_back(outfile);
         } catch (const fs::filesystem_error& e) {
             engine::Log::Error(e.what());
         }

@@ -36,8 +36,21 @@ constexpr const char* kVersionMarker = "unity_version";
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
-    // Before anything reads the set: an install that a kill interrupted is finished first.
-    RecoverInterruptedInstall(script::Util::DataPath());
+    const std::string& data = script::Util::DataPath();
+    try {
+        // The data directory is the player's own: a link in its place is not followed out of it.
+        if (OwnDataDirectory(data))
+            engine::Log::Warning("the data folder " + data +
+                                 " was a symbolic link; the link is removed (what it pointed to is left as "
+                                 "it was) and a folder of the player's own made in its place");
+    } catch (const fs::filesystem_error& e) {
+        core::BootServices::ReportBootFailure(std::string("cannot use the data folder: ") + e.what());
+        return;
+    }
+    // Before anything reads the set: what a killed write left is removed, and an install that a kill
+    // interrupted is finished.
+    RemoveInstallTemporaries(data);
+    RecoverInterruptedInstall(data);
     engine::DontDestroyOnLoad(*gameObject());
     if (engine::Application::platform() == engine::RuntimePlatform::Android)
         core::AppConst::PlatformName = "Android";
@@ -143,8 +156,10 @@ engine::Task GameManager::OnResourceInited() {
     try {
         lua->InitStart();
     } catch (const binding::ScriptError& e) {
-        // The entry script failed: nobody above this routine can receive the error.
+        // The entry script failed: nobody above this routine can receive the error, and with no
+        // script started there is no game to go on with.
         script::ScriptErrors::Report(e);
+        core::BootServices::ReportBootFailure("the entry script failed (its error is above)");
     }
 }
 

@@ -19,7 +19,8 @@
 // Hot update (hot_update.cpp) fetches the patch server's "files.txt" from GetUpdateUrl(), compares
 // it with the installed list and, file by file, by MD5, downloads what differs into the staging
 // folder "_temp/" (at most 51 downloads unfinished at once, a failed transfer retried every 10
-// seconds of game time without end, each body hashed as it arrives and verified), installs the
+// seconds of game time without end, each body hashed as it arrives and verified; a body over the
+// size limit, which no retry can mend, fails the update once with "download_error:..."), installs the
 // staged files crash-safely (staged_install.h) and reboots the game. A pack download
 // (pack_download.cpp) fetches the files below chosen path prefixes into "_temp/", where the next
 // full update installs them. One update or pack download runs at a time: starting one stops the one
@@ -95,7 +96,9 @@ class GameManager : public core::Manager {
     /// updated; (false, "downloading files:<d>M/<t>M" or "...<d>K/<t>K", d / t) while downloading (M
     /// above 1 048 576 listed bytes in all); (true, "更新文件中...", 1) at the end when no file had to
     /// be downloaded. When files were downloaded and installed the game reboots instead; when one
-    /// fails verification the routine ends silently after OnUpdateFailed.
+    /// fails verification the routine ends silently after OnUpdateFailed; when one is larger than the
+    /// body limit (no retry can fetch it) the routine ends with (false, "download_error:<path>: <why>
+    /// code:<status>", 0), told once.
     void CheckUpdate(binding::FunctionRef call_back);
     /// AppConst::PatchServer + AppConst::PatchPath + the platform folder ("android/", "ios/", "win/",
     /// nothing elsewhere).
@@ -154,6 +157,8 @@ class GameManager : public core::Manager {
     /// Copies one packaged file through a web request. With `md5` (signed lists), bytes that do not
     /// match it are not written and the extraction is marked failed.
     engine::Task ExtractOneFile(std::string infile, std::string outfile, std::string md5);
+    /// Removes the files and folders the last extraction made.
+    void RemoveExtracted();
     /// Reads the packaged list's signature and checks the list against the trusted keys; why it is
     /// refused, or nothing. Always nothing when the build trusts no key.
     engine::Task PackagedListRefusal(std::string list, std::optional<std::string>& refusal);
@@ -171,6 +176,9 @@ class GameManager : public core::Manager {
     void BeginRun();
     /// Whether `run` is still the current run.
     bool Current(std::uint64_t run) const { return run == run_; }
+    /// Whether the update has failed (m_update_failed), and so ends; a download refused for good is told
+    /// to `call_back` once, as (false, "download_error:<file>: <why> code:<status>", 0).
+    bool EndedByFailure(const binding::FunctionRef& call_back);
     /// Reports download progress in the M or K form.
     void ReportDownloadProgress(const binding::FunctionRef& call_back, double total);
     /// Starts queued downloads while at most 50 are unfinished and none failed verification.
@@ -188,14 +196,22 @@ class GameManager : public core::Manager {
     std::int32_t downloads_verified_ = 0;
     /// The listed bytes of the run's verified downloads (GetDownloadedSize() without the walk).
     double downloads_verified_bytes_ = 0;
-    /// Creates `folder` unless the run has made it already: thousands of downloads share a few.
+    /// Creates `folder` (MakeFoldersInside: links on the way replaced) unless the run has made it already:
+    /// thousands of downloads share a few.
     void MakeFolder(const std::filesystem::path& folder);
     std::unordered_set<std::string> made_folders_;
 
     /// Whether the last extraction ran to its end.
     bool extraction_complete_ = false;
+    /// Why the last extraction could not start its copying, when it could not (a folder it cannot clear).
+    std::string extraction_failure_;
+    /// The files and folders the last extraction made, so that a refused set can be taken back.
+    std::vector<std::string> extracted_files_;
+    std::vector<std::filesystem::path> extracted_folders_;
     /// The current run of an update or pack download.
     std::uint64_t run_ = 0;
+    /// Why a download failed in a way no retry can mend (a body over the limit), until told.
+    std::string download_refused_;
     /// Whether an extracted file did not match its signed list.
     bool extraction_mismatch_ = false;
 };

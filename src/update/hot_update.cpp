@@ -243,9 +243,23 @@ void GameManager::BeginRun() {
     made_folders_.clear();
     max_download_size = 0;
     m_update_failed = false;
+    download_refused_.clear();
     // Files of downloads that a kill or a stopped run left behind.
     std::error_code ec;
-    fs::remove_all(DownloadFolder(script::Util::DataPath()), ec);
+    try {
+        const std::string& data = script::Util::DataPath();
+        RemoveInside(data, DownloadFolder(data));
+    } catch (const fs::filesystem_error& e) {
+        engine::Log::Warning(std::string("cannot remove the downloads an earlier run left: ") + e.what());
+    }
+}
+
+bool GameManager::EndedByFailure(const binding::FunctionRef& call_back) {
+    if (!m_update_failed) return false;
+    // A verification failure has been announced as "UpdateTimeout"; a refused download is told here.
+    if (!download_refused_.empty())
+        assets::InvokeScriptCallback(call_back, false, std::exchange(download_refused_, {}), 0);
+    return true;
 }
 
 void GameManager::ReportDownloadProgress(const binding::FunctionRef& call_back, double total) {
@@ -368,7 +382,8 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
         const std::string staged = StagedPath(data, path);
         std::error_code ec;
         bool differs = true;
-        if (fs::exists(staged, ec)) {
+        // A staged copy reached through a link is not the update's own.
+        if (!PassesThroughLink(data, staged) && fs::exists(staged, ec)) {
             differs = installed.Of(path, staged, true) != line.md5;
             if (!differs) staged_current.push_back(path);
         } else if (fs::exists(local, ec)) {
@@ -388,7 +403,7 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
             {base + engine::PercentEncodePath(w.path), w.path, w.local, w.md5, static_cast<double>(w.size)});
     StartQueuedDownloads();
     for (;;) {
-        if (m_update_failed) co_return;
+        if (EndedByFailure(call_back)) co_return;
         if (queued_downloads_.empty() && downloads_started_ - downloads_verified_ <= 0) break;
         ReportDownloadProgress(call_back, total);
         co_await engine::NextFrame{};
@@ -427,7 +442,8 @@ engine::Task GameManager::OnUpdateResource(binding::FunctionRef call_back) {
 }
 
 void GameManager::MakeFolder(const fs::path& folder) {
-    if (made_folders_.insert(folder.string()).second) fs::create_directories(folder);
+    // Inside the data directory, links on the way replaced rather than followed.
+    if (made_folders_.insert(folder.string()).second) MakeFoldersInside(script::Util::DataPath(), folder);
 }
 
 void GameManager::StartQueuedDownloads() {
@@ -503,6 +519,15 @@ engine::Task GameManager::DownloadOneFile(std::string url, std::string file_name
         if (outcome->staged) co_return;
         if (Succeeded(*www)) break;
         engine::Log::Error(file_name + www->error());
+        if (www->overBodyLimit()) {
+            // No retry can succeed: the update fails once, naming the file and the limit.
+            if (download_refused_.empty())
+                download_refused_ = fmt::format("download_error:{0}: {1} code:{2}", file_name, www->error(),
+                                                static_cast<std::int64_t>(www->responseCode()));
+            m_update_failed = true;
+            downloading_files[file_name] = {www, false, 0};
+            co_return;
+        }
         www = new_request();
         downloading_files[file_name] = {www, false, file_size};
         co_await engine::Seconds{kRetrySeconds};

@@ -83,7 +83,7 @@ engine::Task GameManager::OnUpdateSpecificPath(std::string specific_path, bindin
     for (const engine::ResourceListEntry& line : pack) {
         const std::string local = data + line.path;
         // From here on the pack's folder exists: it is extracted and updated like any other.
-        fs::create_directories(fs::path(local).parent_path());
+        MakeFoldersInside(data, fs::path(local).parent_path());
         StartTask(DownloadOneFile(base + engine::PercentEncodePath(line.path), line.path, local, line.md5,
                                   static_cast<double>(line.size)));
         ++started;

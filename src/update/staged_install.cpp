@@ -24,13 +24,9 @@ constexpr std::string_view kJournalHeader = "hollin install journal 1\n";
 
 const std::string kResourceList(engine::kResourceListName);
 
-struct Journal {
-    std::vector<std::string> moves;
-    std::string list_bytes;
-};
+}  // namespace
 
-/// Reads the journal back, checking all of it. Throws std::runtime_error saying what is wrong.
-Journal ParseJournal(std::string_view text) {
+InstallJournal ParseInstallJournal(std::string_view text) {
     if (!text.starts_with(kJournalHeader)) throw std::runtime_error("the journal has no header");
     text.remove_prefix(kJournalHeader.size());
     const auto take_line = [&text]() {
@@ -41,7 +37,8 @@ Journal ParseJournal(std::string_view text) {
         return line;
     };
     const std::int64_t count = engine::ParseResourceListNumber(take_line(), "the journal's count of moves");
-    Journal journal;
+    if (count < 0) throw std::runtime_error("the journal's count of moves is negative");
+    InstallJournal journal;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::string_view path = take_line();
         if (!IsUsableListedPath(path))
@@ -53,20 +50,23 @@ Journal ParseJournal(std::string_view text) {
     return journal;
 }
 
+namespace {
+
 /// Step 2: moves each file still staged over its target. When `resuming`, a file no longer staged
 /// was moved before the interruption; otherwise it is an error. The moves are independent (the
 /// journal holds whatever order they end in), so they run on several threads: replacing a file
 /// makes the file system start writing the new one out, which is most of an install's time. The
-/// target folders are made first, one thread making each.
+/// target folders are made first, on this thread (links on the way replaced, not followed).
 void MoveStaged(const std::string& data_dir, const std::vector<std::string>& moves, bool resuming) {
     std::set<fs::path> folders;
     for (const std::string& path : moves) folders.insert(fs::path(data_dir + path).parent_path());
-    for (const fs::path& folder : folders) fs::create_directories(folder);
+    for (const fs::path& folder : folders) MakeFoldersInside(data_dir, folder);
     engine::ParallelFor(moves.size(), [&](std::size_t i) {
         const fs::path staged = data_dir + std::string(kStagingFolder) + moves[i];
         const fs::path target = data_dir + moves[i];
         std::error_code ec;
-        if (!fs::is_regular_file(fs::symlink_status(staged, ec))) {
+        // A staged file reached through a link would be taken from outside the data directory.
+        if (PassesThroughLink(data_dir, staged) || !fs::is_regular_file(fs::symlink_status(staged, ec))) {
             if (resuming) return;
             throw fs::filesystem_error("no staged file to install", staged,
                                        std::make_error_code(std::errc::no_such_file_or_directory));
@@ -99,7 +99,7 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
         engine::WriteFileAtomically(data_dir + kResourceList, list_bytes);
         return;
     }
-    fs::create_directories(journal.parent_path());
+    MakeFoldersInside(data_dir, journal.parent_path());
     engine::WriteFileAtomically(journal, FormatInstallJournal(moves, list_bytes));
     try {
         MoveStaged(data_dir, moves, false);
@@ -114,13 +114,15 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
 RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
     const fs::path journal = data_dir + std::string(kInstallJournal);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(journal, ec))) return RecoveryResult::NothingToDo;
+    // A journal reached through a link is not the data directory's own.
+    if (PassesThroughLink(data_dir, journal) || !fs::exists(fs::symlink_status(journal, ec)))
+        return RecoveryResult::NothingToDo;
     try {
         // As large as the largest list with a path per line, and a little more.
         const std::uintmax_t limit = 2 * engine::ResourceListLimits::max_bytes.Get() + 4096;
         if (fs::file_size(journal) > limit)
             throw std::runtime_error("the journal is larger than " + std::to_string(limit) + " bytes");
-        const Journal j = ParseJournal(ReadWholeFile(journal));
+        const InstallJournal j = ParseInstallJournal(ReadWholeFile(journal));
         MoveStaged(data_dir, j.moves, true);
         Finish(data_dir, journal, j.list_bytes);
         engine::Log::Info("finished the interrupted install of " + std::to_string(j.moves.size()) + " files");
@@ -134,6 +136,23 @@ RecoveryResult RecoverInterruptedInstall(const std::string& data_dir) {
     }
 }
 
+void RemoveInstallTemporaries(const std::string& data_dir) {
+    const fs::path journal = data_dir + std::string(kInstallJournal);
+    const auto clear = [](const fs::path& folder, const std::string& prefix) {
+        std::error_code ec;
+        std::vector<fs::path> left;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+            if (e.path().filename().string().starts_with(prefix)) left.push_back(e.path());
+        for (const fs::path& path : left) {
+            fs::remove(path, ec);  // a link goes as a link
+            if (ec) engine::Log::Error("cannot remove " + path.string() + ": " + ec.message());
+        }
+    };
+    clear(data_dir, kResourceList + ".tmp");
+    if (!PassesThroughLink(data_dir, journal))
+        clear(journal.parent_path(), journal.filename().string() + ".tmp");
+}
+
 void AbandonInstall(const std::string& data_dir) {
     // The list goes first: without it the set counts as incomplete, whatever the journal says. A
     // list that cannot be removed keeps the journal, so the next start tries again.
@@ -143,7 +162,9 @@ void AbandonInstall(const std::string& data_dir) {
         engine::Log::Error("cannot remove " + data_dir + kResourceList + ": " + ec.message());
         return;
     }
-    fs::remove(data_dir + std::string(kInstallJournal), ec);
+    const fs::path journal = data_dir + std::string(kInstallJournal);
+    if (PassesThroughLink(data_dir, journal)) return;
+    fs::remove(journal, ec);
     if (ec) engine::Log::Error("cannot remove the install journal: " + ec.message());
 }
 

@@ -51,6 +51,16 @@ void InstallStaged(const std::string& data_dir, const std::vector<std::string>& 
 /// The journal's bytes for these moves and list (what step 1 writes).
 std::string FormatInstallJournal(const std::vector<std::string>& moves, std::string_view list_bytes);
 
+/// What a journal says: the staged paths to move and the new list's bytes.
+struct InstallJournal {
+    std::vector<std::string> moves;
+    std::string list_bytes;
+};
+/// Reads a journal back (it comes from the disk, where a kill or anyone may have left anything),
+/// checking all of it: its header, its count, every path (IsUsableListedPath) and the list. Throws
+/// std::runtime_error (engine::ResourceListError for the list) saying what is wrong.
+InstallJournal ParseInstallJournal(std::string_view text);
+
 enum class RecoveryResult {
     NothingToDo,  // no journal
     Completed,    // an interrupted install was finished
@@ -60,6 +70,12 @@ enum class RecoveryResult {
 /// Finishes an install that was interrupted, if the journal says there is one. Never throws: what
 /// goes wrong is logged and the set marked incomplete.
 RecoveryResult RecoverInterruptedInstall(const std::string& data_dir);
+
+/// Removes what a write killed halfway left behind: the temporary files that the resource list and the
+/// journal are written through (names starting with "files.txt.tmp" in `data_dir`, "install.tmp" in
+/// its "_update/"). Run at start, before anything else writes. Never throws (what cannot be removed is
+/// logged).
+void RemoveInstallTemporaries(const std::string& data_dir);
 
 /// Marks the set incomplete, so the next start extracts it again: removes "files.txt", then the
 /// journal. Never throws (what cannot be removed is logged).

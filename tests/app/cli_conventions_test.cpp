@@ -52,7 +52,7 @@ TEST(CliConventionsTest, EveryProgramAnswersBadOptionsMissingArgumentsHelpAndVer
         {"hollin", "run --frames", 2, "hollin: --frames needs a value"},
         {"hollin-pack", "", 2, "hollin-pack: missing SRC"},
         {"hollin-pack", "inspect", 2, "hollin-pack: missing FILE"},
-        {"hollin-devserver", "", 2, "hollin-devserver: a command is required: patch, game"},
+        {"hollin-devserver", "", 2, "hollin-devserver: a command is required: patch, game, flood"},
         {"hollin-devserver", "patch", 2, "hollin-devserver: missing DIR"},
         {"hollin-mapedit", "check", 2, "hollin-mapedit: missing MAP"},
         // help and version

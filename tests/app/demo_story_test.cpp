@@ -135,7 +135,7 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
                                                   (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --log --streaming-assets " + (dir / "sa").string() + " --data-dir " +
+        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() + " --data-dir " +
         (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
     EXPECT_EQ(r.status, 1) << r.output;
     std::ifstream err_in(dir / "stderr.txt");
@@ -178,7 +178,7 @@ TEST(DemoStoryTest, PackedOnItsOwnTheGameBootsAndQuitsCleanlyWithoutServers) {
                                                   "/examples/demo --out " + (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --frames 600 --log --streaming-assets " + (dir / "sa").string() +
+        bin + "/hollin run --fps 0 --frames 600 --log --strict --streaming-assets " + (dir / "sa").string() +
         " --data-dir " + (dir / "data").string() + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("[1/11] boot and extraction"));

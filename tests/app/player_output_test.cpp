@@ -96,7 +96,7 @@ TEST_F(PlayerOutputTest, AScriptErrorIsPrintedOnceWithItsTraceback) {
     EXPECT_EQ(Count(Err(), "] error: Main.lua:1: attempt to index"), 1u) << Err();
     EXPECT_THAT(Err(), HasSubstr("stack traceback:"));
     EXPECT_THAT(Err(),
-                HasSubstr("hollin: the run failed: 1 script error (the first: Main.lua:1: attempt to index"));
+                HasSubstr("hollin: 1 script error during the run; the first: Main.lua:1: attempt to index"));
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "net/byte_buffer_object.h"
@@ -29,19 +31,21 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-/// hollin-devserver game as a child process, with its output read back when it is finished.
+/// hollin-devserver game (or another of its servers) as a child process, with its output read back when it
+/// is finished.
 class DevServer {
   public:
     /// Starts it with `args` and reads the line with its ports; false when it did not start.
-    bool Start(const std::string& args) {
-        const std::string cmd =
-            "echo $$; exec " + std::string(HOLLIN_BIN_DIR) + "/hollin-devserver game " + args + " 2>&1";
+    bool Start(const std::string& args, const std::string& server = "game") {
+        const std::string cmd = "echo $$; exec " + std::string(HOLLIN_BIN_DIR) + "/hollin-devserver " +
+                                server + " " + args + " 2>&1";
         pipe_ = ::popen(cmd.c_str(), "r");
         if (!pipe_) return false;
         pid_ = std::stoi(ReadLine());
         const std::string ports = ReadLine();
         output_ += ports;
-        return std::sscanf(ports.c_str(), "hollin-devserver game: tcp 127.0.0.1:%d udp 127.0.0.1:%d",
+        return std::sscanf(ports.c_str(),
+                           ("hollin-devserver " + server + ": tcp 127.0.0.1:%d udp 127.0.0.1:%d").c_str(),
                            &tcp_port, &udp_port) == 2;
     }
     /// Waits for it to stop by itself (it was started with --connections), or stops it; its whole output.
@@ -197,7 +201,7 @@ TEST_F(DevServerTest, AScriptRunsTheHandshakeWithTheServerAndBothAgreeOnTheSecre
     Write("session/Hollin/Lua/net_config.lua", "return {tcp_port = " + std::to_string(server.tcp_port) +
                                                    ", udp_port = " + std::to_string(server.udp_port) + "}\n");
     const auto player = hollin::testing::RunCommand(
-        std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 100 --frames 3000 --project " +
+        std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --strict --fps 100 --frames 3000 --project " +
         project.string() + " --data-dir " + (dir_ / "data").string() + " 2>&1");
     // A player that passed has closed its connection, which stops the server; one that failed may not have.
     const std::string out = server.Finish(/*stop=*/player.status != 0);
@@ -209,6 +213,50 @@ TEST_F(DevServerTest, AScriptRunsTheHandshakeWithTheServerAndBothAgreeOnTheSecre
     EXPECT_THAT(out, HasSubstr("decrypted to 14 bytes"));
     EXPECT_THAT(out, Not(HasSubstr("WRONG"))) << "every frame's checksum and sequence ID were right";
     EXPECT_THAT(out, HasSubstr("udp: 12 bytes from"));
+}
+
+// A server that sends valid messages without pause cannot grow the player without bound: every TCP message
+// arrives whole and in order, datagrams whole and in increasing order, and (on a release build, where the
+// figure means something) the player's peak resident memory stays under 64 MB. A short version of
+// bench/net_flood.sh, which also compares frame rates.
+TEST_F(DevServerTest, AServerThatFloodsThePlayerCannotGrowIt) {
+    struct Case {
+        const char* mode;
+        int body;
+    };
+    for (const Case c : {Case{"tcp", 60'000}, Case{"tcp", 4 << 20}, Case{"udp", 60'000}}) {
+        SCOPED_TRACE(std::string(c.mode) + " bodies of " + std::to_string(c.body));
+        DevServer server;
+        ASSERT_TRUE(server.Start("--frame-bytes " + std::to_string(c.body) + " --datagram-bytes " +
+                                     std::to_string(std::min(c.body, 65'507)),
+                                 "flood"))
+            << server.Finish(true);
+        const fs::path project = dir_ / "flood";
+        fs::remove_all(project);
+        fs::remove_all(dir_ / "data");
+        fs::copy(fs::path(HOLLIN_SOURCE_DIR) / "tests/net/projects/flood", project,
+                 fs::copy_options::recursive);
+        Write("flood/Hollin/Lua/flood_config.lua",
+              std::string("return {mode = \"") + c.mode + "\", tcp_port = " +
+                  std::to_string(server.tcp_port) + ", udp_port = " + std::to_string(server.udp_port) +
+                  ", body = " + std::to_string(c.body) + ", seconds = 1}\n");
+        const auto player = hollin::testing::RunCommand(
+            std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --strict --fps 60 --frames 3000 --project " +
+            project.string() + " --data-dir " + (dir_ / "data").string() + " 2>&1");
+        server.Finish(true);
+        EXPECT_EQ(player.status, 0) << player.output;
+        std::smatch m;
+        const std::string& out = player.output;
+        ASSERT_TRUE(std::regex_search(out, m,
+                                      std::regex("flood: \\w+ frames \\d+ seconds \\S+ messages (\\d+) "
+                                                 "bytes \\d+ faults (\\d+) peak_rss_kb (-?\\d+)")))
+            << out;
+        EXPECT_GT(std::stoll(m[1].str()), 0) << out;
+        EXPECT_EQ(m[2].str(), "0") << out;
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        EXPECT_LE(std::stoll(m[3].str()), 64 * 1024) << "peak resident kilobytes\n" << out;
+#endif
+    }
 }
 
 }  // namespace

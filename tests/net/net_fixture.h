@@ -25,12 +25,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
 #include "engine/base/pending_io.h"
+#include "net/frame_format.h"
 #include "net/network_events.h"
 #include "net/socket_command.h"
 #include "support/process_reset.h"
@@ -143,6 +145,20 @@ class LoopbackServer {
             at += static_cast<std::size_t>(n);
         }
     }
+    /// Writes all of `bytes` to the client from a thread of its own, blocking while the client does not
+    /// read (so a client that has stopped reading holds the writer back, as a real server is held);
+    /// join the thread before the server goes. The thread stops early when the connection ends.
+    std::thread SendFromThread(ByteVec bytes) {
+        const int fd = client_.get();
+        return std::thread([fd, bytes = std::move(bytes)] {
+            std::size_t at = 0;
+            while (at < bytes.size()) {
+                const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                at += static_cast<std::size_t>(n);
+            }
+        });
+    }
     /// Reads exactly n bytes from the client; fewer when it closes or stays silent for kPeerWait.
     ByteVec Receive(std::size_t n) {
         ByteVec out(n);
@@ -244,6 +260,27 @@ class UdpPeer {
     Fd fd_;
     std::uint16_t port_ = 0;
 };
+
+/// `count` server frames of `size` bytes (4 or more): body n, for n = first, first + 1, ..., starts with n
+/// (big-endian, 4 bytes).
+inline ByteVec NumberedFrames(int count, std::size_t size, int first = 1) {
+    ByteVec stream;
+    for (int n = first; n < first + count; ++n) {
+        ByteVec body(size, 0x77);
+        body[0] = static_cast<std::uint8_t>(n >> 24);
+        body[1] = static_cast<std::uint8_t>(n >> 16);
+        body[2] = static_cast<std::uint8_t>(n >> 8);
+        body[3] = static_cast<std::uint8_t>(n);
+        frame::AppendServerFrame(stream, body);
+    }
+    return stream;
+}
+
+/// The number a body of NumberedFrames starts with.
+inline int NumberOf(const NetworkEvent& e) {
+    const ByteVec& b = *e.data;
+    return (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+}
 
 /// Every event waiting on the queue, oldest first.
 inline std::vector<NetworkEvent> TakeEvents() {

@@ -1,6 +1,7 @@
 // The network manager in a host with a script runtime: queued events reach Network.OnSocket once per
-// frame, in order, each in its own buffer; a failing handler does not stop the events behind it; the
-// queue outlives the manager; and the manager's script face.
+// frame, in order, each in its own buffer, a frame's share at a time; a failing handler ends the frame's
+// dispatch and the events behind it come next frame; buffers the scripts drop are collected; the queue
+// outlives the manager; and the manager's script face.
 
 #include "net/network_manager.h"
 
@@ -16,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "net/frame_format.h"
 #include "net/net_bindings.h"
+#include "net/network_limits.h"
 #include "net/protocal.h"
 #include "net/socket_client.h"
 #include "net_fixture.h"
@@ -126,7 +128,9 @@ TEST_F(NetworkManagerTest, WithoutOnSocketEventsAreDroppedUntilTheFunctionExists
     EXPECT_THAT(Got(), ElementsAre("104:found"));
 }
 
-TEST_F(NetworkManagerTest, AFailingHandlerIsReportedAndTheEventsBehindItStillGoInTheSameFrame) {
+// A handler that fails is reported once; the failure ends that frame's dispatch, and the records behind it
+// come on the next frame, in order, none lost.
+TEST_F(NetworkManagerTest, AFailingHandlerEndsTheFramesDispatchAndTheEventsBehindItComeNextFrame) {
     Run(kRecorder);
     Run(R"(
 local record = Network.OnSocket
@@ -137,23 +141,41 @@ end)");
     NetworkManager::AddEvent(Protocal::Message, Bytes("a"));
     NetworkManager::AddEvent(Protocal::MessageFailed, Bytes("b"));
     NetworkManager::AddEvent(Protocal::Message, Bytes("c"));
+    NetworkManager::AddEvent(Protocal::Message, Bytes("d"));
     Frame();
-    EXPECT_THAT(Got(), ElementsAre("104:a", "104:c"));
+    EXPECT_THAT(Got(), ElementsAre("104:a"));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_THAT(reported[0], HasSubstr("the handler fails on b"));
+    EXPECT_EQ(NetworkEvents::Count(), 2u);
+    Frame();
+    EXPECT_THAT(Got(), ElementsAre("104:a", "104:c", "104:d"));
+    const auto frames = Run("return got[1].frame, got[2].frame, got[3].frame");
+    EXPECT_EQ(frames[1].Number(), frames[0].Number() + 1);
+    EXPECT_EQ(frames[2].Number(), frames[1].Number());
+    EXPECT_EQ(reported.size(), 1u);
 }
 
-TEST_F(NetworkManagerTest, TenThousandMessagesReceivedBeforeOneFrameAreDispatchedInThatFrameInOrder) {
+// Ten thousand messages received before one frame reach the scripts in order, a frame's share at a time:
+// at most dispatch_per_frame records and, past the frame's first record, dispatch_bytes_per_frame bytes.
+TEST_F(NetworkManagerTest, MessagesGoToTheScriptsAFramesShareAtATimeInOrder) {
     LoopbackServer server;
-    Run(kRecorder);
     Run(R"(
-order_faults, count = 0, 0
+Network = {}
+order_faults, count, per_frame = 0, 0, {}
 function Network.OnSocket(code, buffer)
   if code ~= 104 then return end
   count = count + 1
   if buffer:ReadInt() ~= count then order_faults = order_faults + 1 end
-  last_frame = Engine.Time.frameCount
-  first_frame = first_frame or last_frame
+  local f = Engine.Time.frameCount
+  per_frame[f] = (per_frame[f] or 0) + 1
+end
+function Shares()
+  local frames = {}
+  for f in pairs(per_frame) do frames[#frames + 1] = f end
+  table.sort(frames)
+  local t = {}
+  for i, f in ipairs(frames) do t[i] = per_frame[f] end
+  return table.concat(t, " ")
 end
 Hollin.AppConst.SocketAddress = "127.0.0.1"
 Hollin.AppConst.SocketPort = )" +
@@ -161,20 +183,47 @@ Hollin.AppConst.SocketPort = )" +
 Hollin.LuaHelper.GetNetManager():SendConnect())");
     Frame();  // the connect
     ASSERT_TRUE(server.Accept());
-    constexpr int kMessages = 10'000;
-    ByteVec stream;
-    for (int i = 1; i <= kMessages; ++i) {
-        const ByteVec body = {static_cast<std::uint8_t>(i >> 24), static_cast<std::uint8_t>(i >> 16),
-                              static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
-        frame::AppendServerFrame(stream, body);
-    }
-    server.Send(stream);
-    ASSERT_TRUE(EventsQueued(kMessages));
-    Frame();
-    const auto r = Run("return count, order_faults, first_frame == last_frame");
-    EXPECT_EQ(r[0].Number(), kMessages);
+    int sent = 0;
+    const auto send = [&](int count, std::size_t size) {
+        server.Send(NumberedFrames(count, size, sent + 1));
+        sent += count;
+        ASSERT_TRUE(EventsQueued(static_cast<std::size_t>(count)));
+        Run("per_frame = {}");
+        while (NetworkEvents::Count() > 0) Frame();
+    };
+    send(10'000, 4);
+    EXPECT_EQ(Run("return Shares()")[0].String(), "1000 1000 1000 1000 1000 1000 1000 1000 1000 1000");
+    NetworkLimits::dispatch_bytes_per_frame.Set(150'000);
+    send(5, 100'000);
+    EXPECT_EQ(Run("return Shares()")[0].String(), "2 2 1")
+        << "the bytes of a frame's records are bounded too";
+    const auto r = Run("return count, order_faults");
+    EXPECT_EQ(r[0].Number(), 10'005);
     EXPECT_EQ(r[1].Number(), 0);
-    EXPECT_TRUE(r[2].Truthy()) << "all in one frame";
+}
+
+// A script that drops the bodies it is given: the collector learns of the host memory behind their buffers,
+// so they are freed at the pace of their bytes and do not pile up behind their small handles.
+TEST_F(NetworkManagerTest, BuffersThatAScriptDropsAreCollectedAtThePaceOfTheirBytes) {
+    Run(R"(
+Network = {}
+live = setmetatable({}, {__mode = "v"})
+received = 0
+function Network.OnSocket(code, buffer)
+  received = received + 1
+  live[received] = buffer
+end
+function Live()
+  local n = 0
+  for _ in pairs(live) do n = n + 1 end
+  return n
+end)");
+    constexpr int kMessages = 64;
+    for (int i = 0; i < kMessages; ++i) NetworkManager::AddEvent(Protocal::Message, ByteVec(1 << 20, 0x11));
+    while (NetworkEvents::Count() > 0) Frame();
+    const auto r = Run("return received, Live()");
+    EXPECT_EQ(r[0].Number(), kMessages);
+    EXPECT_LE(r[1].Number(), 16) << "buffers still alive of 64 MiB handed out and dropped";
 }
 
 TEST_F(NetworkManagerTest, ScriptsReachTheManagerAndItsHooksCallTheirNetworkFunctions) {

@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "net/byte_buffer_object.h"
 #include "net/frame_format.h"
+#include "net/network_limits.h"
 #include "net/protocal.h"
 #include "net_fixture.h"
 
@@ -128,6 +129,84 @@ TEST_F(SocketClientTest, FramesInOneReadComeOutInOrderAndAPartialOneWaits) {
     events = TakeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].data, Bytes("three"));
+}
+
+/// Runs the main I/O context for `time`.
+void RunIoFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) engine::MainIo::RunOneUntil(end);
+}
+
+/// What one read can add past a bound: its bytes, and a record's overhead for each message they end.
+constexpr std::size_t kOneRead = SocketClient::MAX_READ + 16 * NetworkLimits::kRecordOverhead;
+
+// A server that sends faster than the messages are taken: the client stops reading at the receive buffer's
+// bound and goes on once the queue has room; nothing is lost and the order is kept. Close ends the
+// connection at once while reading waits.
+TEST_F(SocketClientTest, AFullQueueStopsTheReadsUntilItHasRoomAndNothingIsLost) {
+    constexpr std::size_t kCap = 64 * 1024;
+    constexpr int kMessages = 2000;
+    NetworkLimits::receive_buffer_bytes.Set(kCap);
+    LoopbackServer server;
+    ConnectTo(server);
+    std::thread writer = server.SendFromThread(NumberedFrames(kMessages, 1000));  // 30 times the bound
+    ASSERT_TRUE(IoUntil([] { return NetworkEvents::QueuedBytes() >= kCap; }));
+    RunIoFor(std::chrono::milliseconds(200));
+    EXPECT_LE(NetworkEvents::QueuedBytes(), kCap + kOneRead) << "the client reads no further";
+    EXPECT_LT(NetworkEvents::Count(), static_cast<std::size_t>(kMessages));
+
+    int next = 1;
+    const auto take_in_order = [&] {
+        while (auto e = NetworkEvents::Take()) {
+            ASSERT_EQ(e->code, Protocal::Message);
+            EXPECT_EQ(NumberOf(*e), next) << "in order";
+            ++next;
+        }
+    };
+    ASSERT_TRUE(IoUntil([&] {
+        take_in_order();
+        EXPECT_LE(NetworkEvents::QueuedBytes(), kCap + kOneRead);
+        return next > kMessages;
+    })) << "stopped at message "
+        << next;
+    writer.join();
+
+    // While reading waits for room, Close ends the connection at once.
+    std::thread second = server.SendFromThread(NumberedFrames(200, 1000));
+    ASSERT_TRUE(IoUntil([] { return NetworkEvents::QueuedBytes() >= kCap; }));
+    TakeWarnings();
+    client.Close();
+    const std::vector<NetworkEvent> events = TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().code, Protocal::Exception);
+    EXPECT_THAT(TakeWarnings(), ElementsAre(std::string(kClosed) + "user disconnected!"));
+    EXPECT_FALSE(client.connected());
+    second.join();
+}
+
+// One turn of the main I/O context (a frame's poll) reads only its share, however much is waiting, so a
+// sender without pause cannot keep the frame in its poll; the next turn reads on.
+TEST_F(SocketClientTest, OneTurnReadsAtMostItsShareAndTheNextGoesOn) {
+    constexpr std::size_t kShare = 16 * 1024;
+    constexpr int kMessages = 200;
+    NetworkLimits::read_bytes_per_turn.Set(kShare);
+    LoopbackServer server;
+    ConnectTo(server);
+    std::thread writer = server.SendFromThread(NumberedFrames(kMessages, 1000));
+    // Until the socket holds more than several shares.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine::MainIo::Poll();
+    const std::size_t first = NetworkEvents::QueuedBytes();
+    EXPECT_GT(first, 0u);
+    EXPECT_LE(first, kShare + kOneRead);
+    engine::MainIo::Poll();
+    const std::size_t second = NetworkEvents::QueuedBytes();
+    EXPECT_GT(second, first) << "the next turn reads on";
+    EXPECT_LE(second - first, kShare + kOneRead);
+    ASSERT_TRUE(EventsQueued(kMessages));
+    const std::vector<NetworkEvent> events = TakeEvents();
+    for (int i = 0; i < kMessages; ++i) EXPECT_EQ(NumberOf(events[static_cast<std::size_t>(i)]), i + 1);
+    writer.join();
 }
 
 TEST_F(SocketClientTest, AnEmptyMessageAtTheEndOfAReadWaitsForOneMoreByte) {

@@ -4,9 +4,17 @@
 
 #include "net/udp_socket_client.h"
 
+#include <chrono>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "net/network_limits.h"
 #include "net/protocal.h"
 #include "net_fixture.h"
 
@@ -112,6 +120,57 @@ TEST_F(UdpClientTest, ManyDatagramsFromTheWorkerAreHandedOverThroughTheQueue) {
     }));
     for (int i = 0; i < kCount; ++i)
         EXPECT_EQ(taken[static_cast<std::size_t>(i)].data, Bytes(std::to_string(i)));
+}
+
+// The worker cannot slow its sender down: past the bound a datagram is dropped, counted and named in a
+// warning at most once a second (the rest when the socket closes); what was kept arrives in order.
+TEST_F(UdpClientTest, DatagramsPastTheBoundAreDroppedCountedAndWarnedOfOnceASecond) {
+    constexpr std::size_t kBody = 1000;
+    constexpr int kSent = 50, kKept = 4;
+    NetworkLimits::receive_buffer_bytes.Set(kKept * (kBody + NetworkLimits::kRecordOverhead));
+    UdpPeer server;
+    const std::uint16_t port = ConnectTo(server);
+    TakeEvents();
+    // The worker writes these warnings: they are kept under a lock of the test's own.
+    std::mutex lock;
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level != engine::LogLevel::Warning || !text.starts_with("udp: ")) return;
+        std::lock_guard g(lock);
+        warnings.emplace_back(text);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kSent; ++i) {
+        ByteVec body(kBody, static_cast<std::uint8_t>(i));
+        server.SendTo(port, body);
+    }
+    ASSERT_TRUE(IoUntil([&] { return client.DroppedCount() == kSent - kKept; })) << client.DroppedCount();
+    EXPECT_EQ(NetworkEvents::QueuedDatagramBytes(), kKept * (kBody + NetworkLimits::kRecordOverhead));
+    const std::vector<NetworkEvent> kept = TakeEvents();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kKept));
+    for (int i = 0; i < kKept; ++i) EXPECT_EQ(kept[i].data, ByteVec(kBody, static_cast<std::uint8_t>(i + 1)));
+
+    // Room again: the next datagrams are kept.
+    server.SendTo(port, Bytes("after"));
+    ASSERT_TRUE(EventsQueued(1));
+    EXPECT_EQ(TakeEvents()[0].data, Bytes("after"));
+
+    client.Close();
+    engine::Log::RemoveListener(listener);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::uint64_t named = 0;
+    std::string last;
+    const std::regex form(R"(udp: (\d+) datagram\(s\) dropped since the last warning \((\d+) in all\))");
+    std::lock_guard g(lock);
+    for (const std::string& w : warnings) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(w, m, form)) << w;
+        named += std::stoull(m[1].str());
+        last = m[2].str();
+    }
+    EXPECT_EQ(named, static_cast<std::uint64_t>(kSent - kKept)) << "every drop is named once";
+    EXPECT_EQ(last, std::to_string(kSent - kKept));
+    EXPECT_LE(warnings.size(), 2 + static_cast<std::size_t>(seconds)) << "at most one a second, and the rest";
 }
 
 }  // namespace

@@ -28,8 +28,11 @@ using ::testing::Not;
 class PlayerProjectTest : public hollin::testing::PlayerProjectTest {
   protected:
     /// Runs a copy of a project of tests/script/projects.
-    RunResult Run(const std::string& project, int frames = 3000, const std::string& options = "") {
-        return RunAt(ProjectCopy(project), frames, options);
+    RunResult Run(const std::string& project, int frames = 3000, std::string options = "") {
+        const fs::path copy = ProjectCopy(project);
+        for (std::size_t at; (at = options.find("{project}")) != std::string::npos;)
+            options.replace(at, 9, copy.string());
+        return RunAt(copy, frames, options);
     }
     fs::path ProjectCopy(const std::string& project) {
         return CopyOf(fs::path(HOLLIN_SOURCE_DIR) / "tests/script/projects" / project);
@@ -268,11 +271,77 @@ TEST_F(PlayerProjectTest, AnErrorInMainPrintsItsTracebackAndFailsTheRun) {
     EXPECT_THAT(r.output, HasSubstr("load_config")) << "the traceback names the failing function";
 }
 
-TEST_F(PlayerProjectTest, AnErrorInAPerFrameHandlerEndsTheRun) {
+TEST_F(PlayerProjectTest, WithStrictAnErrorInAPerFrameHandlerEndsTheRun) {
     const RunResult r = Run("update_error", 100000);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("attempt to index"));
     EXPECT_THAT(r.output, HasSubstr("Main.lua:6"));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// One failing handler of each kind nobody can receive the error of: each is printed once with its
+// traceback and recorded by the crash reporter, and the game goes on (the events behind the failing
+// one on the next frame, the other coroutine, later frames, the next click); the run that had them ends
+// with 1 and says how many. With --strict the first one ends the run.
+TEST_F(PlayerProjectTest, AFailingHandlerDoesNotEndTheGameButTheRunSaysItFailed) {
+    strict_ = false;
+    RunResult r = Run("keeps_going", 3000, "--input {project}/input.jsonl");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("KEPT GOING"));
+    EXPECT_THAT(r.output, HasSubstr("seen: failing on bad@6, socket behind 1@7, socket behind 2@7, the other coroutine@"))
+        << "the events behind the failing one come on the next frame, in order";
+    EXPECT_THAT(r.output, HasSubstr("clicked: click 1@151, click 2@181"));
+    EXPECT_THAT(r.output, ::testing::ContainsRegex("frames after the failing one: [1-9][0-9]+"));
+    const char* errors[] = {"the socket handler fails on bad", "the coroutine fails after its wait",
+                            "the frame handler fails at frame 60", "the click handler fails"};
+    for (const char* e : errors)
+        EXPECT_EQ(Occurrences(r.output, std::string(e) + "\nstack traceback"), 1u) << e;
+    EXPECT_THAT(
+        r.output,
+        HasSubstr("hollin: 4 script errors during the run; the first: Main.lua:18: the socket handler "
+                  "fails on bad\n"));
+    std::ifstream in(dir_ / "data" / "crash_reports.jsonl");
+    std::vector<std::string> reported;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json report = nlohmann::json::parse(line);
+        EXPECT_EQ(report["kind"], "script");
+        reported.push_back(report["message"].get<std::string>());
+    }
+    ASSERT_EQ(reported.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_THAT(reported[i], HasSubstr(errors[i]));
+
+    fs::remove_all(dir_ / "data");
+    fs::remove_all(dir_ / "work");
+    strict_ = true;
+    r = Run("keeps_going", 3000, "--input {project}/input.jsonl");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("the socket handler fails on bad"));
+    EXPECT_THAT(r.output, Not(HasSubstr("the coroutine fails"))) << "the first error ended the run";
+    EXPECT_THAT(r.output, Not(HasSubstr("KEPT GOING")));
+    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script error during the run; the first: "));
+}
+
+TEST_F(PlayerProjectTest, AScriptQuittingWithACodeOfItsOwnKeepsItAfterScriptErrors) {
+    strict_ = false;
+    const fs::path project = dir_ / "quits";
+    fs::create_directories(project / "Hollin/Lua");
+    std::ofstream(project / "Hollin/Lua/Main.lua") << R"(
+local frames = 0
+UpdateBeat:Add(function()
+  frames = frames + 1
+  if frames == 2 then error("once") end
+  if frames == 5 then Engine.Application.Quit(3) end
+end)
+function Main() end
+)";
+    const RunResult r = RunAt(project, 3000);
+    EXPECT_EQ(r.status, 3) << "the script's own status stands\n" << r.output;
+    EXPECT_THAT(r.output, HasSubstr("hollin: 1 script error during the run; the first: "));
 }
 
 TEST_F(PlayerProjectTest, ARebootFromAHandlerStartsTheScriptsAgainInANewState) {

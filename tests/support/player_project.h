@@ -1,7 +1,7 @@
 #pragma once
 // Runs a loose-file project (a folder with Hollin/Lua/Main.lua and its templates) in the player, as the
 // editor does, with a fresh temporary data folder for each test; the project is copied there first, with
-// the shared checks module beside its scripts.
+// the shared checks module beside its scripts. Projects run with --strict unless a test says otherwise.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,12 +47,15 @@ class PlayerProjectTest : public ::testing::Test {
     }
     RunResult RunAt(const std::filesystem::path& project, int frames, const std::string& options = "") {
         const std::string cmd = std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --fps 0 --frames " +
-                                std::to_string(frames) + " " + options + " --project " + project.string() +
-                                " --data-dir " + (dir_ / "data").string() + " 2>&1";
+                                std::to_string(frames) + (strict_ ? " --strict " : " ") + options +
+                                " --project " + project.string() + " --data-dir " + (dir_ / "data").string() +
+                                " 2>&1";
         return RunCommand(cmd);
     }
 
     std::filesystem::path dir_;
+    /// Test projects run with --strict, so the first script error ends them.
+    bool strict_ = true;
 };
 
 }  // namespace hollin::testing

@@ -323,6 +323,13 @@ TEST_F(ExtractionTest, AMissingOrBadSignatureStopsTheBootWithItsReason) {
         EXPECT_TRUE(logged.Contains(c.error)) << "no error saying: " << c.error;
         EXPECT_FALSE(fs::exists(data_ + "files.txt")) << "an unverified set is never marked complete";
         EXPECT_EQ(Started(), 0);
+        // Nothing of the refused set is left: neither the files copied before the one that failed its
+        // check nor the folders made for them.
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(data_))
+            if (e.path().filename() != "unity_version")
+                left.push_back(fs::relative(e.path(), data_).string());
+        EXPECT_EQ(left, std::vector<std::string>{});
     }
 }
 

@@ -5,6 +5,8 @@
 // every listed file matching its MD5.
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "engine/base/md5.h"
@@ -70,6 +72,18 @@ end
                 "0",          "--frames",           "200000"};
     }
 
+    /// The temporary files that the list and the journal are written through, found in the data
+    /// directory.
+    std::vector<std::string> Temporaries(const std::string& data) const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& [folder, prefix] :
+             {std::pair<std::string, std::string>{data, "files.txt.tmp"}, {data + "_update/", "install.tmp"}})
+            for (const auto& e : fs::directory_iterator(folder, ec))
+                if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path().string());
+        return found;
+    }
+
     /// Files that the installed list names with other bytes than it gives (or that cannot be read).
     std::vector<std::string> WrongListedFiles(const std::string& data) const {
         std::vector<std::string> wrong;
@@ -132,36 +146,47 @@ TEST_F(HotUpdatePlayerTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart)
     EXPECT_EQ(ReadFile(data_ + "files.txt"), v2_list);
 
     std::mt19937 random(std::random_device{}());
-    constexpr int kTrials = 16;
-    int caught_installing = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
+    // HOLLIN_KILL_TRIALS asks for more trials, for a long run beside the tests.
+    const char* asked = std::getenv("HOLLIN_KILL_TRIALS");
+    const int trials = asked ? std::max(1, std::atoi(asked)) : 16;
+    int caught_installing = 0, caught_writing = 0;
+    for (int trial = 0; trial < trials; ++trial) {
         restore();
-        // Even trials are killed at a random moment; odd ones as soon as the install has begun.
-        const bool at_install = trial % 2 == 1;
+        // Killed at a random moment, as soon as the install has begun, or while the install writes
+        // its journal or the list through a temporary file.
+        enum class When { Random, InstallBegun, Writing } when = static_cast<When>(trial % 3);
         const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
             whole_run * std::uniform_real_distribution<double>(0.05, 0.95)(random));
-        SCOPED_TRACE(::testing::Message() << "trial " << trial << ", killed "
-                                          << (at_install ? std::string("as the install began")
-                                                         : "after " + std::to_string(delay.count()) + " us"));
+        SCOPED_TRACE(::testing::Message()
+                     << "trial " << trial << ", killed "
+                     << (when == When::InstallBegun ? std::string("as the install began")
+                         : when == When::Writing    ? std::string("while a temporary file was written")
+                                                    : "after " + std::to_string(delay.count()) + " us"));
+        bool wrote = false;
         {
             PlayerProcess player(RunArgs(), root_ / "killed.log");
             ASSERT_TRUE(player.started());
             const auto begun = std::chrono::steady_clock::now();
             while (!player.Exited()) {
                 std::error_code ec;
-                if (at_install ? fs::exists(journal, ec) : std::chrono::steady_clock::now() - begun >= delay)
+                if (when == When::Random && std::chrono::steady_clock::now() - begun >= delay) break;
+                if (when == When::InstallBegun && fs::exists(journal, ec)) break;
+                if (when == When::Writing && !Temporaries(data_).empty()) {
+                    wrote = true;
                     break;
+                }
                 // An install lasts milliseconds: it is watched for without a pause.
-                if (at_install)
-                    std::this_thread::yield();
-                else
+                if (when == When::Random)
                     std::this_thread::sleep_for(200us);
+                else
+                    std::this_thread::yield();
             }
             player.Kill();
         }
         std::error_code ec;
         const bool journal_left = fs::exists(journal, ec);
         caught_installing += journal_left ? 1 : 0;
+        caught_writing += wrote && !Temporaries(data_).empty() ? 1 : 0;
         if (!journal_left) {
             EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{})
                 << "listed as current with other bytes";
@@ -193,7 +218,10 @@ TEST_F(HotUpdatePlayerTest, AKillAtAnyMomentIsCompletedOrRepairedByTheNextStart)
         EXPECT_EQ(ReadFile(data_ + "files.txt"), v2_list);
         EXPECT_EQ(WrongListedFiles(data_), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(journal, ec));
+        EXPECT_EQ(Temporaries(data_), std::vector<std::string>{}) << "a start removes what a kill left";
     }
+    std::printf("%d trials: %d killed inside an install, %d leaving a temporary file\n", trials,
+                caught_installing, caught_writing);
     // Not a requirement of the product, but the test means little if no kill hit an install.
     EXPECT_GT(caught_installing, 0) << "no kill fell inside an install";
 }

@@ -23,7 +23,9 @@ TEST_F(HotUpdateTest, AListThatCannotBeFetchedOrUsedIsReportedAndChangesNothing)
         std::string list;  // the served list; empty: none
         const char* fault;
         std::string message;  // the whole message, or its start when it ends with "*"
+        bool no_server = false;
     } cases[] = {
+        {"no server", "", nullptr, "download_error:Couldn't connect to server*", true},
         {"missing", "", nullptr, "download_error:HTTP/1.1 404 Not Found code:404"},
         {"a server error", ListOf({{"a.bin", "x"}}), "files.txt=503",
          "download_error:HTTP/1.1 503 Service Unavailable code:503"},
@@ -42,10 +44,13 @@ TEST_F(HotUpdateTest, AListThatCannotBeFetchedOrUsedIsReportedAndChangesNothing)
         if (!c.list.empty()) WriteFile(patch_ / "files.txt", c.list);
         server_->SetFaults(c.fault ? std::vector{ParsePatchFault(c.fault)}
                                    : std::vector<devserver::PatchFault>{});
+        // Port 1 of this machine: nothing listens there.
+        core::AppConst::PatchServer = c.no_server ? "http://127.0.0.1:1/" : server_->Url();
         const auto before = DataDirectory();
         Recorder recorder;
         Game()->CheckUpdate(recorder.Callback());
-        Frames(5);
+        // Told once: five seconds of game time later there is still one call.
+        Frames(300);
         const auto calls = recorder.Calls();
         ASSERT_EQ(calls.size(), 1u) << ::testing::PrintToString(calls);
         const std::string expected = "false|" + c.message;
@@ -188,6 +193,32 @@ TEST_F(HotUpdateTest, TransferErrorsAreRetriedAfterTenSecondsOfGameTimeUntilTheU
         ExpectInstalled(remote, 3);
     }
     EXPECT_EQ(server_->Requests("b.bin"), 3u);  // once per case
+}
+
+// A file larger than the body limit can never be fetched: the update fails once, naming the file and the
+// limit, instead of asking for it every ten seconds for ever; the other files are still staged.
+TEST_F(HotUpdateTest, AFileOverTheBodyLimitFailsTheUpdateOnceInsteadOfBeingRetried) {
+    BootGame();
+    Install({{"big.bin", "old big"}, {"small.bin", "old small"}});
+    Publish({{"big.bin", std::string(5000, 'B')}, {"small.bin", "new small"}}, 2);
+    engine::WebLimits::max_body_bytes.Set(1000);
+    Recorder recorder;
+    ASSERT_TRUE(
+        Update(recorder, [&] { return recorder.Last().find("download_error") != std::string::npos; }));
+    // Half a minute of game time more: no retry, no second word.
+    Frames(30 * 60);
+    EXPECT_EQ(server_->Requests("big.bin"), 1u);
+    const auto calls = recorder.Calls();
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& c) { return c.find("download_error") != std::string::npos; }),
+        1)
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(recorder.Last(),
+              "false|download_error:big.bin: the response is larger than the limit of 1000 bytes code:200|0");
+    EXPECT_EQ(ReadFile(data_ + "big.bin"), "old big") << "nothing is installed";
+    EXPECT_EQ(ReadFile(data_ + "_temp/small.bin"), "new small") << "what could be fetched is staged";
+    EXPECT_FALSE(Rebooted());
 }
 
 TEST_F(HotUpdateTest, AtMostFiftyOneDownloadsAreUnfinishedAtOnce) {

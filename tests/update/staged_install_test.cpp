@@ -118,5 +118,24 @@ TEST_F(StagedInstallTest, WhatCannotBeFinishedLeavesASetThatCountsAsIncomplete) 
     EXPECT_FALSE(fs::exists(data_ + "files.txt"));
 }
 
+// What a write killed halfway leaves (the temporary files of the list and of the journal) is removed at
+// start; the list, the journal and the downloads are not, and a link among them goes as a link.
+TEST_F(StagedInstallTest, TheTemporariesOfAKilledWriteAreRemovedAtStart) {
+    const fs::path outside = root_ / "outside.txt";
+    WriteFile(outside, "not the player's");
+    for (const char* left : {"files.txt.tmp", "files.txt.tmp-123-0", "_update/install.tmp-123-4"})
+        WriteFile(data_ + left, "cut short");
+    fs::create_symlink(outside, data_ + "files.txt.tmp-9-9");
+    Interrupt(0, false);  // a journal, which recovery needs
+    WriteFile(data_ + "_update/download/7", "a download in progress");
+    RemoveInstallTemporaries(data_);
+    for (const char* gone :
+         {"files.txt.tmp", "files.txt.tmp-123-0", "_update/install.tmp-123-4", "files.txt.tmp-9-9"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data_ + gone))) << gone;
+    for (const char* kept : {"files.txt", "_update/install", "_update/download/7"})
+        EXPECT_TRUE(fs::exists(data_ + kept)) << kept;
+    EXPECT_EQ(ReadFile(outside), "not the player's");
+}
+
 }  // namespace
 }  // namespace hollin::update::testing

@@ -8,8 +8,14 @@
 //
 // A work guard keeps the context from stopping when it runs out of handlers, so a poll after an idle
 // frame still runs new work.
+//
+// Turns: each Poll and each RunOneUntil is one turn of the context. Work handed to RunNextTurn runs
+// at the start of the next turn, never in the one that asked for it: a socket that has read its share
+// of a turn waits there, so the frame's poll ends even while a peer sends without pause.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 namespace asio {
 class io_context;
@@ -29,6 +35,12 @@ class MainIo {
     static void RunOneUntil(Clock::time_point deadline);
     /// Makes a blocked RunOneUntil return. Any thread.
     static void Wake();
+    /// The number of the turn now running or last run (main thread only).
+    static std::uint64_t Turn();
+    /// Runs `work` on the main thread at the start of the next turn, before its handlers. Main thread
+    /// only. Like the context's handlers, work left by an earlier run runs at the next turn; it holds
+    /// what it needs itself.
+    static void RunNextTurn(std::function<void()> work);
 };
 
 }  // namespace hollin::engine

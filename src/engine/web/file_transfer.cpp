@@ -52,6 +52,10 @@ void Serve(TransferOrder& order, Completion& c, const std::string& path) {
         c.error = std::move(error);
         c.body.clear();
     };
+    const auto too_large = [&] {
+        c.over_body_limit = true;
+        fail("the response is larger than the limit of " + std::to_string(order.max_body_bytes) + " bytes");
+    };
     const std::string cannot_open = "Couldn't read a file:// file: Couldn't open file " + path;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(cannot_open);
@@ -62,9 +66,7 @@ void Serve(TransferOrder& order, Completion& c, const std::string& path) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(cannot_open);
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > order.max_body_bytes)
-        return fail("the response is larger than the limit of " + std::to_string(order.max_body_bytes) +
-                    " bytes");
+    if (size > order.max_body_bytes) return too_large();
     std::optional<DownloadFile> file;
     if (!order.download_file.empty()) {
         file.emplace();
@@ -92,8 +94,7 @@ void Serve(TransferOrder& order, Completion& c, const std::string& path) {
         done += static_cast<std::uint64_t>(n);
         if (done > order.max_body_bytes) {  // the file grew while it was read
             if (file) file->Discard();
-            return fail("the response is larger than the limit of " + std::to_string(order.max_body_bytes) +
-                        " bytes");
+            return too_large();
         }
         if (file && !file->Write(into, static_cast<std::size_t>(n))) {
             c.result = WebResult::DataProcessingError;

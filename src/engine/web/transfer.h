@@ -49,6 +49,7 @@ struct Completion {
     Bytes body;
     PendingIo::Token in_flight;
     std::string download_md5;
+    bool over_body_limit = false;  // the body was, or was announced to be, larger than the limit
 };
 
 /// The file a transfer writes its body to, with the running digest of what was written. Worker only.

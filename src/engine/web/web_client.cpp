@@ -32,9 +32,10 @@ namespace hollin::engine {
 struct WebRequestAccess {
     static std::atomic<float>& Progress(WebRequest& r) { return r.progress_; }
     static void Complete(WebRequest& r, WebResult result, std::string error, long code, Bytes body,
-                         std::string download_md5) {
+                         std::string download_md5, bool over_body_limit) {
         r.done_ = true;
         r.result_ = result;
+        r.over_body_limit_ = over_body_limit;
         r.error_ = std::move(error);
         r.response_code_ = code;
         r.bytes_ = std::move(body);
@@ -373,6 +374,7 @@ class Worker {
             c.error = t.file->error();
         } else if (t.body_too_large || rc == CURLE_FILESIZE_EXCEEDED) {
             c.result = WebResult::ConnectionError;
+            c.over_body_limit = true;
             c.body.clear();
             c.error =
                 "the response is larger than the limit of " + std::to_string(t.max_body_bytes) + " bytes";
@@ -448,7 +450,7 @@ void Apply(std::vector<Completion> batch) {
     ClientState& s = State();
     for (auto& c : batch) {
         WebRequestAccess::Complete(*c.request.raw(), c.result, std::move(c.error), c.code, std::move(c.body),
-                                   std::move(c.download_md5));
+                                   std::move(c.download_md5), c.over_body_limit);
         --s.outstanding;
         s.handlers_due.push_back(std::move(c.request));
     }

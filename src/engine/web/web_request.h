@@ -114,6 +114,9 @@ class WebRequest : public Object {
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
     /// Moves the body out; bytes() is empty afterwards.
     Bytes TakeBytes() { return std::exchange(bytes_, {}); }
+    /// Whether the transfer failed because the body was, or was announced to be, larger than the
+    /// limit (SetMaxBodyBytes): a failure that asking again cannot mend.
+    bool overBodyLimit() const { return over_body_limit_; }
     /// With a download file, once done successfully: the MD5 of the bytes written to it (32 lower-case
     /// hexadecimal digits), the same as hashing the file afterwards. Empty otherwise.
     const std::string& downloadMd5() const { return download_md5_; }
@@ -145,6 +148,7 @@ class WebRequest : public Object {
     long response_code_ = 0;
     Bytes bytes_;
     std::string download_md5_;
+    bool over_body_limit_ = false;
 };
 
 /// `text` with every byte outside [A-Za-z0-9-._~/] percent-encoded, for a path inside a URL.

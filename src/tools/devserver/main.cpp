@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/cli/command_line.h"
+#include "tools/devserver/flood_command.h"
 #include "tools/devserver/game_command.h"
 #include "tools/devserver/patch_command.h"
 
@@ -15,6 +16,8 @@ constexpr const char* kDescription =
       a hollin-pack --patch-out folder over HTTP, with faults on demand
   hollin-devserver game [--tcp-port N] [--udp-port N] [--rules FILE] [--handshake] [--connections N]
       the game server's frame format over TCP, checked and answered; UDP datagrams answered
+  hollin-devserver flood [--tcp-port N] [--udp-port N] [--frame-bytes N] [--datagram-bytes N] [--seconds S]
+      valid messages over TCP and UDP without pause, to see how a game copes with a server that outruns it
 
 Run "hollin-devserver SUBCOMMAND --help" for the details of one, "hollin-devserver --version" for
 the program's version.)";
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     // Each server runs inside its command's callback, that is inside Parse.
     hollin::devserver::AddPatchCommand(line.app(), status);
     hollin::devserver::AddGameCommand(line.app(), status);
+    hollin::devserver::AddFloodCommand(line.app(), status);
     if (const auto usage = line.Parse(argc, argv)) return *usage;
     return status;
 }

@@ -187,23 +187,11 @@ struct PatchServer::State {
         if (options.log) options.log(line);
     }
 
-    /// The file below the folder that `path` names; nothing when the path would leave it.
-    std::optional<fs::path> Resolve(const std::string& path) const {
-        if (!engine::IsSafeEntryName(path)) return std::nullopt;
-        std::error_code ec;
-        const fs::path real = fs::weakly_canonical(root / path, ec);
-        if (ec) return std::nullopt;
-        // Links are followed, and must stay inside too.
-        const auto [end, _] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-        if (end != root.end()) return std::nullopt;
-        return real;
-    }
-
     void Serve(const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.path.empty() ? std::string() : req.path.substr(1);
         std::shared_ptr<void> in_flight = Arrive(path);
         const std::string what = req.method + " /" + path;
-        const std::optional<fs::path> file = Resolve(path);
+        const std::optional<fs::path> file = ResolveServedPath(root, path);
         if (!file) {
             Log(what + " 403 refused");
             return Answer(res, 403, "refused: the path leaves the served folder\n", in_flight);
@@ -254,6 +242,17 @@ struct PatchServer::State {
             [in_flight](bool) {});
     }
 };
+
+std::optional<fs::path> ResolveServedPath(const fs::path& root, std::string_view path) {
+    if (!engine::IsSafeEntryName(path)) return std::nullopt;
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(root / path, ec);
+    if (ec) return std::nullopt;
+    // Links are followed, and must stay inside too.
+    const auto [end, _] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (end != root.end()) return std::nullopt;
+    return real;
+}
 
 PatchServer::PatchServer(PatchServerOptions options) : state_(std::make_shared<State>()) {
     std::error_code ec;

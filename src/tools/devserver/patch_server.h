@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct PatchFault {
 /// Reads "PATTERN=ACTION[,TIMES]": ACTION is a status code from 100 to 599, "reset", "stall" or
 /// "corrupt"; TIMES a positive count. Throws std::invalid_argument saying what is wrong.
 PatchFault ParsePatchFault(std::string_view text);
+
+/// The file below `root` (a canonical folder) that a request's `path` (without its leading "/") names,
+/// links followed; nothing when the path would leave the folder.
+std::optional<std::filesystem::path> ResolveServedPath(const std::filesystem::path& root,
+                                                       std::string_view path);
 
 struct PatchServerOptions {
     std::filesystem::path dir;
