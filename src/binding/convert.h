@@ -441,7 +441,8 @@ struct Conv<V, std::enable_if_t<engine::FieldRecord<V>>> {
     static TypeShape Shape() {
         return std::apply(
             [](const auto&... f) {
-                return TypeShape::Record({std::string_view(f.first)...}, {ShapeOf<MemberOf<decltype(f)>>()...});
+                return TypeShape::Record({std::string_view(f.first)...},
+                                         {ShapeOf<MemberOf<decltype(f)>>()...});
             },
             V::kFieldRecord);
     }

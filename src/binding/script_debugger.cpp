@@ -228,7 +228,9 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     }
 
     /// Whether any script needs call, return and line events.
-    bool Tracing() const { return attached_ && (!files_.empty() || step_.action != ResumeAction::Continue); }
+    bool Tracing() const {
+        return attached_ && (!files_.empty() || step_.action != ResumeAction::Continue);
+    }
 
     /// A step needs every line of game code: LuaJIT's compiler is off meanwhile. Breakpoints alone
     /// leave it on (see OnCall).
@@ -442,7 +444,9 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         if (detail::VmHooks::TraceMask(L) != want) hooks.SetTraceMask(L, want);
     }
 
-    bool Stepping() const { return step_.action != ResumeAction::Continue; }
+    bool Stepping() const {
+        return step_.action != ResumeAction::Continue;
+    }
 
     /// Whether a step wants the lines of the function running on L.
     bool StepWants(lua_State* L, const SourceInfo& s) const {

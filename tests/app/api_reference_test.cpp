@@ -74,12 +74,14 @@ TEST_F(ApiReferenceTest, TheCommittedReferenceIsWhatTheRegistryDescribesNow) {
 TEST_F(ApiReferenceTest, ItSaysWhatScriptsSee) {
     const auto md = FilesIn(*out_ / "md", ".md");
     const auto lua = FilesIn(*out_ / "luals", ".lua");
-    ASSERT_TRUE(md.count("README.md") && md.count("Hollin.md") && md.count("Engine.md") && md.count("Global.md"));
+    ASSERT_TRUE(md.count("README.md") && md.count("Hollin.md") && md.count("Engine.md") &&
+                md.count("Global.md"));
     // The modules in registration order.
     const std::string& index = md.at("README.md");
     std::size_t at = 0;
-    for (const char* module : {"[global](Global.md)", "[Binding](Binding.md)", "[Engine](Engine.md)", "[Tween](Tween.md)",
-                               "[Skeleton](Skeleton.md)", "[Hollin](Hollin.md)", "[System](System.md)"}) {
+    for (const char* module :
+         {"[global](Global.md)", "[Binding](Binding.md)", "[Engine](Engine.md)", "[Tween](Tween.md)",
+          "[Skeleton](Skeleton.md)", "[Hollin](Hollin.md)", "[System](System.md)"}) {
         const auto found = index.find(module, at);
         ASSERT_NE(found, std::string::npos) << module << " is missing or out of order";
         at = found;
@@ -89,8 +91,9 @@ TEST_F(ApiReferenceTest, ItSaysWhatScriptsSee) {
         const char* text;
     } cases[] = {
         // Overloads, each with its argument types; a constructor; a static property's access.
-        {"Hollin.md", "- `Hollin.Util.Random(p1: integer, p2: integer): integer` — static function\n"
-                      "  - or `Hollin.Util.Random(p1: number, p2: number): number`"},
+        {"Hollin.md",
+         "- `Hollin.Util.Random(p1: integer, p2: integer): integer` — static function\n"
+         "  - or `Hollin.Util.Random(p1: number, p2: number): number`"},
         {"Hollin.md", "`Hollin.Util.DataPath`: `string` — static property, read-only"},
         {"Global.md", "`Crypt.New(): Crypt` — constructor"},
         // A class and its base; an instance property; an enumeration's values.
@@ -107,8 +110,9 @@ TEST_F(ApiReferenceTest, ItSaysWhatScriptsSee) {
         const char* file;
         const char* text;
     } lua_cases[] = {
-        {"Hollin.lua", "---@param p1 integer\n---@param p2 integer\n---@return integer\n"
-                       "---@overload fun(p1: number, p2: number): number\nfunction Hollin.Util.Random(p1, p2) end"},
+        {"Hollin.lua",
+         "---@param p1 integer\n---@param p2 integer\n---@return integer\n"
+         "---@overload fun(p1: number, p2: number): number\nfunction Hollin.Util.Random(p1, p2) end"},
         {"Hollin.lua", "---@class Hollin.Main: Engine.Component, ComponentMembers"},
         {"Engine.lua", "---@enum Engine.WrapMode\nEngine.WrapMode = {"},
         {"Global.lua", "---@class Crypt\n"},

@@ -135,8 +135,8 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
                                                   (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() + " --data-dir " +
-        (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
+        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() +
+        " --data-dir " + (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
     EXPECT_EQ(r.status, 1) << r.output;
     std::ifstream err_in(dir / "stderr.txt");
     std::stringstream err;

@@ -44,17 +44,20 @@ TEST_F(ProfileTest, ASlowScriptFunctionHeadsTheSummaryAndItsFrame) {
     const auto functions = summary.find("script functions by their own time");
     ASSERT_NE(functions, std::string::npos) << summary;
     const auto first = summary.find('\n', functions) + 1;
-    EXPECT_THAT(summary.substr(first, summary.find('\n', first) - first), HasSubstr("Slow.Burn (Main.lua:10)"))
+    EXPECT_THAT(summary.substr(first, summary.find('\n', first) - first),
+                HasSubstr("Slow.Burn (Main.lua:10)"))
         << summary;
     const auto slowest = summary.find("slowest frames:\n");
     ASSERT_NE(slowest, std::string::npos);
-    const std::string top_frame = summary.substr(slowest + 16, summary.find('\n', slowest + 16) - slowest - 16);
+    const std::string top_frame =
+        summary.substr(slowest + 16, summary.find('\n', slowest + 16) - slowest - 16);
     EXPECT_THAT(top_frame, StartsWith("    frame "));
     EXPECT_THAT(top_frame, HasSubstr("scripts in Slow.Burn (Main.lua:10)")) << summary;
     // Folded stacks, outermost first, microseconds at the end.
     const std::string folded = Read(profile);
-    EXPECT_THAT(folded, HasSubstr("function (Main.lua:25);Slow.Burn (Main.lua:10) ")) << "called from the handler\n"
-                                                                                      << folded;
+    EXPECT_THAT(folded, HasSubstr("function (Main.lua:25);Slow.Burn (Main.lua:10) "))
+        << "called from the handler\n"
+        << folded;
     std::istringstream lines(folded);
     for (std::string line; std::getline(lines, line);) {
         const auto space = line.rfind(' ');

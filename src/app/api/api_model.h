@@ -45,7 +45,7 @@ struct ApiClass {
     std::string base;       // the base class's qualified name, or empty
     bool component = false;
     bool enumeration = false;
-    bool lazy = false;  // registered on its first require
+    bool lazy = false;               // registered on its first require
     std::vector<ApiMember> members;  // without those every component class has
 };
 

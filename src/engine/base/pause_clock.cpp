@@ -73,5 +73,4 @@ PauseClock::Hold::~Hold() {
     s.since.reset();
 }
 
-
 }  // namespace hollin::engine

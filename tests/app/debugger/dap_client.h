@@ -114,7 +114,8 @@ class DapClient {
 
     /// Sends a request; its sequence number.
     int Send(const std::string& command, Json arguments = Json::object()) {
-        const Json request = {{"seq", ++seq_}, {"type", "request"}, {"command", command}, {"arguments", arguments}};
+        const Json request = {
+            {"seq", ++seq_}, {"type", "request"}, {"command", command}, {"arguments", arguments}};
         const std::string body = request.dump();
         const std::string framed = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         for (std::size_t sent = 0; sent < framed.size();) {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/debugger/dap_transport.h"
 #include "app/debugger/dap_client.h"
+#include "app/debugger/dap_transport.h"
 
 namespace hollin::testing {
 namespace {
@@ -88,7 +88,8 @@ TEST(DapTransportTest, ASecondClientIsTurnedAwayAndAnOversizedMessageEndsTheConn
         std::string bytes;
         const char* why;
     } cases[] = {
-        {"too large", "Content-Length: " + std::to_string(DapTransport::kMaxMessage + 1) + "\r\n\r\n", "bytes (at most"},
+        {"too large", "Content-Length: " + std::to_string(DapTransport::kMaxMessage + 1) + "\r\n\r\n",
+         "bytes (at most"},
         {"no length", "Content-Type: x\r\n\r\n{}", "without a Content-Length"},
     };
     for (const Case& c : cases) {

@@ -21,19 +21,19 @@ using ::testing::HasSubstr;
 
 // Line numbers matter: the test stops at them.
 constexpr const char* kLogic =
-    "Logic = {}\n"                                                  // 1
-    "function Logic.Score(hits)\n"                                  // 2
-    "  local total = 0\n"                                           // 3
-    "  for i = 1, hits do total = total + i end\n"                  // 4
-    "  return total\n"                                              // 5
-    "end\n"                                                         // 6
-    "function Logic.Tick(frame)\n"                                  // 7
-    "  local state = {frame = frame, name = 'tick'}\n"              // 8
-    "  local root = Engine.SceneObject.Find('GameManager')\n"       // 9
-    "  local score = Logic.Score(3)\n"                              // 10
-    "  print('tick ' .. frame .. ' scored ' .. score)\n"            // 11
-    "  return score\n"                                              // 12
-    "end\n";                                                        // 13
+    "Logic = {}\n"                                             // 1
+    "function Logic.Score(hits)\n"                             // 2
+    "  local total = 0\n"                                      // 3
+    "  for i = 1, hits do total = total + i end\n"             // 4
+    "  return total\n"                                         // 5
+    "end\n"                                                    // 6
+    "function Logic.Tick(frame)\n"                             // 7
+    "  local state = {frame = frame, name = 'tick'}\n"         // 8
+    "  local root = Engine.SceneObject.Find('GameManager')\n"  // 9
+    "  local score = Logic.Score(3)\n"                         // 10
+    "  print('tick ' .. frame .. ' scored ' .. score)\n"       // 11
+    "  return score\n"                                         // 12
+    "end\n";                                                   // 13
 
 constexpr const char* kMain =
     "require 'game/logic'\n"
@@ -65,9 +65,10 @@ class DebugAdapterTest : public ::testing::Test {
     }
 
     std::vector<std::string> Player(std::vector<std::string> options) {
-        std::vector<std::string> args = {std::string(HOLLIN_BIN_DIR) + "/hollin", "run", "--fps", "0", "--frames",
-                                         "3000", "--log", "--debug-port", "0", "--debug-wait",
-                                         "--data-dir", (dir_ / "data").string()};
+        std::vector<std::string> args = {std::string(HOLLIN_BIN_DIR) + "/hollin", "run", "--data-dir",
+                                         (dir_ / "data").string()};
+        args.insert(args.end(),
+                    {"--fps", "0", "--frames", "3000", "--log", "--debug-port", "0", "--debug-wait"});
         args.insert(args.end(), options.begin(), options.end());
         return args;
     }
@@ -78,7 +79,8 @@ class DebugAdapterTest : public ::testing::Test {
         EXPECT_TRUE(init["body"].value("supportsConditionalBreakpoints", false));
         dap.Event("initialized");
         dap.Request("attach", attach);
-        const Json set = dap.Request("setBreakpoints", {{"source", {{"path", file}}}, {"breakpoints", {{{"line", line}}}}});
+        const Json set = dap.Request("setBreakpoints",
+                                     {{"source", {{"path", file}}}, {"breakpoints", {{{"line", line}}}}});
         ASSERT_EQ(set["body"]["breakpoints"].size(), 1u);
         EXPECT_TRUE(set["body"]["breakpoints"][0]["verified"].get<bool>());
         dap.Request("setExceptionBreakpoints", {{"filters", {"all"}}});
@@ -162,9 +164,11 @@ TEST_F(DebugAdapterTest, ALooseScriptStopsAndShowsItsStackVariablesAndSteps) {
     frame = TopFrame(dap);
     EXPECT_EQ(frame["name"], "Tick");
     EXPECT_EQ(frame["line"], 11);
-    const Json eval = dap.Request("evaluate", {{"expression", "score * 2 + state.frame"}, {"frameId", frame["id"]}});
+    const Json eval =
+        dap.Request("evaluate", {{"expression", "score * 2 + state.frame"}, {"frameId", frame["id"]}});
     EXPECT_EQ(eval["body"]["result"], "14");
-    const Json bad = dap.Request("evaluate", {{"expression", "nosuch.field"}, {"frameId", frame["id"]}}, true);
+    const Json bad =
+        dap.Request("evaluate", {{"expression", "nosuch.field"}, {"frameId", frame["id"]}}, true);
     EXPECT_FALSE(bad["success"].get<bool>());
 
     ErrorThenDisconnect(dap, player);
@@ -173,10 +177,11 @@ TEST_F(DebugAdapterTest, ALooseScriptStopsAndShowsItsStackVariablesAndSteps) {
 TEST_F(DebugAdapterTest, ABundledScriptStopsByItsNameAndIsServedByReference) {
     const fs::path source = dir_ / "source";
     WriteScripts(source / "Hollin/Lua");
-    const auto packed = RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin-pack " + source.string() + " --out " +
-                                   (dir_ / "StreamingAssets").string() + " 2>&1");
+    const auto packed = RunCommand(std::string(HOLLIN_BIN_DIR) + "/hollin-pack " + source.string() +
+                                   " --out " + (dir_ / "StreamingAssets").string() + " 2>&1");
     ASSERT_EQ(packed.status, 0) << packed.output;
-    PlayerProcess player(Player({"--streaming-assets", (dir_ / "StreamingAssets").string()}), dir_ / "player.log");
+    PlayerProcess player(Player({"--streaming-assets", (dir_ / "StreamingAssets").string()}),
+                         dir_ / "player.log");
     DapClient dap;
     ASSERT_TRUE(dap.Connect(player.Port())) << player.Output();
     // No source root: the client's file is the script whose name its path ends with.

@@ -98,7 +98,8 @@ TEST_F(PauseClockTest, FramePhasesAreExclusiveAndAWaitBeforeAFrameCountsForIt) {
     EXPECT_GE(f.Phase(FramePhase::Scripts), 20ms);
     EXPECT_GE(f.Phase(FramePhase::UiLayout), 10ms);
     EXPECT_LT(f.Phase(FramePhase::UiLayout), 20ms) << "the script's time is not the layout's";
-    EXPECT_GE(f.total, f.Phase(FramePhase::IoWait) + f.Phase(FramePhase::Scripts) + f.Phase(FramePhase::UiLayout));
+    EXPECT_GE(f.total,
+              f.Phase(FramePhase::IoWait) + f.Phase(FramePhase::Scripts) + f.Phase(FramePhase::UiLayout));
 }
 
 }  // namespace
