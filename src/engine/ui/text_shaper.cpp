@@ -103,6 +103,7 @@ ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const st
 
 std::vector<Cluster> Clusters(const ShapedText& shaped, size_t text_size) {
     std::vector<Cluster> out;
+    out.reserve(shaped.glyphs.size());  // at most a cluster a glyph
     for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
         const ShapedGlyph& glyph = shaped.glyphs[g];
         if (out.empty() || glyph.cluster > out.back().begin) {  // (a cluster never goes back)
