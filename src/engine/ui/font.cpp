@@ -58,12 +58,16 @@ struct FontFace::Handles {
     FT_Face ft = nullptr;
     hb_face_t* hb_face = nullptr;
     int ft_size = -1;
-    std::map<int, hb_font_t*> shapers;                       // by size
+    std::map<int, hb_font_t*> shapers;  // by size
+    // Plans by segment properties: a plan does not depend on the size, and finding one in HarfBuzz's
+    // own cache costs about as much as shaping a few characters.
+    std::vector<std::pair<hb_segment_properties_t, hb_shape_plan_t*>> plans;
     std::map<int, LineMetrics> metrics;                      // by size
     std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;  // (size, subpixel, glyph)
     std::size_t bitmap_bytes = 0;
 
     ~Handles() {
+        for (auto& [props, plan] : plans) hb_shape_plan_destroy(plan);
         for (auto& [size, font] : shapers) hb_font_destroy(font);
         if (hb_face) hb_face_destroy(hb_face);
         if (ft) FT_Done_Face(ft);
@@ -108,7 +112,7 @@ bool FontFace::Covers(char32_t cp) const {
     return FT_Get_Char_Index(h_->ft, cp) != 0;
 }
 
-void* FontFace::Shaper(int size) {
+void FontFace::Shape(void* buffer, int size) {
     size = ClampSize(size);
     auto it = h_->shapers.find(size);
     if (it == h_->shapers.end()) {
@@ -117,7 +121,22 @@ void* FontFace::Shaper(int size) {
         hb_font_set_scale(font, size * 64, size * 64);
         it = h_->shapers.emplace(size, font).first;
     }
-    return it->second;
+    hb_font_t* font = it->second;
+    auto* b = static_cast<hb_buffer_t*>(buffer);
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(b, &props);
+    for (auto& [known, plan] : h_->plans)
+        if (hb_segment_properties_equal(&known, &props)) {
+            hb_shape_plan_execute(plan, font, b, nullptr, 0);
+            return;
+        }
+    if (h_->plans.size() == kMaxShapePlans) {
+        hb_shape(font, b, nullptr, 0);
+        return;
+    }
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(h_->hb_face, &props, nullptr, 0, nullptr);
+    h_->plans.emplace_back(props, plan);
+    hb_shape_plan_execute(plan, font, b, nullptr, 0);
 }
 
 LineMetrics FontFace::Metrics(int size) {

@@ -100,8 +100,11 @@ class FontFace {
     const GlyphBitmap& Render(std::uint32_t glyph, int size, int subpixel);
     static constexpr std::size_t kMaxGlyphBytes = std::size_t{32} << 20;
     LineMetrics Metrics(int size);
-    /// HarfBuzz's font at a size (an hb_font_t, scaled to 26.6 pixels); owned by the face.
-    void* Shaper(int size);
+    /// Shapes a HarfBuzz buffer (an hb_buffer_t holding one segment, its properties set) at a size,
+    /// with the face's own tables and a shaping plan kept for the segment's properties (up to
+    /// kMaxShapePlans a face; past them the plan is made for the call).
+    void Shape(void* buffer, int size);
+    static constexpr std::size_t kMaxShapePlans = 16;
 
   private:
     FontFace() = default;

@@ -79,7 +79,7 @@ ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const st
                             static_cast<int>(end - start));
         hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buffer);
-        hb_shape(static_cast<hb_font_t*>(family.face(face[start]).Shaper(size)), buffer, nullptr, 0);
+        family.face(face[start]).Shape(buffer, size);
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
