@@ -104,7 +104,7 @@ class FontFace {
     /// with the face's own tables and a shaping plan kept for the segment's properties (up to
     /// kMaxShapePlans a face; past them the plan is made for the call).
     void Shape(void* buffer, int size);
-    static constexpr std::size_t kMaxShapePlans = 16;
+    static constexpr std::size_t kMaxShapePlans = 8;  // a face's scripts in one game's texts
 
   private:
     FontFace() = default;

@@ -106,8 +106,14 @@ TEST_F(TextTest, PreferredWidthIsTheShapedAdvanceSumForLatinAndChinese) {
         const char* utf8;
         int size;
     };
-    const Case cases[] = {{"Hollin plays Lua", 14}, {"Hollin plays Lua", 31}, {"登录游戏", 24},
-                          {"Level 12 等级", 18},    {"WAVE fifty", 9},        {"AVATAR Ty. To", 40}};
+    const Case cases[] = {{"Hollin plays Lua", 14},
+                          {"Hollin plays Lua", 31},
+                          {"登录游戏", 24},
+                          {"Level 12 等级", 18},
+                          {"WAVE fifty", 9},
+                          {"AVATAR Ty. To", 40},
+                          // More scripts in one face than it keeps plans for, each starting a segment.
+                          {"Ab中αβ中бв中աբ中אב中بت中ߊߋ中ກຂ中აბ中ᐁᐃ中ᚁᚂ中⠁⠃中ⴰⴱ中ꓐꓑ中Ab", 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
         auto t = MakeText(c.utf8, c.size);
