@@ -157,10 +157,10 @@ TEST_F(ControllerTest, ANotifierFollowsEveryChangeOfTheCommandTable) {
     Notifier notifier(controller, "A");
     RecordingView view("view");
     controller.RegisterViewCommand(view, {"A"});
-    notifier.Send({});
     controller.RegisterCommand("A", CommandOf<CountingCommand>());
     notifier.Send({});
     notifier.Send({});
+    // Replaced after the notifier found the first command: the next send meets the new one.
     controller.RegisterCommand("A", CommandOf<BodyCommand>());
     std::string record = "record";
     notifier.Send(MessageBody::Referring(record));
@@ -168,7 +168,10 @@ TEST_F(ControllerTest, ANotifierFollowsEveryChangeOfTheCommandTable) {
     view.on_message = [](IMessage& m) { g_log.push_back("empty:" + std::to_string(m.Body().empty())); };
     controller.RemoveCommand("A");
     notifier.Send({});
-    EXPECT_EQ(g_log, (Lines{"view:A", "command:A#1", "command:A#1", "body:record", "view:A", "empty:1"}));
+    controller.RegisterCommand("A", CommandOf<CountingCommand>());
+    notifier.Send({});
+    EXPECT_EQ(g_log,
+              (Lines{"command:A#1", "command:A#1", "body:record", "view:A", "empty:1", "command:A#1"}));
 }
 
 TEST_F(ControllerTest, ViewsAreNotifiedInTheOrderTheyWereFirstRegistered) {
