@@ -18,9 +18,9 @@ PACKAGES=(
 jobs() { nproc 2>/dev/null || echo 2; }
 
 # The test binaries whose code talks to the script VM.
-LUA_SUITES=(test_binding test_script test_net test_crypto test_views test_update)
+LUA_SUITES=(test_binding test_script test_net test_crypto test_views test_update test_app_debugger)
 # The test binaries whose code runs worker threads.
-TSAN_SUITES=(test_engine test_net test_tools_devserver hollin hollin-devserver)
+TSAN_SUITES=(test_engine test_net test_tools_devserver test_app_debugger hollin hollin-devserver)
 
 usage() {
   cat <<USAGE

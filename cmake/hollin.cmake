@@ -20,15 +20,20 @@ function(hollin_library name)
   endif()
 endfunction()
 
-# hollin_test(FOLDER DEPS...): one GoogleTest binary per tests/ folder, registered with CTest.
+# hollin_test(FOLDER DEPS... [APART SUBFOLDERS...]): one GoogleTest binary per tests/ folder, registered
+# with CTest. The sub-folders named after APART are left out: they are test binaries of their own.
 function(hollin_test folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "APART")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(apart IN LISTS arg_APART)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${apart}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   string(REPLACE "/" "_" target ${folder})
   add_executable(test_${target} ${sources})
-  target_link_libraries(test_${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${target} PRIVATE
     HOLLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/crash_test.h"
+#include "app/debugger/debug_session.h"
 #include "app/host_registration.h"
 #include "app/log_output.h"
 #include "app/low_memory_feed.h"
 #include "app/offline_feed.h"
+#include "app/profiler/profile_recorder.h"
 #include "app/project_watcher.h"
 #include "app/run_verdict.h"
 #include "app/window_front_end.h"
@@ -367,6 +370,33 @@ int RunPlayer(const PlayerOptions& options) {
     engine::ui::UiSystem::Install();
     RegisterManagers();
     RegisterScriptFaces();
+    // The profile and the debugger follow the script states from the first one, made at boot.
+    std::optional<ProfileRecorder> profile;
+    if (!options.profile.empty()) {
+        try {
+            profile.emplace(options.profile);
+        } catch (const std::exception& e) {
+            LogOutput::Message(fmt::format("--profile {}: {}", options.profile, e.what()));
+            return 1;
+        }
+    }
+    std::unique_ptr<DebugSession> debug;
+    if (options.debug_port) {
+        std::vector<std::string> loose;
+        if (!options.project.empty()) loose = script::LuaManager::LooseScriptFolders();
+        try {
+            debug = std::make_unique<DebugSession>(static_cast<std::uint16_t>(*options.debug_port), loose);
+        } catch (const std::exception& e) {
+            LogOutput::Message(fmt::format("--debug-port: {}", e.what()));
+            return 1;
+        }
+        LogOutput::Message(fmt::format("the debugger listens on 127.0.0.1:{}", debug->Port()));
+        if (options.debug_wait) {
+            LogOutput::Message("waiting for a debugger to attach");
+            debug->WaitForClient();
+        }
+    }
+
     try {
         RegisterFirstSceneFrom(options.streaming_assets);
         engine::SceneManager::LoadSceneNow("AppEnter");
@@ -428,6 +458,7 @@ int RunPlayer(const PlayerOptions& options) {
         if (status == 0) status = 1;
     }
     if (!audio_out.Finish() && status == 0) status = 1;
+    if (profile && !profile->Finish() && status == 0) status = 1;
     if (speakers) {
         for (const std::string& w : speakers->warnings()) LogOutput::Message(fmt::format("sound: {}", w));
         speakers.reset();
@@ -451,7 +482,9 @@ int RunPlayer(const PlayerOptions& options) {
     core::BootServices::Get().boot_failed = {};
     if (boot_failed && status == 0) status = 1;
     // Errors the game went on after: a run that had them never passes for a success.
-    return ApplyRunVerdict(status);
+    status = ApplyRunVerdict(status);
+    if (debug) debug->RunEnded(status);
+    return status;
 }
 
 }  // namespace hollin::app

@@ -73,13 +73,27 @@ void AddNewCommand(CLI::App& app, NewGameOptions& n) {
     cmd->add_option("--name", n.name, "The game's name as players see it (default: made from DIR's name)");
 }
 
+CLI::App* AddApiCommand(CLI::App& app, ApiOptions& a) {
+    auto* cmd = app.add_subcommand(
+        "api",
+        "Write the script API reference from the class registry itself: every module, class, "
+        "constructor, method with its overloads, property and enumeration, in registration order");
+    cmd->add_option("--markdown", a.markdown_dir, "Write the reference as Markdown files into DIR")
+        ->option_text("DIR");
+    cmd->add_option("--luals", a.luals_dir,
+                    "Write annotation files for the Lua language server into DIR (editors then complete and "
+                    "check calls)")
+        ->option_text("DIR");
+    return cmd;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     cli::CommandLine line(
         "hollin",
-        "hollin: the player of a Lua-scripted Hollin game, headless or in a window, and the "
-        "maker of new game projects");
+        "hollin: the player of a Lua-scripted Hollin game, headless or in a window, the maker of "
+        "new game projects, and the writer of the script API reference");
     CLI::App& app = line.app();
     line.AddVersionFlag();
     line.RequireCommand();
@@ -220,15 +234,39 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     run->add_option("--crash-test", crash_test, "Fail on purpose in a frame (tests of the crash reporter)")
         ->option_text("KIND@FRAME")
         ->group("");  // hidden: not a player feature
+    run->add_option("--debug-port", o.debug_port,
+                    "Serve the script debugger (the Debug Adapter Protocol) on 127.0.0.1:PORT for an editor "
+                    "to attach to; 0 picks a free port, printed on standard error. While a script is "
+                    "stopped the game is held")
+        ->option_text("PORT")
+        ->check(cli::WholeNumber(0, 65535));
+    run->add_flag("--debug-wait", o.debug_wait,
+                  "With --debug-port: wait for the editor to attach (and send its breakpoints) before any "
+                  "script runs");
+    run->add_option("--profile", o.profile,
+                    "Profile the scripts: FILE gets the script time by call stack as folded stacks "
+                    "(microseconds; flame-graph input), FILE.frames.csv each frame's phases (scripts, UI "
+                    "layout, drawing, I/O waits), FILE.summary.txt the summary printed at the end")
+        ->option_text("FILE");
 
     AddNewCommand(app, n);
+    ApiOptions a;
+    CLI::App* api = AddApiCommand(app, a);
 
-    if (const auto status = line.Parse(argc, argv)) return {std::nullopt, std::nullopt, *status};
-    if (*app.get_subcommand("new")) return {std::nullopt, n, 0};
+    if (const auto status = line.Parse(argc, argv))
+        return {std::nullopt, std::nullopt, std::nullopt, *status};
+    if (*app.get_subcommand("new")) return {std::nullopt, n, std::nullopt, 0};
+    if (*api) {
+        if (a.markdown_dir.empty() && a.luals_dir.empty())
+            return {std::nullopt, std::nullopt, std::nullopt,
+                    line.UsageError("give --markdown DIR, --luals DIR or both", api)};
+        return {std::nullopt, std::nullopt, a, 0};
+    }
 
     auto usage_error = [&line, run](const std::string& what) {
-        return ParsedCommandLine{std::nullopt, std::nullopt, line.UsageError(what, run)};
+        return ParsedCommandLine{std::nullopt, std::nullopt, std::nullopt, line.UsageError(what, run)};
     };
+    if (o.debug_wait && !o.debug_port) return usage_error("--debug-wait needs --debug-port PORT");
     if (seed) o.seed = static_cast<std::uint32_t>(*seed);
     if (editor) platform = "editor";
     if (!engine::Application::ParsePlatform(platform, o.platform))
@@ -277,7 +315,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return usage_error(std::string(o.vsync ? "--vsync" : "--record") + " needs --window");
     if (!o.record.empty() && !o.input.empty() && o.record == o.input)
         return usage_error("--record would overwrite the --input file it replays");
-    return {o, std::nullopt, 0};
+    return {o, std::nullopt, std::nullopt, 0};
 }
 
 }  // namespace hollin::app

@@ -68,6 +68,12 @@ struct PlayerOptions {
     /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
     std::string audio_out;
     int audio_rate = 44100;
+    /// Serve the script debugger on 127.0.0.1 at this port (0: a free one, printed); none: no debugger.
+    std::optional<int> debug_port;
+    /// With debug_port: wait for a client to attach before any script runs.
+    bool debug_wait = false;
+    /// Write the script profile (folded stacks) here, with the frames and the summary beside it.
+    std::string profile;
 };
 
 /// `hollin new DIR [--name NAME]`: a new game's project folder.
@@ -77,11 +83,19 @@ struct NewGameOptions {
     std::string name;
 };
 
-/// The outcome of reading the command line: a game to run, a game to make, or an exit status to
-/// leave with (0 after --help or --version, 2 after a usage error, with the text already printed).
+/// `hollin api`: the script API reference, generated from the class registry.
+struct ApiOptions {
+    std::string markdown_dir;  // empty: not asked for
+    std::string luals_dir;
+};
+
+/// The outcome of reading the command line: a game to run, a game to make, the API reference to
+/// write, or an exit status to leave with (0 after --help or --version, 2 after a usage error, with
+/// the text already printed).
 struct ParsedCommandLine {
     std::optional<PlayerOptions> options;
     std::optional<NewGameOptions> new_game;
+    std::optional<ApiOptions> api;
     int exit_status = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
+#include "engine/base/frame_phases.h"
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -374,6 +375,8 @@ void WindowFrontEnd::PumpEvents() {
 }
 
 void WindowFrontEnd::Present() {
+    // Drawing between two frames counts in the profile for the frame that follows.
+    const engine::FramePhases::Scope phase(engine::FramePhase::Drawing);
     Impl& m = *impl_;
     m.FollowMessage();
     const int w = engine::Screen::width(), h = engine::Screen::height();

@@ -6,16 +6,21 @@ namespace {
 
 // The chunk gets `host`:
 //   host.safecall(f, ...)  runs f(...) protected: true, or false and the message with its traceback
-//   host.traceback         the message handler host calls run under (the message with its traceback)
-//   host.report(message)   hands an error nobody can catch to the host's error sink
+//   host.traceback         the message handler of the handlers' calls (the message with its traceback;
+//                          their errors go to the error sink)
+//   host.xpcall, host.resume  xpcall and coroutine.resume as the state opened (a debugger replaces the
+//                          globals for the game's scripts)
+//   host.report(message[, co])  hands an error nobody can catch to the host's error sink (`co`: the
+//                          coroutine it ended, whose stack the debugger may show)
 // It defines the globals Vector2, Vector3, Color, Quaternion, UpdateBeat, LateUpdateBeat,
 // FixedUpdateBeat, StartCoroutine, StopCoroutine, WaitFrames, WaitSeconds and WaitForRequest, and
 // returns {pump = {update, late, fixed}, Vector2 = ..., Vector3 = ..., Color = ..., Quaternion = ...}.
 constexpr std::string_view kSource = R"lua(
 local host = ...
 local report = host.report
-local setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, xpcall, select, unpack =
-  setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, xpcall, select, unpack
+local xpcall = host.xpcall
+local setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, select, unpack =
+  setmetatable, getmetatable, type, tostring, tonumber, error, ipairs, pcall, select, unpack
 
 -- protected(f, ...) runs f(...) protected: true, or false and the message with its traceback.
 -- LuaJIT's xpcall passes arguments on and its compiler records it, so a handler runs from Lua to
@@ -29,8 +34,9 @@ else
   protected = host.safecall
 end
 local sqrt, floor, format = math.sqrt, math.floor, string.format
-local co_create, co_resume, co_yield, co_running, co_status =
-  coroutine.create, coroutine.resume, coroutine.yield, coroutine.running, coroutine.status
+local co_resume = host.resume
+local co_create, co_yield, co_running, co_status =
+  coroutine.create, coroutine.yield, coroutine.running, coroutine.status
 local traceback = debug.traceback
 
 local function clamp01(t)
@@ -299,7 +305,7 @@ local entry_of = setmetatable({}, {__mode = "k"})
 
 local function resume(co, ...)
   local ok, message = co_resume(co, ...)
-  if not ok then report(traceback(co, tostring(message))) end
+  if not ok then report(traceback(co, tostring(message)), co) end
 end
 
 local function park(kind, arg, caller)

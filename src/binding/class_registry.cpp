@@ -5,6 +5,7 @@
 #include "binding/host_object.h"
 #include "binding/registry_keys.h"
 #include "binding/stack_guard.h"
+#include "engine/base/process_local.h"
 
 namespace hollin::binding {
 
@@ -143,6 +144,13 @@ void PushClosure(lua_State* L, lua_CFunction fn, const ClassInfo* info) {
 
 }  // namespace
 
+namespace {
+bool& RecordMembersSetting() {
+    static engine::ProcessLocal<bool> on{engine::ProcessState::Stage::Binding};
+    return *on;
+}
+}  // namespace
+
 struct ClassRegistry::PreloadEntry {
     std::string name;    // "Engine.MeshRenderer"
     std::string module;  // "Engine"
@@ -152,7 +160,7 @@ struct ClassRegistry::PreloadEntry {
     bool building = false;
 };
 
-ClassRegistry::ClassRegistry(lua_State* L) : L_(L) {
+ClassRegistry::ClassRegistry(lua_State* L) : L_(L), record_members_(RecordMembersSetting()) {
     HOLLIN_STACK_GUARD(L, 0);
     lua_pushlightuserdata(L, this);
     detail::SetRegistry(L, &detail::kClassRegistryKey);
@@ -363,15 +371,69 @@ void ClassRegistry::UseNativeGetter(int table_ref, std::string_view name, void* 
     SetField(table_ref, name);
 }
 
-void ClassRegistry::Publish(std::string_view name, MethodInfo method, std::initializer_list<int> tables,
-                            lua_CFunction dispatcher) {
+void ClassRegistry::Publish(ClassInfo& info, std::string_view name, MethodInfo method,
+                            std::initializer_list<int> tables, lua_CFunction dispatcher) {
     HOLLIN_STACK_GUARD(L_, 0);
+    const MethodKind kind = method.kind;
     PushMethod(L_, std::move(method), dispatcher);
     for (int table : tables) {
         lua_pushvalue(L_, -1);
         SetField(table, name);
     }
+    if (!record_members_) {
+        lua_pop(L_, 1);
+        return;
+    }
+    // The overload set lives in the closure's upvalue. A class table may let go of the closure (a
+    // native getter takes a static getter's place), so the registry holds it as long as the state
+    // lives, as the record of the members does.
+    lua_getupvalue(L_, -1, 1);
+    const auto* published = static_cast<const MethodInfo*>(lua_touserdata(L_, -1));
     lua_pop(L_, 1);
+    luaL_ref(L_, LUA_REGISTRYINDEX);
+    using K = MemberInfo::Kind;
+    const bool setter = kind == MethodKind::Setter || kind == MethodKind::StaticSetter;
+    K member = K::Method;
+    switch (kind) {
+        case MethodKind::Getter:
+        case MethodKind::Setter:
+            member = K::Property;
+            break;
+        case MethodKind::StaticGetter:
+        case MethodKind::StaticSetter:
+            member = K::StaticProperty;
+            break;
+        case MethodKind::Static:
+            member = K::Static;
+            break;
+        case MethodKind::Constructor:
+            member = K::Constructor;
+            break;
+        default:
+            break;
+    }
+    MemberInfo* m = Member(info, name, member);
+    (setter ? m->setter : m->method) = published;
+}
+
+MemberInfo* ClassRegistry::Member(ClassInfo& info, std::string_view name, MemberInfo::Kind kind) {
+    if (!record_members_) return nullptr;
+    if (!info.members.empty() && info.members.back().name == name && info.members.back().kind == kind)
+        return &info.members.back();
+    MemberInfo m;
+    m.name = std::string(name);
+    m.kind = kind;
+    m.component_set = applying_component_set_;
+    info.members.push_back(std::move(m));
+    return &info.members.back();
+}
+
+void ClassRegistry::RecordMembers(bool on) {
+    RecordMembersSetting() = on;
+}
+
+bool ClassRegistry::RecordsMembers() {
+    return RecordMembersSetting();
 }
 
 void ClassRegistry::AddComponentMembers(ComponentMembers add) {
@@ -387,13 +449,22 @@ void ClassRegistry::ApplyComponentMembers(ClassInfo& info) {
         const std::size_t i = info.component_members++;
         ClassBuilder<engine::Component> builder(*this, info);
         const ComponentMembers add = component_members_[i];  // a copy: the list may grow meanwhile
+        const int outer = applying_component_set_;
+        applying_component_set_ = static_cast<int>(i);
         add(builder);
+        applying_component_set_ = outer;
     }
 }
 
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
     auto it = by_type_.find(type);
     return it == by_type_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* ClassRegistry::FindEnumeration(const std::type_info& type) const {
+    for (const auto& c : classes_)
+        if (c->enumeration && *c->enumeration == type) return c.get();
+    return nullptr;
 }
 
 const ClassInfo* ClassRegistry::FindQualified(std::string_view qualified) const {

@@ -30,6 +30,11 @@
 // `require` of that name (or the first push of an object of the preload's C++ type) runs the
 // builder inside the module that the name's prefix names.
 //
+// Members: with RecordMembers on (the API reference turns it on), each class also keeps the list of
+// its members in registration order with their overload sets, which describe their parameters
+// (type_shape.h). Off by default, so that a game's start-up does not pay for it. A member registered
+// again under the same name and kind appears again; the later one is what scripts see.
+//
 // Main thread only. The registry lives as long as its ScriptState's VM.
 
 #include <cstddef>
@@ -53,6 +58,18 @@
 
 namespace hollin::binding {
 
+/// One member of a class as it was registered, for the API reference and the debugger: its overload
+/// sets (owned by the script state, valid while it lives) or its constant.
+struct MemberInfo {
+    enum class Kind { Method, Static, Constructor, Property, StaticProperty, Constant, Raw };
+    std::string name;
+    Kind kind = Kind::Method;
+    const MethodInfo* method = nullptr;  // the operation, or a property's getter
+    const MethodInfo* setter = nullptr;  // a property's setter
+    Value constant;                      // Constant
+    int component_set = -1;              // >= 0: one of the members every component class has (that set)
+};
+
 struct ClassInfo {
     std::string name;       // "SceneObject"
     std::string qualified;  // "Engine.SceneObject"; empty while the class is placed in no module
@@ -66,9 +83,11 @@ struct ClassInfo {
     int methods = LUA_NOREF;              // instance operations (chained to the base's)
     int getters = LUA_NOREF, setters = LUA_NOREF;
     int static_getters = LUA_NOREF, static_setters = LUA_NOREF;
-    int super = LUA_NOREF;              // {base class table}, read by the class table's __index
-    bool component = false;             // the C++ type is an engine::Component
-    std::size_t component_members = 0;  // how many AddComponentMembers sets it has received
+    int super = LUA_NOREF;                        // {base class table}, read by the class table's __index
+    bool component = false;                       // the C++ type is an engine::Component
+    std::size_t component_members = 0;            // how many AddComponentMembers sets it has received
+    const std::type_info* enumeration = nullptr;  // the C++ enum of a class made by Enumeration<E>
+    std::vector<MemberInfo> members;  // in registration order, when members are recorded (see the top)
 
     bool IsA(const ClassInfo* other) const {
         for (const ClassInfo* c = this; c; c = c->base)
@@ -149,6 +168,12 @@ class ClassBuilder {
 
     /// A plain field of the class table (enumeration values, constants).
     ClassBuilder& Constant(std::string_view name, const Value& value);
+    /// Marks the class as the enumeration of the C++ enum E (its constants are E's values).
+    template <class E>
+    ClassBuilder& EnumerationOf() {
+        info_.enumeration = &typeid(E);
+        return *this;
+    }
     /// A hand-written function in the class table. It must follow lua_api.h's error rule.
     ClassBuilder& Raw(std::string_view name, lua_CFunction fn);
 
@@ -221,6 +246,8 @@ class ClassRegistry {
 
     const ClassInfo* Find(const std::type_info& type) const;
     const ClassInfo* FindQualified(std::string_view qualified) const;
+    /// The enumeration class of a C++ enum (made by Enumeration<E>), or null.
+    const ClassInfo* FindEnumeration(const std::type_info& type) const;
     /// The classes placed in modules so far, in the order they were first placed (reopening keeps a
     /// class's place; a lazy class takes its place when it is built).
     const std::vector<const ClassInfo*>& PlacedClasses() const { return placed_; }
@@ -230,6 +257,10 @@ class ClassRegistry {
     const ClassInfo& ClassFor(engine::Object& object, const std::type_info& hint);
 
     lua_State* L() const { return L_; }
+
+    /// Whether registries made from now on record their classes' members (process-wide).
+    static void RecordMembers(bool on);
+    static bool RecordsMembers();
 
   private:
     template <class T>
@@ -246,9 +277,13 @@ class ClassRegistry {
     /// Replaces registry table `table_ref`[name], a static getter's closure, by a native function
     /// pointer to `getter` of the FFI type `type`, where LuaJIT's compiler is on.
     void UseNativeGetter(int table_ref, std::string_view name, void* getter, const char* type);
-    /// Pushes the overload set as a function and stores it under `name` in each table.
-    void Publish(std::string_view name, MethodInfo method, std::initializer_list<int> tables,
+    /// Pushes the overload set as a function and stores it under `name` in each table; records it
+    /// among the members of `info`.
+    void Publish(ClassInfo& info, std::string_view name, MethodInfo method, std::initializer_list<int> tables,
                  lua_CFunction dispatcher = DispatchMethod);
+    /// The member of `info` to record under this name and kind: the last one when it is the same (a
+    /// property's setter after its getter), else a new one. Null when members are not recorded.
+    MemberInfo* Member(ClassInfo& info, std::string_view name, MemberInfo::Kind kind);
     void AddPreload(std::string dotted_name, const std::type_info* type, Builder builder);
     /// Gives a component class the member sets it has not received yet.
     void ApplyComponentMembers(ClassInfo& info);
@@ -270,6 +305,8 @@ class ClassRegistry {
     std::unordered_map<std::type_index, PreloadEntry*> preload_by_type_;
     ClassInfo* fallback_ = nullptr;  // "Object": objects of no registered class
     std::vector<ComponentMembers> component_members_;
+    int applying_component_set_ = -1;  // the set being applied now, for the members it adds
+    bool record_members_ = false;
 };
 
 // ---- ClassBuilder members ----
@@ -296,7 +333,7 @@ ClassBuilder<T>& ClassBuilder<T>::AddInstance(std::string_view name, MethodKind 
     m.self_meta = info_.meta_identity;
     m.self_cast = &SelfCast<T>;
     (m.overloads.push_back(InstanceSignature<T>(std::forward<F>(fns))), ...);
-    registry_.Publish(name, std::move(m), tables, detail::InstanceDispatcher<T, F...>());
+    registry_.Publish(info_, name, std::move(m), tables, detail::InstanceDispatcher<T, F...>());
     return *this;
 }
 
@@ -308,7 +345,7 @@ ClassBuilder<T>& ClassBuilder<T>::AddStatic(std::string_view name, MethodKind ki
     m.name = info_.name + "." + std::string(name);
     m.kind = kind;
     (m.overloads.push_back(StaticSignature(std::forward<F>(fns))), ...);
-    registry_.Publish(name, std::move(m), {table}, detail::StaticDispatcher<F...>());
+    registry_.Publish(info_, name, std::move(m), {table}, detail::StaticDispatcher<F...>());
     return *this;
 }
 
@@ -369,6 +406,7 @@ template <class T>
 ClassBuilder<T>& ClassBuilder<T>::Constant(std::string_view name, const Value& value) {
     PushValue(registry_.L(), value);
     registry_.SetField(info_.class_table, name);
+    if (MemberInfo* m = registry_.Member(info_, name, MemberInfo::Kind::Constant)) m->constant = value;
     return *this;
 }
 
@@ -376,6 +414,7 @@ template <class T>
 ClassBuilder<T>& ClassBuilder<T>::Raw(std::string_view name, lua_CFunction fn) {
     lua_pushcfunction(registry_.L(), fn);
     registry_.SetField(info_.class_table, name);
+    registry_.Member(info_, name, MemberInfo::Kind::Raw);
     return *this;
 }
 

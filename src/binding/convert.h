@@ -5,7 +5,8 @@
 //   Test(L, i)  whether the script value at i is acceptable (used to route overloads);
 //   Get(L, i)   the C++ value (call only after Test accepted it);
 //   Push(L, v)  pushes v and returns the number of values pushed;
-//   TryGet(L, i, out)  optionally, Test and Get in one pass (the hot types have it).
+//   TryGet(L, i, out)  optionally, Test and Get in one pass (the hot types have it);
+//   Shape()     what scripts see of it, for the API reference (type_shape.h).
 // Types: bool; integers and enums (a number whose truncation fits the type; NaN and out-of-range
 // numbers are refused, never cast); float and double; std::string, std::string_view; Bytes and
 // ByteView (a ByteArray or a string); engine::Vector2/Vector3/Color/Quaternion (a table with the
@@ -36,6 +37,7 @@
 #include "binding/lua_api.h"
 #include "binding/registry_keys.h"
 #include "binding/script_error.h"
+#include "binding/type_shape.h"
 #include "binding/value.h"
 #include "engine/base/field_record.h"
 
@@ -52,6 +54,17 @@ struct Results {
 
 template <class T, class Enable = void>
 struct Conv;
+
+/// What scripts see of T (type_shape.h): Conv<T>::Shape(), or Unknown when it says nothing.
+template <class T>
+TypeShape ShapeOf() {
+    if constexpr (std::is_same_v<T, VarArgs>)
+        return TypeShape::VarArgs();
+    else if constexpr (requires { Conv<T>::Shape(); })
+        return Conv<T>::Shape();
+    else
+        return TypeShape::Unknown(typeid(T));
+}
 
 /// Pushes any script value.
 void PushValue(lua_State* L, const Value& value);
@@ -120,6 +133,7 @@ const char* TypeNameFor(lua_State* L, int index);
 
 template <>
 struct Conv<bool> {
+    static TypeShape Shape() { return TypeShape::Named("boolean"); }
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
     static bool Get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
     static int Push(lua_State* L, bool v) {
@@ -130,6 +144,7 @@ struct Conv<bool> {
 
 template <class I>
 struct Conv<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static TypeShape Shape() { return TypeShape::Named("integer"); }
     static bool Test(lua_State* L, int i) {
         return lua_type(L, i) == LUA_TNUMBER &&
                detail::TruncatesInto<I>(static_cast<double>(lua_tonumber(L, i)));
@@ -153,6 +168,7 @@ struct Conv<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool
 
 template <class E>
 struct Conv<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static TypeShape Shape() { return TypeShape::Enum(typeid(E)); }
     using U = std::underlying_type_t<E>;
     static bool Test(lua_State* L, int i) { return Conv<U>::Test(L, i); }
     static E Get(lua_State* L, int i) { return static_cast<E>(Conv<U>::Get(L, i)); }
@@ -161,6 +177,7 @@ struct Conv<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class F>
 struct Conv<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static TypeShape Shape() { return TypeShape::Named("number"); }
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
     static F Get(lua_State* L, int i) {
         const double d = static_cast<double>(lua_tonumber(L, i));
@@ -182,6 +199,7 @@ struct Conv<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 
 template <>
 struct Conv<std::string_view> {
+    static TypeShape Shape() { return TypeShape::Named("string"); }
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     static std::string_view Get(lua_State* L, int i) {
         size_t len = 0;
@@ -196,6 +214,7 @@ struct Conv<std::string_view> {
 
 template <>
 struct Conv<std::string> {
+    static TypeShape Shape() { return TypeShape::Named("string"); }
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     static std::string Get(lua_State* L, int i) { return std::string(Conv<std::string_view>::Get(L, i)); }
     static int Push(lua_State* L, const std::string& v) { return Conv<std::string_view>::Push(L, v); }
@@ -203,6 +222,7 @@ struct Conv<std::string> {
 
 template <>
 struct Conv<const char*> {
+    static TypeShape Shape() { return TypeShape::Named("string"); }
     static bool Test(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     static const char* Get(lua_State* L, int i) { return lua_tostring(L, i); }
     static int Push(lua_State* L, const char* v) {
@@ -216,6 +236,7 @@ struct Conv<const char*> {
 
 template <>
 struct Conv<ByteView> {
+    static TypeShape Shape() { return TypeShape::Named("ByteArray|string"); }
     static bool Test(lua_State* L, int i) { return ToBytes(L, i).has_value(); }
     static ByteView Get(lua_State* L, int i) { return *ToBytes(L, i); }
     static int Push(lua_State* L, ByteView v) {
@@ -226,6 +247,7 @@ struct Conv<ByteView> {
 
 template <>
 struct Conv<Bytes> {
+    static TypeShape Shape() { return TypeShape::Named("ByteArray|string"); }
     static bool Test(lua_State* L, int i) { return ToBytes(L, i).has_value(); }
     static Bytes Get(lua_State* L, int i) {
         const ByteView v = *ToBytes(L, i);
@@ -240,6 +262,7 @@ struct Conv<Bytes> {
 #define HOLLIN_VALUE_TYPE_CONV(Type)                                                     \
     template <>                                                                          \
     struct Conv<engine::Type> {                                                          \
+        static TypeShape Shape() { return TypeShape::Named(#Type); }                     \
         static bool Test(lua_State* L, int i) { return detail::Test##Type(L, i); }       \
         static engine::Type Get(lua_State* L, int i) { return detail::Get##Type(L, i); } \
         static int Push(lua_State* L, engine::Type v) {                                  \
@@ -255,6 +278,7 @@ HOLLIN_VALUE_TYPE_CONV(Quaternion)
 
 template <class T>
 struct Conv<engine::Ref<T>, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+    static TypeShape Shape() { return TypeShape::Object(typeid(T)); }
     static bool Test(lua_State* L, int i) { return detail::TestObject<T>(L, i); }
     static engine::Ref<T> Get(lua_State* L, int i) { return engine::Ref<T>(detail::GetObject<T>(L, i)); }
     static int Push(lua_State* L, const engine::Ref<T>& v) {
@@ -265,6 +289,7 @@ struct Conv<engine::Ref<T>, std::enable_if_t<std::is_base_of_v<engine::Object, T
 
 template <class T>
 struct Conv<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+    static TypeShape Shape() { return TypeShape::Object(typeid(T)); }
     static bool Test(lua_State* L, int i) { return detail::TestObject<T>(L, i); }
     /// Null for nil and for a destroyed object.
     static T* Get(lua_State* L, int i) {
@@ -279,6 +304,7 @@ struct Conv<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
 
 template <>
 struct Conv<FunctionRef> {
+    static TypeShape Shape() { return TypeShape::Named("function"); }
     static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
     static FunctionRef Get(lua_State* L, int i) { return FunctionRef::FromStack(L, i); }
     static int Push(lua_State* L, const FunctionRef& v) {
@@ -289,6 +315,7 @@ struct Conv<FunctionRef> {
 
 template <>
 struct Conv<TableRef> {
+    static TypeShape Shape() { return TypeShape::Named("table"); }
     static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
     static TableRef Get(lua_State* L, int i) { return TableRef::FromStack(L, i); }
     static int Push(lua_State* L, const TableRef& v) {
@@ -299,6 +326,7 @@ struct Conv<TableRef> {
 
 template <>
 struct Conv<ScriptRef> {
+    static TypeShape Shape() { return TypeShape::Named("any"); }
     static bool Test(lua_State*, int) { return true; }
     static ScriptRef Get(lua_State* L, int i) { return ScriptRef::FromStack(L, i); }
     static int Push(lua_State* L, const ScriptRef& v) {
@@ -309,6 +337,7 @@ struct Conv<ScriptRef> {
 
 template <>
 struct Conv<Value> {
+    static TypeShape Shape() { return TypeShape::Named("any"); }
     static bool Test(lua_State*, int) { return true; }
     static Value Get(lua_State* L, int i) { return ToValue(L, i); }
     static int Push(lua_State* L, const Value& v) {
@@ -319,6 +348,7 @@ struct Conv<Value> {
 
 template <>
 struct Conv<Results> {
+    static TypeShape Shape() { return TypeShape::Results(); }
     static int Push(lua_State* L, const Results& r) {
         if (!lua_checkstack(L, static_cast<int>(r.values.size()) + LUA_MINSTACK))
             throw HostError("too many results");
@@ -329,6 +359,7 @@ struct Conv<Results> {
 
 template <class T>
 struct Conv<std::optional<T>> {
+    static TypeShape Shape() { return TypeShape::Optional(ShapeOf<T>()); }
     static constexpr bool kOptional = true;
     static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || Conv<T>::Test(L, i); }
     static std::optional<T> Get(lua_State* L, int i) {
@@ -346,6 +377,7 @@ struct Conv<std::optional<T>> {
 
 template <class T, class A>
 struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, std::uint8_t>>> {
+    static TypeShape Shape() { return TypeShape::List(ShapeOf<T>()); }
     static bool Test(lua_State* L, int i) {
         if (!lua_istable(L, i)) return false;
         i = detail::AbsIndex(L, i);
@@ -406,6 +438,14 @@ struct Conv<V, std::enable_if_t<engine::FieldRecord<V>>> {
     using MemberOf = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<Entry>().second)>;
     static constexpr RecordMismatch kMismatch = kRecordReading<V>.mismatch;
 
+    static TypeShape Shape() {
+        return std::apply(
+            [](const auto&... f) {
+                return TypeShape::Record({std::string_view(f.first)...},
+                                         {ShapeOf<MemberOf<decltype(f)>>()...});
+            },
+            V::kFieldRecord);
+    }
     static bool Test(lua_State* L, int i) {
         if (!lua_istable(L, i)) return false;
         if constexpr (kMismatch == RecordMismatch::Refuse) {

@@ -21,6 +21,7 @@ template <class E>
 void Enumeration(ClassRegistry& r, const char* name,
                  std::initializer_list<std::pair<const char*, E>> values) {
     auto c = r.StaticClass(name);
+    c.template EnumerationOf<E>();
     for (const auto& [n, v] : values) c.Constant(n, Value(v));
 }
 

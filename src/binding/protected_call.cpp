@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "binding/call_depth.h"
+#include "binding/debug_events.h"
 #include "binding/host_call.h"
 #include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
@@ -41,7 +42,9 @@ namespace {
 thread_local std::string g_pending_error;
 }  // namespace
 
-int TracebackHandler(lua_State* L) {
+namespace {
+/// The error at 1 as "message\nstack traceback:...".
+int Traceback(lua_State* L) {
     if (!lua_isstring(L, 1)) {
         // Error objects that are not strings: use their __tostring, or name their type.
         if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) {
@@ -62,6 +65,20 @@ int TracebackHandler(lua_State* L) {
     lua_pushinteger(L, 2);  // skip this handler
     lua_call(L, 2, 1);
     return 1;
+}
+
+/// The handler of safecall: the error goes to the error sink, so no caller receives it.
+int SafeCallHandler(lua_State* L) {
+    ScriptErrorRaised(L, false);
+    return Traceback(L);
+}
+}  // namespace
+
+int TracebackHandler(lua_State* L) {
+    // At the outermost entry from the host the error leaves the scripts; deeper, it goes on into the
+    // script that called the host, which may still catch it.
+    ScriptErrorRaised(L, CallDepth() > 1);
+    return Traceback(L);
 }
 
 void ThrowTooDeep() {
@@ -138,8 +155,12 @@ int SafeCall(lua_State* L) {
 }
 }  // namespace
 
+void PushReportingHandler(lua_State* L) {
+    lua_pushcfunction(L, SafeCallHandler);
+}
+
 void PushSafeCall(lua_State* L) {
-    lua_pushcfunction(L, TracebackHandler);
+    lua_pushcfunction(L, SafeCallHandler);
     lua_pushcclosure(L, SafeCall, 1);
 }
 

@@ -2,11 +2,13 @@
 // Internal: the keys under which the binding layer keeps its own values in the Lua registry, and
 // the shared protected-call machinery. Not for host code.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "binding/call_depth.h"
 #include "binding/lua_api.h"
+#include "engine/base/frame_phases.h"
 #include "engine/base/limit_setting.h"
 
 namespace hollin::binding::detail {
@@ -16,6 +18,7 @@ inline char kCoreKey;              // light userdata: the state's std::shared_pt
 inline char kClassRegistryKey;     // light userdata: the state's ClassRegistry
 inline char kObjectCacheKey;       // table (weak values): object address -> its userdata
 inline char kTracebackKey;         // function: debug.traceback as the state started
+inline char kBuiltinsKey;          // table: xpcall and coroutine.resume as the state started
 inline char kByteArrayMetaKey;     // table: the ByteArray metatable
 inline char kMethodMetaKey;        // table: metatable of the userdata that hold wrapper data
 inline char kClassInfoKey;         // key inside host-object metatables: light userdata ClassInfo*
@@ -25,6 +28,7 @@ inline char kVector2MetaKey;       // tables: the value types' metatables from t
 inline char kVector3MetaKey;
 inline char kColorMetaKey;
 inline char kQuaternionMetaKey;
+inline char kVmHooksKey;  // light userdata: the state's VmHooks
 
 /// Pushes registry[key].
 inline void PushRegistry(lua_State* L, const void* key) {
@@ -70,6 +74,9 @@ class StackRestore {
 
 /// Message handler: turns the error value into "message\nstack traceback:...".
 int TracebackHandler(lua_State* L);
+/// Pushes the message handler of errors that go to the error sink, which no caller receives: as
+/// TracebackHandler, and the debugger sees them as uncaught.
+void PushReportingHandler(lua_State* L);
 
 /// The call depth of this thread (binding/call_depth.h): the script entries from the host running
 /// now. Read on every entry, so it is a plain thread-local count; it is back to 0 whenever no call
@@ -82,13 +89,20 @@ inline thread_local CallDepthCounter t_call_depth;
 inline engine::LimitSetting<int> call_depth_limit{kDefaultCallDepthLimit,
                                                   engine::ProcessState::Stage::Binding};
 
-/// One level of script calls from the host, for as long as the call runs.
+/// One level of script calls from the host, for as long as the call runs. The outermost one is the
+/// frame's scripts phase while phases are recorded (engine/base/frame_phases.h).
 class CallDepthLevel {
   public:
-    CallDepthLevel() { ++t_call_depth.depth; }
+    CallDepthLevel() {
+        if (t_call_depth.depth++ == 0 && engine::FramePhases::Recording())
+            phase_.emplace(engine::FramePhase::Scripts);
+    }
     ~CallDepthLevel() { --t_call_depth.depth; }
     CallDepthLevel(const CallDepthLevel&) = delete;
     CallDepthLevel& operator=(const CallDepthLevel&) = delete;
+
+  private:
+    std::optional<engine::FramePhases::Scope> phase_;
 };
 /// Whether one more entry would go past the limit.
 inline bool CallTooDeep() {

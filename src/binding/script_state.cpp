@@ -8,6 +8,7 @@
 #include "binding/byte_array.h"
 #include "binding/class_registry.h"
 #include "binding/convert.h"
+#include "binding/debug_events.h"
 #include "binding/host_object.h"
 #include "binding/lua_api.h"
 #include "binding/native_module_files.h"
@@ -15,6 +16,8 @@
 #include "binding/script_error.h"
 #include "binding/script_watchdog.h"
 #include "binding/stack_guard.h"
+#include "binding/state_observers.h"
+#include "binding/vm_hooks.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 
@@ -144,6 +147,7 @@ int ReportFromScript(lua_State* L) {
     StateCore& core = CoreFromUpvalue(L);
     size_t len = 0;
     const char* text = luaL_checklstring(L, 1, &len);
+    if (lua_State* co = lua_tothread(L, 2)) detail::CoroutineFailed(L, co, 1, false);
     return CallSink(L, "error sink",
                     [&] { core.ReportError(ScriptError::FromHandlerText(std::string_view(text, len))); });
 }
@@ -221,6 +225,7 @@ ScriptState::ScriptState() : core_(std::make_shared<StateCore>()) {
         lua_close(L);
         throw;
     }
+    StateObservers::Opened(*this);
 }
 
 void ScriptState::Open(lua_State* L) {
@@ -235,7 +240,18 @@ void ScriptState::Open(lua_State* L) {
     lua_pop(L, 1);
     lua_pushcfunction(L, detail::TracebackHandler);
     core_->traceback_handler = luaL_ref(L, LUA_REGISTRYINDEX);
+    // The base scripts run their handlers under the built-ins, not under what a debugger puts in
+    // their place for the game's scripts.
+    lua_createtable(L, 0, 2);
+    lua_getglobal(L, "xpcall");
+    lua_setfield(L, -2, "xpcall");
+    lua_getglobal(L, "coroutine");
+    lua_getfield(L, -1, "resume");
+    lua_setfield(L, -3, "resume");
+    lua_pop(L, 1);
+    detail::SetRegistry(L, &detail::kBuiltinsKey);
 
+    hooks_ = std::make_unique<detail::VmHooks>(L);
     detail::InstallByteArray(L);
     detail::InstallHostObjects(L);
     registry_ = std::make_unique<ClassRegistry>(L);
@@ -248,7 +264,7 @@ void ScriptState::Open(lua_State* L) {
     lua_setglobal(L, "IsNull");
     InstallSearchers(L, core);
     detail::InstallNativeSearcher(L);
-    detail::WatchStateIfEnabled(L);
+    detail::WatchStateIfEnabled(*hooks_);
 }
 
 ScriptState::~ScriptState() {
@@ -288,11 +304,17 @@ void ScriptState::Start() {
         throw ScriptError("base scripts: " + message);
     }
     // The native helpers the base scripts use.
-    lua_createtable(L, 0, 3);
+    lua_createtable(L, 0, 5);
     detail::PushSafeCall(L);
     lua_setfield(L, -2, "safecall");
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->traceback_handler);
+    detail::PushReportingHandler(L);
     lua_setfield(L, -2, "traceback");
+    detail::PushRegistry(L, &detail::kBuiltinsKey);
+    lua_getfield(L, -1, "xpcall");
+    lua_setfield(L, -3, "xpcall");
+    lua_getfield(L, -1, "resume");
+    lua_setfield(L, -3, "resume");
+    lua_pop(L, 1);
     lua_pushlightuserdata(L, core_.get());
     lua_pushcclosure(L, ReportFromScript, 1);
     lua_setfield(L, -2, "report");
@@ -391,12 +413,14 @@ void ScriptState::Collect() {
 void ScriptState::Dispose() {
     lua_State* L = core_->L;
     if (!L) return;
+    StateObservers::Closing(*this);
     // Handles test L; clearing it first keeps the finalisers that run inside lua_close (a host
     // callback holding a handle, say) from touching the closing VM.
     core_->L = nullptr;
     core_->owner = nullptr;
     base_api_.Release();
     lua_close(L);
+    hooks_.reset();
 }
 
 void ScriptState::ReportError(const ScriptError& error) const {

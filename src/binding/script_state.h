@@ -10,7 +10,9 @@
 //   IsNull(o)  true for nil and for destroyed host objects.
 // Start() then runs the embedded base scripts (value types, per-frame events, coroutine waits).
 // A state made while the engine's frame watchdog is on stops script code that runs past the frame's
-// deadline (binding/script_watchdog.h; on LuaJIT its compiler is then off).
+// deadline (binding/script_watchdog.h; on LuaJIT its compiler is then off). The state observers
+// (binding/state_observers.h) hear of it once it is open, before any script runs, and again before it
+// closes.
 //
 // Dispose() (or destruction) closes the VM. Every handle made from the state becomes empty at that
 // moment, and the state refuses further use. Main thread only; not copyable or movable, since the
@@ -34,6 +36,9 @@ struct lua_State;
 namespace hollin::binding {
 
 class ClassRegistry;
+namespace detail {
+class VmHooks;
+}
 
 class ScriptState {
   public:
@@ -91,6 +96,7 @@ class ScriptState {
 
     std::shared_ptr<StateCore> core_;
     std::unique_ptr<ClassRegistry> registry_;  // outlives the VM: closures point into it
+    std::unique_ptr<detail::VmHooks> hooks_;   // outlives the VM: finalisers run under its hook
     TableRef base_api_;
     bool started_ = false;
 };

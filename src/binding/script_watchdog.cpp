@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding/registry_keys.h"
+#include "binding/vm_hooks.h"
 #include "engine/app/watchdog.h"
 
 namespace hollin::binding::detail {
@@ -43,25 +44,28 @@ void TripAndPushMessage(lua_State* L) {
     lua_pop(L, 1);
 }
 
-void WatchdogHook(lua_State* L, lua_Debug*) {
-    if (!engine::Watchdog::Overdue()) return;
-    if (engine::Watchdog::FrameStopped()) {
-        // Stopped once already in this frame: the script caught the error and kept going.
-        if (engine::Watchdog::StopIgnored()) engine::Watchdog::Abandon();
-        return;
+class WatchdogUser final : public HookUser {
+  public:
+    bool OnHook(VmHooks&, lua_State* L, lua_Debug*) override {
+        if (!engine::Watchdog::Overdue()) return false;
+        if (engine::Watchdog::FrameStopped()) {
+            // Stopped once already in this frame: the script caught the error and kept going.
+            if (engine::Watchdog::StopIgnored()) engine::Watchdog::Abandon();
+            return false;
+        }
+        TripAndPushMessage(L);
+        return true;
     }
-    TripAndPushMessage(L);
-    lua_error(L);
-}
+};
+
+WatchdogUser g_watchdog;  // holds nothing: one serves every state
 
 }  // namespace
 
-void WatchStateIfEnabled(lua_State* L) {
+void WatchStateIfEnabled(VmHooks& hooks) {
     if (!engine::Watchdog::Enabled()) return;
-#if defined(HOLLIN_LUAJIT)
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-#endif
-    lua_sethook(L, WatchdogHook, LUA_MASKCOUNT, kWatchdogInstructions);
+    hooks.RequireInterpreter(&g_watchdog, true);
+    hooks.AddCounter(&g_watchdog, kWatchdogInstructions);
 }
 
 }  // namespace hollin::binding::detail

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the script side of the frame watchdog (engine/app/watchdog.h). Not for host code.
 //
-// While the engine's watchdog has a limit, every script state gets a count hook when it is created.
+// While the engine's watchdog has a limit, every script state counts on its hook (vm_hooks.h) from its
+// creation.
 // Every kWatchdogInstructions VM instructions the hook asks whether the running frame is past its
 // deadline. The first time it is, the hook records the script's traceback with Watchdog::Trip and
 // raises the script error "watchdog: ..." at the running code, which unwinds to the host like any
@@ -17,7 +18,9 @@ namespace hollin::binding::detail {
 
 inline constexpr int kWatchdogInstructions = 10000;
 
-/// Installs the hook (and on LuaJIT switches the compiler off) when the watchdog has a limit.
-void WatchStateIfEnabled(lua_State* L);
+class VmHooks;
+
+/// Counts on the state's hook (and on LuaJIT switches the compiler off) when the watchdog has a limit.
+void WatchStateIfEnabled(VmHooks& hooks);
 
 }  // namespace hollin::binding::detail

@@ -156,6 +156,8 @@ class Signature {
     /// results pushed; returns kNoMatch, having called nothing and pushed nothing, when they do not.
     /// `self` is the object of an instance call (as the method class's type), else null.
     virtual int TryInvoke(lua_State* L, int base, int argc, void* self) const = 0;
+    /// Its parameters (the object of an instance call not among them) and result, for the API reference.
+    virtual SignatureShape Shape() const = 0;
 };
 
 namespace detail {
@@ -171,6 +173,12 @@ class BoundSignature final : public Signature {
 
     int TryInvoke(lua_State* L, int base, int argc, void* self) const override {
         return Call(fn_, L, base, argc, self);
+    }
+    SignatureShape Shape() const override {
+        SignatureShape shape;
+        (shape.params.push_back(ShapeOf<Stored<P>>()), ...);
+        if constexpr (!std::is_void_v<R>) shape.result = ShapeOf<std::remove_cvref_t<R>>();
+        return shape;
     }
     const Fn& function() const { return fn_; }
 
@@ -450,6 +458,14 @@ R CallTyped(const FunctionRef& fn, const A&... args) {
 /// Script functions become host callbacks, and host callbacks script functions.
 template <class R, class... A>
 struct Conv<std::function<R(A...)>> {
+    static TypeShape Shape() {
+        std::vector<TypeShape> parts = {ShapeOf<std::remove_cvref_t<A>>()...};
+        if constexpr (std::is_void_v<R>)
+            parts.push_back(TypeShape::None());
+        else
+            parts.push_back(ShapeOf<std::remove_cvref_t<R>>());
+        return TypeShape::Function(std::move(parts));
+    }
     static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
     static std::function<R(A...)> Get(lua_State* L, int i) {
         FunctionRef fn = FunctionRef::FromStack(L, i);

@@ -5,8 +5,10 @@
 #include "engine/app/application.h"
 #include "engine/app/application_events.h"
 #include "engine/app/watchdog.h"
+#include "engine/base/frame_phases.h"
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
+#include "engine/base/pause_clock.h"
 #include "engine/base/pending_io.h"
 #include "engine/base/time.h"
 #include "engine/scene/frame_hooks.h"
@@ -25,6 +27,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 void FrameLoop::RunFrame(float unscaled_delta) {
+    FramePhases::BeginFrame();
     const Watchdog::FrameScope deadline;
     const World::PassScope pass;
     auto& t = *Time::s_;
@@ -62,6 +65,7 @@ void FrameLoop::RunFrame(float unscaled_delta) {
     World::FlushDestroys();
     SceneManager::ApplyPendingSwitch();
     World::FlushDestroys();
+    FramePhases::EndFrame(t.frame_count);
 }
 
 void FrameLoop::RunSettledFrame(float unscaled_delta) {
@@ -84,15 +88,17 @@ void ReportUnfinishedIo(int64_t frames) {
 }  // namespace
 
 int FrameLoop::Run(const LoopOptions& options) {
-    using clock = std::chrono::steady_clock;
+    // The pause clock, so that a frame held by a debugger is not counted as the next frame's delta.
+    using clock = PauseClock;
     const bool real_time = options.fps > 0 || options.paced_externally;
     const bool throttled = options.fps > 0 && !options.paced_externally;
     const auto frame_time =
         throttled ? std::chrono::duration<double>(1.0 / options.fps) : std::chrono::duration<double>(0);
-    auto last = clock::now();
+    auto last = clock::Now();
     auto next_frame = last;
     int64_t frames = 0;
     bool limit_reached = false;
+    clock::Clock::duration frame_time_total{};  // the frames' own time, without the waits between them
     while (!Application::quitRequested()) {
         if ((options.max_frames && frames >= *options.max_frames) ||
             (options.max_seconds && Time::unscaledTime() >= *options.max_seconds)) {
@@ -100,32 +106,42 @@ int FrameLoop::Run(const LoopOptions& options) {
             break;
         }
         if (real_time) {
-            const auto now = clock::now();
+            const auto now = clock::Now();
             const float delta = frames == 0 ? (throttled ? static_cast<float>(frame_time.count()) : 1.0f / 60)
                                             : std::chrono::duration<float>(now - last).count();
             last = now;
             RunFrame(delta);
+            frame_time_total += clock::Now() - now;
         } else {
             // Unthrottled frames never outrun I/O: a request sent in one frame is seen in the next.
-            RunSettledFrame(options.simulated_delta);
+            PendingIo::WaitForHolders();
+            const auto start = clock::Now();
+            RunFrame(options.simulated_delta);
+            frame_time_total += clock::Now() - start;
         }
         ++frames;
         if (options.after_frame) options.after_frame();
         if (throttled) {
-            next_frame += std::chrono::duration_cast<clock::duration>(frame_time);
-            if (next_frame > clock::now()) {
+            next_frame += std::chrono::duration_cast<clock::Clock::duration>(frame_time);
+            if (next_frame > clock::Now()) {
                 // Socket steps run while the loop waits for the next frame, and transfers that end
                 // are told at once to the host code that asked for it.
-                while (clock::now() < next_frame && !Application::quitRequested()) {
-                    MainIo::RunOneUntil(next_frame);
+                while (clock::Now() < next_frame && !Application::quitRequested()) {
+                    MainIo::RunOneUntil(PauseClock::ToSteady(next_frame));
                     WebClient::PumpBetweenFrames();
                 }
             } else {
-                next_frame = clock::now();  // behind: do not try to catch up with a burst of frames
+                next_frame = clock::Now();  // behind: do not try to catch up with a burst of frames
             }
         }
     }
     if (limit_reached) ReportUnfinishedIo(frames);
+    if (frames > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(frame_time_total).count();
+        Log::Info(
+            fmt::format("the frame loop ran {} frames, {:.4f} ms of frame time a frame ({:.3f} ms in all)",
+                        frames, ms / static_cast<double>(frames), ms));
+    }
     return Application::quitRequested() ? Application::exitCode() : 0;
 }
 

@@ -22,6 +22,7 @@ namespace hollin::binding {
 
 template <>
 struct Conv<platform::EventFields> {
+    static TypeShape Shape() { return TypeShape::Named("table<string, number|string|boolean>?"); }
     static constexpr bool kOptional = true;
     static bool Test(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
     static platform::EventFields Get(lua_State* L, int i) {

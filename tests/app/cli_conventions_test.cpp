@@ -47,7 +47,7 @@ TEST(CliConventionsTest, EveryProgramAnswersBadOptionsMissingArgumentsHelpAndVer
          "hollin-devserver: --port: must be at most 65535: 70000"},
         {"hollin-mapedit", "new map.json one 2", 2, "hollin-mapedit: X: not a whole number: one"},
         // missing arguments and commands
-        {"hollin", "", 2, "hollin: a command is required: run, new"},
+        {"hollin", "", 2, "hollin: a command is required: run, new, api"},
         {"hollin", "new", 2, "hollin: missing DIR"},
         {"hollin", "run --frames", 2, "hollin: --frames needs a value"},
         {"hollin-pack", "", 2, "hollin-pack: missing SRC"},

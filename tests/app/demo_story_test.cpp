@@ -24,9 +24,32 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
-    const fs::path out = fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid()));
-    const auto r = hollin::testing::RunCommand(hollin::testing::DemoStoryCommand(out));
+// The story is played once, profiled, for the tests of both.
+class DemoStoryRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        out_ = new fs::path(fs::temp_directory_path() / ("hollin-demo-story-" + std::to_string(::getpid())));
+        profile_ =
+            new fs::path(fs::temp_directory_path() / ("hollin-demo-profile-" + std::to_string(::getpid())));
+        result_ = new hollin::testing::CommandResult(hollin::testing::RunCommand(
+            hollin::testing::DemoStoryCommand(*out_, "-- --profile " + profile_->string())));
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*out_);
+        for (const char* suffix : {"", ".frames.csv", ".summary.txt"})
+            fs::remove(profile_->string() + suffix);
+        delete out_;
+        delete profile_;
+        delete result_;
+    }
+    static inline fs::path* out_ = nullptr;
+    static inline fs::path* profile_ = nullptr;
+    static inline hollin::testing::CommandResult* result_ = nullptr;
+};
+
+TEST_F(DemoStoryRun, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
+    const fs::path& out = *out_;
+    const auto& r = *result_;
     EXPECT_EQ(r.status, 0) << r.output;
     const char* steps[] = {"[1/11] boot and extraction",
                            "[2/11] hot update, shown by the loading view",
@@ -59,7 +82,29 @@ TEST(DemoStoryTest, ThePlayerGoesThroughEveryStepOfTheStoryAndQuitsWithZero) {
     const std::string wav = mix_bytes.str();
     ASSERT_GT(wav.size(), 44u) << "no audio mix";
     EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the audio mix is silent";
-    fs::remove_all(out);
+}
+
+TEST_F(DemoStoryRun, TheProfileOfTheStoryNamesTheDemosOwnFunctions) {
+    std::ifstream in(*profile_);
+    std::stringstream folded;
+    folded << in.rdbuf();
+    // The story's own functions by their names and places, whichever of them the samples caught (the
+    // story runs little script code, so they are few): frames of the demo's scripts, not the binding
+    // layer's. That global names name functions is the slow-script profile test's to show.
+    std::vector<std::string> demo_frames;
+    std::istringstream lines(folded.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream frames(line.substr(0, line.rfind(' ')));
+        for (std::string frame; std::getline(frames, frame, ';');) {
+            const auto open = frame.find(" (");
+            if (open == std::string::npos || frame.find(".lua:", open) == std::string::npos) continue;
+            if (frame.find("(hollin/", open) == std::string::npos &&
+                frame.find("(=", open) == std::string::npos)
+                demo_frames.push_back(frame);
+        }
+    }
+    EXPECT_FALSE(demo_frames.empty()) << folded.str();
+    EXPECT_THAT(result_->output, HasSubstr("hollin: profile of ")) << "the summary is printed at the end";
 }
 
 TEST(DemoStoryTest, WhenNobodyClicksAtTheWaitingLoginPanelTheStoryGoesOnByItself) {
@@ -90,8 +135,8 @@ TEST(DemoStoryTest, AStepThatFailsEndsTheStoryWithItsReasonOnStandardErrorAndSta
                                                   (dir / "sa").string() + " 2>&1");
     ASSERT_EQ(pack.status, 0) << pack.output;
     const auto r = hollin::testing::RunCommand(
-        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() + " --data-dir " +
-        (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
+        bin + "/hollin run --fps 0 --log --strict --streaming-assets " + (dir / "sa").string() +
+        " --data-dir " + (dir / "data").string() + " 2>" + (dir / "stderr.txt").string());
     EXPECT_EQ(r.status, 1) << r.output;
     std::ifstream err_in(dir / "stderr.txt");
     std::stringstream err;

@@ -32,12 +32,30 @@ class PlayerCliTest : public ::testing::Test {
 };
 
 TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
-    for (const char* args :
-         {"", "run --bogus", "run --platform mars", "run --frames abc", "run --fps -1", "run --fps nan",
-          "run --seconds nan", "run --seconds inf", "run --io-wait 0", "run --update-stall 0",
-          "run --project /definitely/not/here --editor", "run --project .", "run --watchdog 0",
-          "run --watchdog nan", "run --audio-rate 8000", "run --audio-out mix.wav --audio-rate 100",
-          "run --seed -1", "run --seed 4294967296", "run --seed x"}) {
+    for (const char* args : {"",
+                             "run --bogus",
+                             "run --platform mars",
+                             "run --frames abc",
+                             "run --fps -1",
+                             "run --fps nan",
+                             "run --seconds nan",
+                             "run --seconds inf",
+                             "run --io-wait 0",
+                             "run --update-stall 0",
+                             "run --project /definitely/not/here --editor",
+                             "run --project .",
+                             "run --watchdog 0",
+                             "run --watchdog nan",
+                             "run --audio-rate 8000",
+                             "run --audio-out mix.wav --audio-rate 100",
+                             "run --seed -1",
+                             "run --seed 4294967296",
+                             "run --seed x",
+                             "run --debug-wait",
+                             "run --debug-port 70000",
+                             "run --debug-port -1",
+                             "api",
+                             "api --bogus"}) {
         const RunResult r = Hollin(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_FALSE(r.output.empty()) << args << ": a usage error says what is wrong";
@@ -47,9 +65,10 @@ TEST_F(PlayerCliTest, UsageErrorsExitWithStatusTwo) {
 TEST_F(PlayerCliTest, HelpExplainsEveryOption) {
     const RunResult r = Hollin("run --help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--frames", "--seconds", "--fps", "--io-wait", "--update-stall", "--platform",
-                               "--data-dir", "--streaming-assets", "--log", "--editor", "--project",
-                               "--watchdog", "--audio-out", "--audio-rate", "--seed"})
+    for (const char* option :
+         {"--frames", "--seconds", "--fps", "--io-wait", "--update-stall", "--platform", "--data-dir",
+          "--streaming-assets", "--log", "--editor", "--project", "--watchdog", "--audio-out", "--audio-rate",
+          "--seed", "--debug-port", "--debug-wait", "--profile"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

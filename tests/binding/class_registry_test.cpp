@@ -307,6 +307,29 @@ TEST_F(BindingTest, NoexceptGettersReadAsTheirClosuresWouldInCompiledLoops) {
     EXPECT_EQ(second[1].Number(), 1000);
 }
 
+TEST(RecordedMembers, KeepTheirOverloadSetsWhenANativeGetterTakesTheClosuresPlace) {
+    // The record points into the overload sets the closures hold; a native getter lets go of its
+    // closure, which must not take the record's set with it.
+    ClassRegistry::RecordMembers(true);
+    struct Off {
+        ~Off() { ClassRegistry::RecordMembers(false); }
+    } off;
+    ScriptState state;
+    ClassRegistry& r = state.Registry();
+    r.BeginModule("");
+    r.StaticClass("Clock").StaticProperty("deltaTimeOfTheFrame", []() noexcept { return 0.25f; });
+    r.EndModule();
+    lua_gc(state.L(), LUA_GCCOLLECT, 0);
+    const ClassInfo* clock = r.FindQualified("Clock");
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(clock->members.size(), 1u);
+    const MemberInfo& delta = clock->members.front();
+    ASSERT_NE(delta.method, nullptr);
+    EXPECT_EQ(delta.method->name, "Clock.deltaTimeOfTheFrame");
+    ASSERT_EQ(delta.method->overloads.size(), 1u);
+    EXPECT_EQ(delta.method->overloads.front()->Shape().result.name, "number");
+}
+
 TEST_F(BindingTest, ModulesNestAndMisuseIsRefused) {
     ClassRegistry& r = state.Registry();
     r.BeginModule("Engine");

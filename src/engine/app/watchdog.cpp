@@ -6,12 +6,14 @@
 #include <stdexcept>
 
 #include "engine/app/application.h"
+#include "engine/base/pause_clock.h"
 #include "engine/base/process_local.h"
 
 namespace hollin::engine {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+// Deadlines are on the pause clock: a debugger's hold at a breakpoint does not count against a frame.
+using Clock = PauseClock::Clock;
 
 struct WatchdogState {
     std::optional<double> limit;
@@ -42,7 +44,7 @@ std::optional<double> Watchdog::Limit() {
 Watchdog::FrameScope::FrameScope() {
     auto& s = S();
     if (!s.limit || s.deadline) return;
-    s.deadline = Clock::now() + s.span;
+    s.deadline = PauseClock::Now() + s.span;
     armed_ = true;
 }
 
@@ -54,12 +56,12 @@ Watchdog::FrameScope::~FrameScope() {
 
 bool Watchdog::Overdue() {
     const auto& s = S();
-    return s.deadline && Clock::now() >= *s.deadline;
+    return s.deadline && PauseClock::Now() >= *s.deadline;
 }
 
 void Watchdog::Trip(std::string report) {
     auto& s = S();
-    if (!s.stop_ignored_after) s.stop_ignored_after = Clock::now() + s.span;
+    if (!s.stop_ignored_after) s.stop_ignored_after = PauseClock::Now() + s.span;
     if (!s.report) s.report = std::move(report);
     Application::Quit(kExitCode);
 }
@@ -70,7 +72,7 @@ bool Watchdog::FrameStopped() {
 
 bool Watchdog::StopIgnored() {
     const auto& s = S();
-    return s.stop_ignored_after && Clock::now() >= *s.stop_ignored_after;
+    return s.stop_ignored_after && PauseClock::Now() >= *s.stop_ignored_after;
 }
 
 void Watchdog::Abandon() {

@@ -8,6 +8,9 @@
 // a non-zero exit code. If the stopped code swallows the stop and is still running a whole limit
 // after the trip, Abandon() ends the process. An endless loop in C++ is not watched.
 //
+// Time is read on the pause clock (base/pause_clock.h): a frame held by a debugger is not overdue for
+// the time it was held.
+//
 // Off by default. Main thread only; tests reset it.
 
 #include <chrono>

@@ -3,8 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "engine/base/frame_phases.h"
 #include "engine/base/log.h"
 #include "engine/base/main_io.h"
+#include "engine/base/pause_clock.h"
 #include "engine/base/process_local.h"
 
 namespace hollin::engine {
@@ -63,7 +65,7 @@ PendingIo::Token PendingIo::Open(std::string what) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const uint64_t id = s.next_id++;
-    s.open.emplace(id, Entry{std::move(what), Clock::now(), false, t_deferring > 0 ? s.waits + 1 : 0});
+    s.open.emplace(id, Entry{std::move(what), PauseClock::Now(), false, t_deferring > 0 ? s.waits + 1 : 0});
     return Token(id);
 }
 
@@ -77,6 +79,7 @@ PendingIo::DeferScope::~DeferScope() {
 
 void PendingIo::WaitForHolders(void (*between)()) {
     auto& s = State();
+    const FramePhases::Scope phase(FramePhase::IoWait);
     uint64_t wait = 0;
     {
         std::lock_guard lock(s.mutex);
@@ -87,7 +90,7 @@ void PendingIo::WaitForHolders(void (*between)()) {
         std::vector<std::string> released_now;
         {
             std::lock_guard lock(s.mutex);
-            const auto now = Clock::now();
+            const auto now = PauseClock::Now();
             for (auto& [id, entry] : s.open) {
                 if (entry.released || entry.holds_from > wait) continue;
                 const auto until = entry.opened + s.hold_limit;
@@ -103,7 +106,7 @@ void PendingIo::WaitForHolders(void (*between)()) {
             Log::Warning("still waiting for " + what + " after " + std::to_string(HoldLimit().count()) +
                          " ms; frames go on without it");
         if (deadline == Clock::time_point::max()) return;
-        MainIo::RunOneUntil(deadline);
+        MainIo::RunOneUntil(PauseClock::ToSteady(deadline));
         if (between) between();
     }
 }

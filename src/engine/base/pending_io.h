@@ -11,6 +11,9 @@
 // bounded per token: once a token has held the loop for the hold limit (wall clock) it stops holding
 // and completes whenever it completes, so a stalled server slows the game once, not every frame.
 //
+// Holds are timed on the pause clock (pause_clock.h): the time a debugger holds the game does not
+// count against them.
+//
 // Open and Close may be called from any thread; the waits run on the main thread.
 
 #include <chrono>

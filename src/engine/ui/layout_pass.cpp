@@ -1,6 +1,7 @@
 #include "engine/ui/layout_pass.h"
 
 #include "engine/app/screen.h"
+#include "engine/base/frame_phases.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -85,6 +86,7 @@ void FindRootCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void LayoutPass::Run() {
+    const FramePhases::Scope phase(FramePhase::UiLayout);
     std::vector<SceneObject*> roots;
     for (const auto* list : {&World::SceneRoots(), &World::PersistentRoots()})
         for (const auto& r : *list)

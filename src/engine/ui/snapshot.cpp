@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/screen.h"
+#include "engine/base/frame_phases.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/draw_target.h"
 #include "engine/ui/layout_pass.h"
@@ -35,6 +36,7 @@ RgbaImage Snapshot::Render(int width, int height) {
         throw std::invalid_argument("snapshot size " + std::to_string(width) + " x " +
                                     std::to_string(height) + " is outside 1.." +
                                     std::to_string(PngLimits::kMaxSide) + " per side");
+    const FramePhases::Scope phase(FramePhase::Drawing);
     ScreenSizeScope screen(width, height);
     LayoutPass::Run();
     RgbaImage image(width, height, Color{0, 0, 0, 1});
@@ -45,6 +47,7 @@ RgbaImage Snapshot::Render(int width, int height) {
 }
 
 void Snapshot::WritePng(const std::filesystem::path& path, int width, int height) {
+    const FramePhases::Scope phase(FramePhase::Drawing);  // the encoding too
     WritePngFile(path, Render(width, height));
 }
 

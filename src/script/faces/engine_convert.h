@@ -13,6 +13,9 @@ namespace hollin::binding {
 /// width and height is accepted.
 template <>
 struct Conv<engine::Rect> {
+    static TypeShape Shape() {
+        return TypeShape::Named("{x: number, y: number, width: number, height: number}");
+    }
     // Raw reads: no metamethod runs, so nothing here can raise.
     static bool Test(lua_State* L, int i) {
         if (!lua_istable(L, i) || !lua_checkstack(L, 2)) return false;

@@ -93,9 +93,7 @@ void LuaManager::InitStart() {
         throw std::logic_error("LuaManager.InitStart: the script state has been shut down");
     loader_->ClearSearchPaths();
     if (engine::Application::isEditor() && core::AppConst::luaDebugMode) {
-        const std::string root = core::AppConst::FrameworkRoot();
-        loader_->AddSearchPath(root + "/Lua");
-        loader_->AddSearchPath(root + "/" + core::LuaConst::kBindingFolder + "/Lua");
+        for (std::string folder : LooseScriptFolders()) loader_->AddSearchPath(std::move(folder));
     } else {
         loader_->AddSearchPath(Util::DataPath() + "lua");
     }
@@ -107,6 +105,11 @@ void LuaManager::InitStart() {
     if (!main) throw binding::ScriptError("Main.lua defines no global function Main");
     main.Invoke();
     LaunchPump();
+}
+
+std::vector<std::string> LuaManager::LooseScriptFolders() {
+    const std::string root = core::AppConst::FrameworkRoot();
+    return {root + "/Lua", root + "/" + core::LuaConst::kBindingFolder + "/Lua"};
 }
 
 void LuaManager::InitLuaBundle() {

@@ -49,6 +49,8 @@ class LuaManager : public core::Manager, public ScriptRuntime {
     void InitStart();
     /// Registers the script bundles of the data directory (none when the loader reads loose files).
     void InitLuaBundle();
+    /// The folders the loader reads loose scripts from in the editor, in search order.
+    static std::vector<std::string> LooseScriptFolders();
     /// Runs the script file through the loader; its results. Throws binding::ScriptError.
     std::vector<binding::Value> DoFile(const std::string& filename);
     // The script runtime's calls (util/script_runtime.h).

@@ -32,6 +32,7 @@ namespace hollin::binding {
 
 template <>
 struct Conv<script::WholeInt> {
+    static TypeShape Shape() { return TypeShape::Named("integer"); }
     static bool Test(lua_State* L, int i) {
         if (lua_type(L, i) != LUA_TNUMBER) return false;
         const double d = static_cast<double>(lua_tonumber(L, i));

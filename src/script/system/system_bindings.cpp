@@ -68,6 +68,7 @@ namespace hollin::binding {
 
 template <>
 struct Conv<script::CallbackArg> {
+    static TypeShape Shape() { return TypeShape::Named("function"); }
     static bool Test(lua_State* L, int i) {
         if (lua_isfunction(L, i)) return true;
         HostBox* box = ToHostBox(L, i);
@@ -85,6 +86,7 @@ struct Conv<script::CallbackArg> {
 
 template <>
 struct Conv<script::EnumTable> {
+    static TypeShape Shape() { return TypeShape::Named("table<string, integer>"); }
     static bool Test(lua_State* L, int i) { return lua_istable(L, i); }
     static script::EnumTable Get(lua_State* L, int i) {
         script::EnumTable t;
@@ -105,6 +107,7 @@ struct Conv<script::EnumTable> {
 
 template <>
 struct Conv<script::TypeArg> {
+    static TypeShape Shape() { return TypeShape::Named("string|userdata"); }
     static bool Test(lua_State* L, int i) {
         return lua_type(L, i) == LUA_TSTRING || ToHostBox(L, i) != nullptr;
     }

@@ -50,6 +50,7 @@ namespace hollin::binding {
 template <class T>
 struct BoxedConv {
     using Box = script::Boxed<T>;
+    static TypeShape Shape() { return TypeShape::Object(typeid(Box)); }
     static bool Test(lua_State* L, int i) {
         HostBox* box = ToHostBox(L, i);
         return box && box->ref && dynamic_cast<Box*>(box->ref.raw()) != nullptr;

@@ -1,5 +1,6 @@
 #include "script/util/script_errors.h"
 
+#include "binding/script_debugger.h"
 #include "binding/script_error.h"
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
@@ -19,6 +20,8 @@ void ScriptErrors::Report(const binding::ScriptError& error) {
     // standard error (and the scripts' log listeners).
     engine::Log::Error(error.what());
     engine::RunFailures::Record(engine::RunFailures::Kind::Script, error.message());
+    // An attached debugger stops on it first (unless it stopped where the error was raised).
+    binding::ScriptDebugger::ErrorReported(error);
     // A copy: the handler may replace itself.
     if (Handler handler = CurrentHandler()) handler(error);
 }

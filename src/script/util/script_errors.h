@@ -2,9 +2,9 @@
 // Script errors that no host caller can receive: a failing per-frame handler or coroutine, a failing
 // callback that the engine called, a failing Network.OnSocket, and a failure to start the scripts.
 // Each is written once to the engine log at error level, with its traceback, counted as a run failure
-// (engine/base/run_failures.h) and handed to the process's handler (the player's records it with the
-// crash reporter, and ends the run with --strict). The code that called the script goes on as its
-// place says. Main thread only.
+// (engine/base/run_failures.h), shown to an attached debugger (binding/script_debugger.h) and handed to
+// the process's handler (the player's records it with the crash reporter, and ends the run with
+// --strict). The code that called the script goes on as its place says. Main thread only.
 
 #include <functional>
 
