@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,7 +114,7 @@ std::uint64_t Checksum(const std::uint8_t* p, std::size_t n) {
     for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
     return h;
 }
-std::uint64_t Checksum(const Bytes& b) {
+std::uint64_t Checksum(std::span<const std::uint8_t> b) {
     return Checksum(b.data(), b.size());
 }
 

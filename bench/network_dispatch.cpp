@@ -7,9 +7,9 @@
 // is the only limit), then waits for the client to close. Both sides run in one process, one
 // connection per round, the first alternating: the baseline reads 64 KiB at a time from a blocking
 // socket and calls its function with the body; the host side runs frames as an unthrottled player
-// does, waiting for I/O between them. Both scripts count the messages and sum each body's first four
-// bytes (the message's index, big-endian), and a round whose count or sum is wrong stops the run.
-// The figure is nanoseconds per message.
+// does, back to back (waiting for I/O only after a frame that left nothing queued). Both scripts count the
+// messages and sum each body's first four bytes (the message's index, big-endian), and a round whose count or
+// sum is wrong stops the run. The figure is nanoseconds per message.
 //
 // Also: the cost of one SendMessage of a 64-byte body on a live connection, the writes it starts included.
 
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,30 @@ class StreamServer {
     std::thread thread_;
 };
 
+/// The baseline's reassembly, the plain way: each read appended to one buffer, every complete frame's
+/// body handed out in place, the unfinished tail moved to the front.
+class PlainFrameCutter {
+  public:
+    template <class OnBody>
+    void Append(std::span<const std::uint8_t> bytes, OnBody&& on_body) {
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        std::size_t at = 0;
+        while (pending_.size() - at > net::frame::kServerHeaderSize) {
+            const std::uint8_t* p = pending_.data() + at;
+            const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                         (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+            if (length > net::frame::MaxMessageSize()) std::abort();
+            if (pending_.size() - at - net::frame::kServerHeaderSize < length) break;
+            on_body(std::span<const std::uint8_t>(p + net::frame::kServerHeaderSize, length));
+            at += net::frame::kServerHeaderSize + length;
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+  private:
+    Bytes pending_;
+};
+
 // What each side's script does with a message: count it and add the body's first four bytes.
 constexpr const char* kScript = R"(
 count, sum = 0, 0
@@ -195,8 +220,10 @@ class Host {
             engine::FrameLoop::RunSettledFrame(1.0f / 60);
             count = Count();
             if (!net->connected() && net::NetworkEvents::Count() == 0) break;
-            // Between frames the loop waits for I/O, as an unthrottled player does.
-            if (count < messages) engine::MainIo::RunOneUntil(std::chrono::steady_clock::now() + 1ms);
+            // An unthrottled player runs its frames back to back, each polling for I/O; a frame that
+            // left nothing to dispatch is followed here by a wait for I/O instead of empty frames.
+            if (count < messages && net::NetworkEvents::Count() == 0)
+                engine::MainIo::RunOneUntil(std::chrono::steady_clock::now() + 1ms);
         }
     }
     /// Closes the connection and lets its end be dispatched, outside the timing.
@@ -214,7 +241,7 @@ class Host {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in a = Loopback(port);
         ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-        net::ServerFrameReader reader;
+        PlainFrameCutter reader;
         std::vector<std::uint8_t> buf(64 * 1024);
         int count = 0;
         while (count < messages) {

@@ -19,7 +19,7 @@ void TemplateAsset::OnDestroyed() {
 
 namespace {
 
-engine::Ref<engine::Asset> DecodeTemplate(const std::string& name, engine::Bytes bytes) {
+engine::Ref<engine::Asset> DecodeTemplate(const std::string& name, engine::AssetBytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     try {
         engine::Ref<engine::SceneObject> root = engine::BuildTemplate(engine::ParseDocument(text, name));

@@ -483,8 +483,12 @@ const ClassInfo& ClassRegistry::ClassFor(engine::Object& object, const std::type
     // Every push of an object asks this: a dynamic type met before is found by the address of its
     // type_info, without hashing its name.
     const std::type_info& dynamic = typeid(object);
-    if (const auto it = class_of_dynamic_type_.find(&dynamic); it != class_of_dynamic_type_.end())
+    if (&dynamic == last_dynamic_type_) return *last_class_;
+    if (const auto it = class_of_dynamic_type_.find(&dynamic); it != class_of_dynamic_type_.end()) {
+        last_dynamic_type_ = &dynamic;
+        last_class_ = it->second;
         return *it->second;
+    }
     for (const std::type_info* type : {&dynamic, &hint}) {
         if (const ClassInfo* c = Find(*type); c && c != fallback_) {
             // A registered type keeps its class; only the answer for the object's own type is kept.

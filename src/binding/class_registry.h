@@ -296,6 +296,9 @@ class ClassRegistry {
     std::deque<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
     std::unordered_map<const std::type_info*, const ClassInfo*> class_of_dynamic_type_;  // ClassFor's answers
+    // The last of them: a run of pushes of one type (a message buffer each) compares one address.
+    const std::type_info* last_dynamic_type_ = nullptr;
+    const ClassInfo* last_class_ = nullptr;
     std::unordered_map<std::string, ClassInfo*> by_name_;
     std::vector<const ClassInfo*> placed_;
     std::deque<std::unique_ptr<PreloadEntry>> preloads_;

@@ -34,6 +34,9 @@ void Push(lua_State* L, const detail::CallArgument& a) {
             // As a Value's object reference crosses: by its dynamic class, else as "Object".
             PushObject(L, a.object, typeid(engine::Object));
             return;
+        case Kind::HandedObject:
+            PushHandedObject(L, a.object, typeid(engine::Object));
+            return;
         case Kind::Handle:
             a.handle->Push(L);
             return;

@@ -29,7 +29,7 @@ namespace hollin::binding {
 namespace detail {
 /// One argument of a host-to-script call, described for the pushing code (value.h makes them).
 struct CallArgument {
-    enum class Kind : unsigned char { Nil, Boolean, Number, String, Object, Handle, Other };
+    enum class Kind : unsigned char { Nil, Boolean, Number, String, Object, HandedObject, Handle, Other };
     struct Text {
         const char* data;
         std::size_t size;
@@ -43,7 +43,7 @@ struct CallArgument {
         bool boolean;
         double number;
         Text string;
-        engine::Object* object;  // may be null or destroyed: nil
+        engine::Object* object;  // Object and HandedObject; may be null or destroyed: nil
         const ScriptRef* handle;
         Pushed other;
     };

@@ -21,8 +21,36 @@ HostBox* ToHostBox(lua_State* L, int index, const ClassInfo** cls) {
     lua_pop(L, 2);
     if (!info) return nullptr;
     if (cls) *cls = info;
-    return static_cast<HostBox*>(memory);
+    auto* box = static_cast<HostBox*>(memory);
+    if (!box->cached && box->ref.raw()) {
+        // Host code takes a handed-over object back: from now on a push must find this box.
+        if (!lua_checkstack(L, 3)) throw HostError("stack overflow");
+        const int at = lua_gettop(L) + 1;
+        lua_pushvalue(L, index);  // first, while `index` still means what the caller meant
+        detail::PushRegistry(L, &detail::kObjectCacheKey);
+        lua_pushlightuserdata(L, box->ref.raw());
+        lua_pushvalue(L, at);
+        lua_rawset(L, -3);
+        lua_settop(L, at - 1);
+        box->cached = true;
+    }
+    return box;
 }
+
+namespace {
+
+/// A new box for the object, with its class's metatable, on top of the stack.
+HostBox& PushNewBox(lua_State* L, engine::Object& object, const std::type_info& hint) {
+    const ClassInfo& cls = ClassRegistry::Of(L).ClassFor(object, hint);
+    // The box is valid (empty) before its metatable is set and the reference taken.
+    auto* box = new (lua_newuserdata(L, sizeof(HostBox))) HostBox();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.meta);
+    lua_setmetatable(L, -2);
+    box->ref = ObjectRef(&object);
+    return *box;
+}
+
+}  // namespace
 
 void PushObject(lua_State* L, engine::Object* object, const std::type_info& hint) {
     if (!object || object->IsDestroyed()) {
@@ -39,16 +67,21 @@ void PushObject(lua_State* L, engine::Object* object, const std::type_info& hint
         return;
     }
     lua_pop(L, 1);
-    const ClassInfo& cls = ClassRegistry::Of(L).ClassFor(*object, hint);
-    // The box is valid (empty) before its metatable is set and the reference taken.
-    auto* box = new (lua_newuserdata(L, sizeof(HostBox))) HostBox();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.meta);
-    lua_setmetatable(L, -2);
-    box->ref = ObjectRef(object);
+    PushNewBox(L, *object, hint);
     lua_pushlightuserdata(L, object);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
     lua_remove(L, -2);
+}
+
+void PushHandedObject(lua_State* L, engine::Object* object, const std::type_info& hint) {
+    if (!object || object->IsDestroyed()) {
+        lua_pushnil(L);
+        return;
+    }
+    HOLLIN_STACK_GUARD(L, 1);
+    if (!lua_checkstack(L, 3)) throw HostError("stack overflow");
+    PushNewBox(L, *object, hint).cached = false;
 }
 
 bool IsNull(lua_State* L, int index) {

@@ -25,14 +25,25 @@ struct ClassInfo;
 /// The userdata payload. Constructed empty before its metatable is set, so it is always valid.
 struct HostBox {
     ObjectRef ref;
+    /// Whether the object cache holds this box (false only for a handed-over object that host code
+    /// has not taken back yet: PushHandedObject).
+    bool cached = true;
 };
 
 /// The box at `index` and (optionally) its class, or null when the value is not a host object.
+/// Puts a handed-over object's box in the object cache, since host code may now push it again.
 HostBox* ToHostBox(lua_State* L, int index, const ClassInfo** cls = nullptr);
 
 /// Pushes the object as a host userdata, or nil when it is null or destroyed. `hint` is the static
 /// type the host has it as. May build a lazily registered class (and throw if that fails).
 void PushObject(lua_State* L, engine::Object* object, const std::type_info& hint);
+
+/// Pushes an object that the host has just made for the script and keeps no reference to (the buffer
+/// of a received message): as PushObject, except that its box enters the object cache only when host
+/// code takes the object back from a script value (ToHostBox), the only way the host can come to push
+/// it again; so a script that just reads and drops it costs no cache entry. The object's own methods
+/// must not keep references to it.
+void PushHandedObject(lua_State* L, engine::Object* object, const std::type_info& hint);
 
 /// True for nil, none, and a destroyed host object.
 bool IsNull(lua_State* L, int index);

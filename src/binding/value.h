@@ -203,7 +203,25 @@ class CallResults {
 /// Pushes any script value (convert.h).
 void PushValue(lua_State* L, const Value& value);
 
+/// An argument of a script call (FunctionRef::Call, Invoke) that the host made for the script and keeps
+/// no reference to once the call has returned, such as the buffer of a received message: pushed as
+/// PushHandedObject does (host_object.h), which spares it an object cache entry.
+template <class T>
+struct HandedOver {
+    const engine::Ref<T>& object;
+};
+template <class T>
+HandedOver<T> HandOver(const engine::Ref<T>& object) {
+    static_assert(std::is_base_of_v<engine::Object, T>, "only host objects are handed over");
+    return {object};
+}
+
 namespace detail {
+
+template <class T>
+struct IsHandedOver : std::false_type {};
+template <class U>
+struct IsHandedOver<HandedOver<U>> : std::true_type {};
 
 template <class T>
 struct IsObjectRef : std::false_type {};
@@ -255,6 +273,9 @@ CallArgument ArgumentFor(const A& a) {
     } else if constexpr (IsObjectRef<T>::value) {
         c.kind = Kind::Object;
         c.object = a.raw();
+    } else if constexpr (IsHandedOver<T>::value) {
+        c.kind = Kind::HandedObject;
+        c.object = a.object.raw();
     } else if constexpr (std::is_pointer_v<T> &&
                          std::is_base_of_v<engine::Object, std::remove_pointer_t<T>> &&
                          !std::is_const_v<std::remove_pointer_t<T>>) {

@@ -20,6 +20,7 @@ Controller::Controller() {
 void Controller::InitializeController() {
     std::lock_guard lock(sync_root_);
     command_map_.clear();
+    command_version_.fetch_add(1, std::memory_order_acq_rel);
     view_cmd_map_.clear();
     view_index_.clear();
 }
@@ -29,6 +30,7 @@ void Controller::RegisterCommand(const std::string& message_name, CommandType co
         throw std::invalid_argument("RegisterCommand: empty command type for \"" + message_name + "\"");
     std::lock_guard lock(sync_root_);
     command_map_.insert_or_assign(message_name, std::move(command_type));
+    command_version_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Controller::HasCommand(const std::string& message_name) const {
@@ -38,7 +40,13 @@ bool Controller::HasCommand(const std::string& message_name) const {
 
 void Controller::RemoveCommand(const std::string& message_name) {
     std::lock_guard lock(sync_root_);
-    command_map_.erase(message_name);
+    if (command_map_.erase(message_name) > 0) command_version_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+CommandType Controller::FindCommand(const std::string& message_name) const {
+    std::lock_guard lock(sync_root_);
+    const auto it = command_map_.find(message_name);
+    return it == command_map_.end() ? CommandType() : it->second;
 }
 
 void Controller::RegisterViewCommand(IView& view, const std::vector<std::string>& command_names) {

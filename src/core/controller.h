@@ -9,6 +9,8 @@
 // notifications or change the tables, and such a nested dispatch completes inside the outer one.
 // The tables live for the whole process (they survive a reboot of the game).
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -45,6 +47,8 @@ class Controller : public IController {
     /// when its list becomes empty.
     void RemoveViewCommand(IView& view, const std::vector<std::string>& command_names) override;
     bool HasCommand(const std::string& message_name) const override;
+    CommandType FindCommand(const std::string& message_name) const override;
+    std::uint64_t CommandVersion() const override { return command_version_.load(std::memory_order_acquire); }
 
   protected:
     /// Empties both tables. The constructor runs this class's version.
@@ -58,6 +62,7 @@ class Controller : public IController {
     };
 
     mutable std::mutex sync_root_;
+    std::atomic<std::uint64_t> command_version_{0};  // raised under sync_root_ at every command change
     std::unordered_map<std::string, CommandType> command_map_;
     std::vector<ViewEntry> view_cmd_map_;  // in order of first registration; entries are never removed
     std::unordered_map<const IView*, size_t> view_index_;

@@ -13,6 +13,7 @@
 #include "core/interfaces.h"
 #include "core/manager.h"
 #include "core/manager_errors.h"
+#include "core/notifier.h"
 #include "engine/base/object.h"
 #include "engine/scene/scene_object.h"
 
@@ -43,6 +44,9 @@ class Facade {
     /// Dispatches Message(message, body) with no type; returns after every command or view it
     /// reached has returned. Their errors propagate to the caller.
     void SendMessageCommand(const std::string& message, MessageBody body = {});
+    /// A sender of notifications named `message` that looks the name up once (notifier.h), for a
+    /// caller that sends it many times in a row; it must not outlive the controller.
+    Notifier MakeNotifier(std::string message) const { return Notifier(*controller_, std::move(message)); }
 
     /// The framework root object: the cached one while it lives, else the scene object named
     /// "GameManager" (cached); empty when there is none.

@@ -6,6 +6,7 @@
 // IManager. Everything here runs on the main thread except the controller's table operations,
 // which are safe from any thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,11 @@ class IController {
     virtual void RemoveCommand(const std::string& message_name) = 0;
     virtual void RemoveViewCommand(IView& view, const std::vector<std::string>& command_names) = 0;
     virtual bool HasCommand(const std::string& message_name) const = 0;
+    /// The command registered for the name; empty when there is none.
+    virtual CommandType FindCommand(const std::string& message_name) const = 0;
+    /// A number that changes whenever a command is registered, replaced or removed, so that a caller
+    /// that kept what FindCommand answered knows when to ask again. Any thread.
+    virtual std::uint64_t CommandVersion() const = 0;
 };
 
 /// Marks the long-lived service components that the facade's registry holds.

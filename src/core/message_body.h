@@ -5,6 +5,11 @@
 // prints. The text form is the value's own: a string as it is, a number or bool in its usual
 // spelling, a class with a `std::string ToString() const` member through that member, and any
 // other type as its type name. Copying a body copies the value.
+//
+// A body may instead refer to a value that lives elsewhere (Referring): receivers find it with As<T>()
+// as if the body held it, and its text is the value's, but nothing is copied and nothing is allocated.
+// Copies of such a body refer to the same value, which must outlive them; a sender that dispatches a
+// value it keeps (a queued network record, say) uses it so that a dispatch costs no copy.
 
 #include <any>
 #include <concepts>
@@ -58,22 +63,43 @@ class MessageBody {
         }
     }
 
+    /// A body referring to `value`, which must outlive the body and its copies.
+    template <class T>
+    static MessageBody Referring(T& value) {
+        MessageBody body;
+        body.value_ = Reference<T>{&value};
+        body.text_ = [](const std::any& a) {
+            return detail::BodyText(*std::any_cast<Reference<T>>(&a)->value);
+        };
+        return body;
+    }
+
     bool empty() const { return !value_.has_value(); }
 
-    /// The held value if it is a T, else nullptr.
+    /// The held or referred-to value if it is a T, else nullptr.
     template <class T>
     const T* As() const {
-        return std::any_cast<T>(&value_);
+        if (const T* held = std::any_cast<T>(&value_)) return held;
+        const Reference<T>* ref = std::any_cast<Reference<T>>(&value_);
+        return ref ? ref->value : nullptr;
     }
     template <class T>
     T* As() {
-        return std::any_cast<T>(&value_);
+        if (T* held = std::any_cast<T>(&value_)) return held;
+        const Reference<T>* ref = std::any_cast<Reference<T>>(&value_);
+        return ref ? ref->value : nullptr;
     }
 
     /// The value's text form; "" for an empty body.
     std::string ToString() const { return empty() ? std::string() : text_(value_); }
 
   private:
+    // One pointer: std::any keeps it in place.
+    template <class T>
+    struct Reference {
+        T* value;
+    };
+
     template <class V>
     void Set(V value) {
         static_assert(std::is_copy_constructible_v<V>, "a message body must be copyable");

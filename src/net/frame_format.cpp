@@ -1,5 +1,6 @@
 #include "net/frame_format.h"
 
+#include <cstring>
 #include <limits>
 
 #include "net/byte_order.h"
@@ -72,29 +73,45 @@ FrameBytes EncodeServerFrame(std::span<const std::uint8_t> body) {
 
 }  // namespace frame
 
-void ServerFrameReader::CheckLength(std::int32_t length) {
+std::size_t ServerFrameReader::CheckedLength(std::size_t at) const {
+    const auto length = static_cast<std::int32_t>(byte_order::LoadBigEndian(storage_.data() + at, 4));
     if (length < 0) throw FrameError("a message length of " + std::to_string(length) + " is negative");
     if (static_cast<std::size_t>(length) > max_message_) {
         throw FrameError("a message length of " + std::to_string(length) + " is above the limit of " +
                          std::to_string(max_message_) + " bytes");
     }
+    return static_cast<std::size_t>(length);
 }
 
-void ServerFrameReader::KeepTail() {
-    const std::size_t consumed = stream_.Position();
-    if (consumed == 0) {
-        // Nothing was cut: the buffer already is the tail, starting at 0.
-        stream_.Seek(stream_.Length());
-        return;
-    }
-    const auto data = stream_.Data();
-    const FrameBytes tail(data.begin() + static_cast<std::ptrdiff_t>(consumed), data.end());
-    stream_.SetLength(0);
-    stream_.Write(tail);
+ServerFrameReader::ReadSpace ServerFrameReader::PrepareRead(std::size_t room) {
+    // Grown, never shrunk: the read area settles at the largest room asked for.
+    if (storage_.size() < buffered_ + room) storage_.resize(buffered_ + room);
+    ReadSpace space;
+    if (body_active_) space.body_rest = std::span<std::uint8_t>(body_).subspan(body_filled_);
+    space.after = std::span<std::uint8_t>(storage_).subspan(buffered_, room);
+    return space;
+}
+
+void ServerFrameReader::StartBody(std::span<const std::uint8_t> first, std::size_t length) {
+    body_.reserve(length);
+    body_.assign(first.begin(), first.end());
+    body_.resize(length);
+    body_filled_ = first.size();
+    body_active_ = true;
+}
+
+void ServerFrameReader::KeepTail(std::size_t consumed) {
+    if (consumed == 0) return;
+    const std::size_t left = buffered_ - consumed;
+    if (left > 0) std::memmove(storage_.data(), storage_.data() + consumed, left);
+    buffered_ = left;
 }
 
 void ServerFrameReader::Clear() {
-    stream_.SetLength(0);
+    buffered_ = 0;
+    body_ = FrameBytes();
+    body_filled_ = 0;
+    body_active_ = false;
 }
 
 bool ClientFrameReader::Cut(std::size_t& at, ClientFrame& out) {

@@ -17,15 +17,13 @@
 //
 // Not thread-safe: a reader has one owner at a time.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "net/memory_stream.h"
-#include "net/my_reader.h"
 
 namespace hollin::net {
 
@@ -81,52 +79,119 @@ struct ClientFrame {
 
 /// Cuts the server's byte stream into message bodies (the client's reassembly).
 ///
-/// Received bytes are appended at the end; then, while at least 5 bytes are buffered, the 4-byte length L
-/// is read and, once L more bytes are there, those bytes are one message. A frame with L = 0 at the very
-/// end of what has arrived therefore waits for one more byte. Afterwards only the unconsumed tail is kept,
-/// so the buffer never holds more than one partial frame (bounded by the largest accepted message).
-/// A length that is negative or above the limit throws FrameError before anything of that frame is
-/// buffered; the reader is then unusable until Clear().
+/// Bytes come in either by Append (a copy of given bytes) or by a read straight into the reader's own
+/// storage: PrepareRead says where the next read goes, Received takes what it put there. While at least
+/// 5 bytes wait, the 4-byte length L is read and, once L more bytes are there, those bytes are one
+/// message. A frame with L = 0 at the very end of what has arrived therefore waits for one more byte.
+/// A body that has not arrived whole is moved into a buffer of its own, of its final size, and the rest
+/// of it is read straight into that buffer: so every body byte is copied at most once after the socket
+/// read (Body::Take moves such a body out whole), and the reader keeps at most one partial header
+/// besides (a partial frame is bounded by the largest accepted message). A length that is negative or
+/// above the limit throws FrameError before anything of that frame is buffered; the reader is then
+/// unusable until Clear().
 class ServerFrameReader {
   public:
+    /// One complete message body, valid during the call that hands it out.
+    class Body {
+      public:
+        std::span<const std::uint8_t> bytes() const { return bytes_; }
+        operator std::span<const std::uint8_t>() const { return bytes_; }  // NOLINT: read as a span
+        /// The body as bytes of its own: moved out when it was read into a buffer of its own, else a copy.
+        FrameBytes Take() { return own_ ? std::move(*own_) : FrameBytes(bytes_.begin(), bytes_.end()); }
+
+      private:
+        friend class ServerFrameReader;
+        Body(std::span<const std::uint8_t> bytes, FrameBytes* own) : bytes_(bytes), own_(own) {}
+        std::span<const std::uint8_t> bytes_;
+        FrameBytes* own_;
+    };
+
+    /// Where a read puts its bytes, in this order: the rest of the body in progress (empty when there is
+    /// none), then `room` bytes for what follows it.
+    struct ReadSpace {
+        std::span<std::uint8_t> body_rest;
+        std::span<std::uint8_t> after;
+    };
+
     explicit ServerFrameReader(std::size_t max_message = frame::MaxMessageSize())
         : max_message_(max_message) {}
 
-    /// Appends `bytes` and calls on_message(std::span<const std::uint8_t> body) for each complete message,
-    /// in order. The span is valid only during the call.
+    /// Appends a copy of `bytes` and calls on_message(Body&) for each complete message, in order (a
+    /// callable taking std::span<const std::uint8_t> serves too).
     template <class OnMessage>
     void Append(std::span<const std::uint8_t> bytes, OnMessage&& on_message) {
-        stream_.Seek(stream_.Length());
-        stream_.Write(bytes);
-        stream_.Seek(0);
-        MyReader reader(stream_);
-        while (stream_.Remaining() > frame::kServerHeaderSize) {
-            const std::int32_t length = reader.ReadInt32();
-            CheckLength(length);
-            if (stream_.Remaining() < static_cast<std::size_t>(length)) {
-                stream_.Seek(stream_.Position() - frame::kServerHeaderSize);
-                break;
-            }
-            on_message(stream_.Take(static_cast<std::size_t>(length)));
+        while (!bytes.empty()) {
+            const ReadSpace space = PrepareRead(bytes.size());
+            const std::size_t into_body = std::min(space.body_rest.size(), bytes.size());
+            std::copy_n(bytes.begin(), into_body, space.body_rest.begin());
+            const std::size_t after = std::min(space.after.size(), bytes.size() - into_body);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(into_body), after, space.after.begin());
+            bytes = bytes.subspan(into_body + after);
+            Received(into_body + after, on_message);
         }
-        KeepTail();
     }
 
-    /// Bytes waiting for the rest of their frame.
-    std::size_t Buffered() const { return stream_.Length(); }
-    /// The stream's length minus its position (0 between appends: the tail is kept from position 0 and
-    /// the position left after it).
-    std::int64_t Remaining() const { return static_cast<std::int64_t>(stream_.Remaining()); }
+    /// The space for the next read, with `room` bytes after the body in progress. Valid until the next
+    /// call on the reader.
+    ReadSpace PrepareRead(std::size_t room);
+
+    /// Takes `n` bytes that a read put into the space PrepareRead gave last (the body's rest first),
+    /// and calls on_message(Body&) for each message they complete, in order.
+    template <class OnMessage>
+    void Received(std::size_t n, OnMessage&& on_message) {
+        if (body_active_) {
+            const std::size_t into_body = std::min(n, body_.size() - body_filled_);
+            body_filled_ += into_body;
+            n -= into_body;
+            if (body_filled_ == body_.size()) {
+                body_active_ = false;
+                Body body(body_, &body_);
+                on_message(body);
+                body_ = FrameBytes();
+            }
+        }
+        buffered_ += n;
+        std::size_t at = 0;
+        while (!body_active_ && buffered_ - at > frame::kServerHeaderSize) {
+            const std::size_t length = CheckedLength(at);
+            const std::size_t available = buffered_ - at - frame::kServerHeaderSize;
+            const std::uint8_t* start = storage_.data() + at + frame::kServerHeaderSize;
+            if (length > available) {
+                StartBody(std::span<const std::uint8_t>(start, available), length);
+                at = buffered_;
+                break;
+            }
+            at += frame::kServerHeaderSize + length;
+            Body body(std::span<const std::uint8_t>(start, length), nullptr);
+            on_message(body);
+        }
+        KeepTail(at);
+    }
+
+    /// Bytes waiting for the rest of their frame, its length field included.
+    std::size_t Buffered() const {
+        return buffered_ + (body_active_ ? frame::kServerHeaderSize + body_filled_ : 0);
+    }
+    /// Bytes given to the reader and not yet looked at: always 0 between calls, since every call looks
+    /// at everything it was given.
+    std::int64_t Remaining() const { return 0; }
     /// Forgets any partial frame.
     void Clear();
     std::size_t max_message() const { return max_message_; }
 
   private:
-    void CheckLength(std::int32_t length);
-    /// Moves whatever follows the position to the start and drops the rest.
-    void KeepTail();
+    /// The length field at `at`; throws FrameError for one that is negative or above the limit.
+    std::size_t CheckedLength(std::size_t at) const;
+    /// Moves the first bytes of a body of `length` into a buffer of its own.
+    void StartBody(std::span<const std::uint8_t> first, std::size_t length);
+    /// Moves the bytes from `consumed` on to the start.
+    void KeepTail(std::size_t consumed);
 
-    MemoryStream stream_;
+    FrameBytes storage_;           // the read area; its size is its capacity
+    std::size_t buffered_ = 0;     // bytes of storage_ in use, from its start: at most a partial header
+    FrameBytes body_;              // the body in progress, of its final size, when body_active_
+    std::size_t body_filled_ = 0;  // its bytes received so far
+    bool body_active_ = false;
     std::size_t max_message_;
 };
 

@@ -53,6 +53,19 @@ void NetworkEvents::Add(NetworkEvent event) {
     q.events.push_back(std::move(event));
 }
 
+void NetworkEvents::AddAll(std::vector<NetworkEvent>& events) {
+    if (events.empty()) return;
+    auto& q = Q();
+    {
+        std::lock_guard guard(q.lock);
+        for (NetworkEvent& event : events) {
+            CounterOf(q, event) += event.Cost();
+            q.events.push_back(std::move(event));
+        }
+    }
+    events.clear();
+}
+
 bool NetworkEvents::AddDatagram(std::vector<std::uint8_t> bytes, std::size_t bound, bool& was_empty) {
     NetworkEvent event{Protocal::UdpMessage, std::move(bytes)};
     const std::size_t cost = event.Cost();

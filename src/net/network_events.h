@@ -39,6 +39,9 @@ class NetworkEvents {
     static void Add(std::int32_t code, std::optional<std::vector<std::uint8_t>> data = std::nullopt) {
         Add(NetworkEvent{code, std::move(data)});
     }
+    /// Appends every record of `events`, in order, under one lock, and empties `events` (its capacity
+    /// is kept for the next batch). Any thread.
+    static void AddAll(std::vector<NetworkEvent>& events);
     /// Appends a UdpMessage record with `bytes` unless the datagrams queued would then cost more than
     /// `bound`. Returns whether it was added, and in `was_empty` whether the queue was empty before.
     /// Any thread.

@@ -39,25 +39,26 @@ void NetworkManager::Update() {
     // within the frame's share: the rest wait for the next frame, in order.
     const std::size_t most = NetworkLimits::dispatch_per_frame.Get();
     const std::size_t most_bytes = NetworkLimits::dispatch_bytes_per_frame.Get();
+    core::Notifier notifier = facade().MakeNotifier(core::NotiConst::DISPATCH_MESSAGE);
     std::size_t bytes = 0;
     for (std::size_t n = 0; n < most && (n == 0 || bytes < most_bytes); ++n) {
         std::optional<NetworkEvent> event = NetworkEvents::Take();
         if (!event) break;
         bytes += event->Cost();
-        if (!Dispatch(std::move(*event))) break;
+        if (!Dispatch(notifier, *event)) break;
     }
 }
 
-bool NetworkManager::Dispatch(NetworkEvent event) {
-    const std::int32_t code = event.code;
+bool NetworkManager::Dispatch(core::Notifier& notifier, NetworkEvent& event) {
     try {
-        facade().SendMessageCommand(core::NotiConst::DISPATCH_MESSAGE, std::move(event));
+        // The record is this dispatch's alone: the command may take its bytes.
+        notifier.Send(core::MessageBody::Referring(event));
     } catch (const binding::ScriptError& e) {
         // The record is consumed; the ones behind it wait for the next frame.
         script::ScriptErrors::Report(e);
         return false;
     } catch (const std::exception& e) {
-        engine::Log::Error("the network event " + std::to_string(code) +
+        engine::Log::Error("the network event " + std::to_string(event.code) +
                            " could not be dispatched: " + e.what());
     }
     return true;

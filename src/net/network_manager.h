@@ -33,6 +33,10 @@
 #include "net/byte_buffer.h"
 #include "net/network_events.h"
 
+namespace hollin::core {
+class Notifier;
+}
+
 namespace hollin::net {
 
 class ByteBufferObject;
@@ -81,9 +85,9 @@ class NetworkManager : public core::Manager {
     void OnDestroy() override;
 
   private:
-    /// Sends one record as "DispatchMessage"; its failure is reported, not thrown. False when a script
-    /// error ends the frame's dispatch.
-    bool Dispatch(NetworkEvent event);
+    /// Sends one record as "DispatchMessage" through `notifier`; its failure is reported, not thrown.
+    /// False when a script error ends the frame's dispatch.
+    bool Dispatch(core::Notifier& notifier, NetworkEvent& event);
 
     std::unique_ptr<SocketClient> socket_;
     std::unique_ptr<UdpSocketClient> udp_socket_client_;

@@ -106,10 +106,10 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<Connection> client;     // the current connection or attempt
     std::shared_ptr<Connection> read_loop;  // the connection whose read loop started last
     std::shared_ptr<Lookup> lookup;         // the iOS look-up in progress
-    ServerFrameReader reader;               // the reassembly buffer
-    std::array<std::uint8_t, MAX_READ> byteBuffer{};
-    std::uint64_t read_turn = 0;   // the main I/O turn that read_in_turn counts for
-    std::size_t read_in_turn = 0;  // bytes read in that turn
+    ServerFrameReader reader;               // the reassembly buffer, which reads go straight into
+    std::vector<NetworkEvent> received;     // the messages of the read being taken, queued together
+    std::uint64_t read_turn = 0;            // the main I/O turn that read_in_turn counts for
+    std::size_t read_in_turn = 0;           // bytes read in that turn
     std::uint32_t SequenceID = 1;
     bool is_connecting = false;
     bool is_ipv6 = false;
@@ -266,7 +266,7 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
             SequenceID = 1;
             reader.Clear();  // bytes left over from an earlier connection are discarded
             read_loop = conn;
-            StartRead(conn);
+            ContinueReading(conn);
         } else if (is_ipv6) {
             ipv6_failed = true;
             asio::error_code ignored;
@@ -278,10 +278,13 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
         }
     }
 
-    void StartRead(const std::shared_ptr<Connection>& conn) {
+    void StartRead(const std::shared_ptr<Connection>& conn, std::size_t room) {
+        const ServerFrameReader::ReadSpace space = reader.PrepareRead(room);
+        const std::array<asio::mutable_buffer, 2> buffers{
+            asio::buffer(space.body_rest.data(), space.body_rest.size()),
+            asio::buffer(space.after.data(), space.after.size())};
         conn->socket.async_read_some(
-            asio::buffer(byteBuffer),
-            [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t n) {
+            buffers, [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t n) {
                 self->OnRead(conn, ec, n);
             });
     }
@@ -296,15 +299,17 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
             OnDisconnected(DisType::Exception, ec.message());
         } else {
             try {
-                reader.Append(std::span<const std::uint8_t>(byteBuffer.data(), n),
-                              [](std::span<const std::uint8_t> body) {
-                                  NetworkEvents::Add(Protocal::Message, Bytes(body.begin(), body.end()));
-                              });
+                reader.Received(n, [this](ServerFrameReader::Body& body) {
+                    received.push_back(NetworkEvent{Protocal::Message, body.Take()});
+                });
             } catch (const std::exception& e) {
+                // The messages before the refused length still go to the scripts, ahead of the ending.
+                NetworkEvents::AddAll(received);
                 reader.Clear();
                 OnDisconnected(DisType::Exception, e.what());
                 return;
             }
+            NetworkEvents::AddAll(received);
             CountRead(n);
             ContinueReading(conn);
         }
@@ -341,12 +346,16 @@ struct SocketClient::Core : std::enable_shared_from_this<Core> {
             NetworkEvents::WhenAtMost(room, resume);
             return;
         }
-        if (engine::MainIo::Turn() == read_turn && read_in_turn >= NetworkLimits::read_bytes_per_turn.Get()) {
+        const std::size_t share = NetworkLimits::read_bytes_per_turn.Get();
+        const std::size_t read_now = engine::MainIo::Turn() == read_turn ? read_in_turn : 0;
+        if (read_now >= share) {
             conn->read_paused = true;
             engine::MainIo::RunNextTurn(resume);
             return;
         }
-        StartRead(conn);
+        // As much as the bounds leave room for, within MIN_READ..MAX_READ.
+        const std::size_t room = std::min(cap - std::min(cap, queued + partial), share - read_now);
+        StartRead(conn, std::clamp(room, MIN_READ, MAX_READ));
     }
 
     void Enqueue(const std::shared_ptr<Connection>& conn, PendingWrite write) {

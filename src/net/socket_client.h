@@ -27,9 +27,12 @@
 // Reading is bounded (network_limits.h): the client stops reading while the messages it queued and its
 // partial frame fill the receive buffer, until dispatch has taken the queue down to half of it, and it
 // reads at most NetworkLimits::read_bytes_per_turn bytes in one turn of the main I/O context (one
-// frame's poll), going on in the next. Nothing is dropped and the order is kept; a server that sends
-// faster than the scripts take its messages is slowed by TCP's flow control. While reading waits, an
-// ending of the connection by the server is seen once reading goes on; Close ends it at once.
+// frame's poll), going on in the next; each read asks for no more than those bounds leave (but at least
+// MIN_READ), besides the rest of a body in progress. A body is copied once, from the read into the
+// bytes its Message event carries, or not at all when it was read straight into a buffer of its own
+// (frame_format.h); the messages of one read are queued together. Nothing is dropped and the order is kept; a
+// server that sends faster than the scripts take its messages is slowed by TCP's flow control. While reading
+// waits, an ending of the connection by the server is seen once reading goes on; Close ends it at once.
 //
 // Writes on one connection go to the socket one after the other, in call order, so frames never
 // interleave. The sequence ID is 1 after creation, after each connect and after each ending, and grows by
@@ -57,8 +60,11 @@ class SocketClient {
     /// Why a connection ended.
     enum class DisType { Exception = 0, Disconnect = 1 };
 
-    /// Bytes asked of one socket read.
-    static constexpr std::size_t MAX_READ = 8192;
+    /// The most bytes one socket read asks for besides the rest of a message body in progress (which a
+    /// read always asks for whole, straight into the body's own buffer), and the least it asks for when
+    /// the bounds of network_limits.h leave less room than that.
+    static constexpr std::size_t MAX_READ = 64 * 1024;
+    static constexpr std::size_t MIN_READ = 4 * 1024;
     static constexpr std::chrono::milliseconds kSocketTimeout{2000};
     static constexpr std::chrono::milliseconds kConnectTimeout{5000};
     static constexpr std::chrono::milliseconds kLookupTimeout{2000};

@@ -36,7 +36,8 @@ void SocketCommand::Execute(core::IMessage& message) {
     // The script's handle on the buffer is small; the collector is told of the bytes behind it, or a
     // stream of bodies that the script drops would pile up until the script heap happened to grow.
     on_socket.ChargeHostMemory(size);
-    on_socket.Invoke(code, buffer);
+    // The buffer is the script's alone: no host code keeps it after this call.
+    on_socket.Invoke(code, binding::HandOver(buffer));
 }
 
 }  // namespace hollin::net

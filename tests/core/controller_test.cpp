@@ -10,6 +10,7 @@
 
 #include "core/controller_command.h"
 #include "core/message.h"
+#include "core/notifier.h"
 #include "core/view.h"
 #include "core_fixture.h"
 #include "engine/scene/scene_object.h"
@@ -139,6 +140,38 @@ TEST_F(ControllerTest, EachDispatchMakesAFreshCommandAndRegistrationReplaces) {
     Dispatch("A");
     EXPECT_EQ(g_log, (Lines{"command:A#1", "command:A#1"}));
     EXPECT_THROW(controller.RegisterCommand("B", CommandType{}), std::invalid_argument);
+}
+
+/// Records the body it is given, as text, and takes a referred-to string's value.
+class BodyCommand : public ControllerCommand {
+  public:
+    void Execute(IMessage& message) override {
+        g_log.push_back("body:" + message.Body().ToString());
+        if (std::string* text = message.Body().As<std::string>()) *text = "taken";
+    }
+};
+
+// A notifier looks its name up once, yet a command registered, replaced or removed between two sends
+// is what the next send meets, as SendMessageCommand would; its message starts empty every time.
+TEST_F(ControllerTest, ANotifierFollowsEveryChangeOfTheCommandTable) {
+    Notifier notifier(controller, "A");
+    RecordingView view("view");
+    controller.RegisterViewCommand(view, {"A"});
+    controller.RegisterCommand("A", CommandOf<CountingCommand>());
+    notifier.Send({});
+    notifier.Send({});
+    // Replaced after the notifier found the first command: the next send meets the new one.
+    controller.RegisterCommand("A", CommandOf<BodyCommand>());
+    std::string record = "record";
+    notifier.Send(MessageBody::Referring(record));
+    EXPECT_EQ(record, "taken") << "a referred-to body is the sender's own value";
+    view.on_message = [](IMessage& m) { g_log.push_back("empty:" + std::to_string(m.Body().empty())); };
+    controller.RemoveCommand("A");
+    notifier.Send({});
+    controller.RegisterCommand("A", CommandOf<CountingCommand>());
+    notifier.Send({});
+    EXPECT_EQ(g_log,
+              (Lines{"command:A#1", "command:A#1", "body:record", "view:A", "empty:1", "command:A#1"}));
 }
 
 TEST_F(ControllerTest, ViewsAreNotifiedInTheOrderTheyWereFirstRegistered) {

@@ -170,14 +170,15 @@ TEST_F(PerRunStateTest, AppBundleAndInputStateIsFreshAfterAReset) {
         {"the audio mix", [] { AudioMix::StartRecording(); }, [] { return !AudioMix::recording(); }},
         {"the asset decoders",
          [] {
-             AssetDecoders::Register(
-                 ".per", [](const std::string& name, Bytes) { return MakeRef<Font>(name, Bytes{}); });
+             AssetDecoders::Register(".per", [](const std::string& name, AssetBytes) {
+                 return MakeRef<Font>(name, AssetBytes{});
+             });
          },
          [] { return dynamic_cast<TextAsset*>(AssetDecoders::Decode("a.per", {}).get()) != nullptr; }},
         {"the asset resolvers",
          [] {
              AssetLookup::AddResolver(
-                 [](std::string_view name) { return MakeRef<TextAsset>(std::string(name), Bytes{}); });
+                 [](std::string_view name) { return MakeRef<TextAsset>(std::string(name), AssetBytes{}); });
          },
          [] { return !AssetLookup::Find("anything"); }},
         {"the trusted list keys", [] { ListSigning::SetTrustedKeys({PublicKey{}}); },

@@ -118,6 +118,26 @@ end)");
     EXPECT_TRUE(reported.empty());
 }
 
+// A received buffer is handed to the script without an entry in the object cache; once host code takes
+// it back (here through NetworkManager.CallMethod's arguments) and pushes it again, it is still the same
+// value.
+TEST_F(NetworkManagerTest, AReceivedBufferKeepsItsIdentityThroughHostCode) {
+    Run(R"(
+kept = {}
+Network = Network or {}
+function Network.Echo(buffer) return buffer end
+function Network.OnSocket(code, buffer)
+  local back = Hollin.NetworkManager.CallMethod("Echo", buffer)[1]
+  local again = Hollin.NetworkManager.CallMethod("Echo", buffer)[1]
+  kept[buffer] = true
+  same = rawequal(back, buffer) and rawequal(again, buffer) and kept[back] == true
+end)");
+    NetworkManager::AddEvent(Protocal::Message, Bytes("one"));
+    Frame();
+    EXPECT_TRUE(Run("return same")[0].Truthy());
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(NetworkManagerTest, WithoutOnSocketEventsAreDroppedUntilTheFunctionExists) {
     NetworkManager::AddEvent(Protocal::Message, Bytes("lost"));
     Frame();

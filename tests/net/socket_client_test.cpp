@@ -131,14 +131,48 @@ TEST_F(SocketClientTest, FramesInOneReadComeOutInOrderAndAPartialOneWaits) {
     EXPECT_EQ(events[0].data, Bytes("three"));
 }
 
+// A body that does not come whole in one read gets a buffer of its own, of its final size: the next
+// read asks for exactly its rest, straight into that buffer, and the body is handed out without a copy.
+TEST(ServerFrameReaderTest, TheRestOfABodyIsReadStraightIntoItsOwnBuffer) {
+    ServerFrameReader reader;
+    ByteVec body(100'000);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+    ByteVec stream = frame::EncodeServerFrame(body);
+    frame::AppendServerFrame(stream, Bytes("next"));
+    std::vector<ByteVec> got;
+    const auto on_message = [&](ServerFrameReader::Body& b) { got.push_back(b.Take()); };
+    const auto read = [&](std::span<const std::uint8_t> bytes, std::size_t room) {
+        const ServerFrameReader::ReadSpace space = reader.PrepareRead(room);
+        const std::size_t into_body = std::min(bytes.size(), space.body_rest.size());
+        std::copy_n(bytes.begin(), into_body, space.body_rest.begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(into_body), bytes.size() - into_body,
+                    space.after.begin());
+        reader.Received(bytes.size(), on_message);
+    };
+    read(std::span(stream).first(1000), 1000);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(reader.Buffered(), 1000u);
+    const ServerFrameReader::ReadSpace space = reader.PrepareRead(64);
+    EXPECT_EQ(space.body_rest.size(), body.size() - 996) << "exactly the rest of the body";
+    const std::uint8_t* rest_at = space.body_rest.data();
+    read(std::span(stream).subspan(1000), stream.size() - 1000);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], body);
+    EXPECT_EQ(got[1], Bytes("next"));
+    EXPECT_EQ(got[0].data() + 996, rest_at) << "the body was moved out, not copied";
+    EXPECT_EQ(reader.Buffered(), 0u);
+}
+
 /// Runs the main I/O context for `time`.
 void RunIoFor(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end) engine::MainIo::RunOneUntil(end);
 }
 
-/// What one read can add past a bound: its bytes, and a record's overhead for each message they end.
-constexpr std::size_t kOneRead = SocketClient::MAX_READ + 16 * NetworkLimits::kRecordOverhead;
+/// What one read can add past a bound, for the 1000-byte messages below: the least a read asks for, the
+/// rest of a body in progress, and a record's overhead for each message that the largest read ends.
+constexpr std::size_t kOneRead =
+    SocketClient::MIN_READ + 1004 + (SocketClient::MAX_READ / 1004 + 2) * NetworkLimits::kRecordOverhead;
 
 // A server that sends faster than the messages are taken: the client stops reading at the receive buffer's
 // bound and goes on once the queue has room; nothing is lost and the order is kept. Close ends the

@@ -185,6 +185,16 @@ TEST_F(EngineFacesTest, AScriptMakesAClipThroughAPcmReaderAndBadShapesOrDataAreR
     EXPECT_NEAR(pcm.Sample(4096, 1), 1.0f, 1e-4) << "the second chunk starts its own array";
     EXPECT_EQ(pcm.Sample(1, 1), 0.0f);
 
+    // Without a reader the clip is silence, every sample of it.
+    const auto quiet = Run("return Engine.AudioClip.Create('quiet', 3000, 1, 8000, false)");
+    const auto* quiet_object = quiet.empty() ? nullptr : quiet[0].Get<binding::ObjectRef>();
+    ASSERT_TRUE(quiet_object && *quiet_object);
+    const engine::PcmReader quiet_pcm(*dynamic_cast<engine::AudioClip*>(quiet_object->get()));
+    ASSERT_TRUE(quiet_pcm.ok()) << quiet_pcm.reason();
+    int loud = 0;
+    for (int frame = 0; frame < 3000; ++frame) loud += quiet_pcm.Sample(frame, 0) != 0.0f;
+    EXPECT_EQ(loud, 0);
+
     struct Refused {
         const char* call;
         const char* error;

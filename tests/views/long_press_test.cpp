@@ -169,7 +169,7 @@ TEST_F(LongPressTest, ANonInteractableButtonReportsNothing) {
 }
 
 TEST_F(LongPressTest, ASecondAddClickReplacesTheFunctionAndTheAudioSource) {
-    auto clip = engine::MakeRef<engine::AudioClip>("Sounds/click.wav", engine::Bytes{}, 0.25, 1, 8000);
+    auto clip = engine::MakeRef<engine::AudioClip>("Sounds/click.wav", engine::AssetBytes{}, 0.25, 1, 8000);
     view_->AddClick(button_, Recorder("first"));
     EXPECT_FALSE(button_->gameObject()->GetComponent<engine::AudioSource>()) << "no clip, no source added";
     view_->AddClick(button_, Recorder("second"), clip);

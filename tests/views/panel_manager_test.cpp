@@ -232,7 +232,8 @@ TEST_F(PanelManagerTest, MusicVolumeStopsAtZeroAndStartsAStoppedSourceAtItsVolum
     auto music = root_->AddComponent<engine::AudioSource>();
     music->loop = true;
     music->clip.Set(engine::RefCast<engine::AudioClip>(engine::AssetDecoders::Decode(
-        "bgm.wav", hollin::testing::WavBytes(1, 8000, 16, hollin::testing::Constant(4000, 100)))));
+        "bgm.wav",
+        engine::AssetBytesOf(hollin::testing::WavBytes(1, 8000, 16, hollin::testing::Constant(4000, 100))))));
     music->Play();
     SettledFrames(3);
     panels_->BackgroundMusicVolume(0);

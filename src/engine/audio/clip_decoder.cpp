@@ -89,7 +89,7 @@ ClipInfo ReadClipInfo(std::span<const std::uint8_t> encoded) {
     return info;
 }
 
-Ref<Asset> DecodeAudioClip(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeAudioClip(const std::string& name, AssetBytes bytes) {
     const ClipInfo info = ReadClipInfo(bytes);
     return MakeRef<AudioClip>(name, std::move(bytes), info.channels, info.frequency, info.frames);
 }

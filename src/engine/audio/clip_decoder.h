@@ -46,7 +46,7 @@ ClipInfo ReadClipInfo(std::span<const std::uint8_t> encoded);
 
 /// Makes an AudioClip of encoded bytes (a decoder for bundles and built-in resources). Throws as
 /// ReadClipInfo.
-Ref<Asset> DecodeAudioClip(const std::string& name, Bytes bytes);
+Ref<Asset> DecodeAudioClip(const std::string& name, AssetBytes bytes);
 
 /// Registers DecodeAudioClip for ".ogg", ".mp3" and ".flac" (".wav" keeps its own header reader, whose
 /// clips the readers below decode the same way).

@@ -37,8 +37,9 @@ Ref<AudioClip> CreateAudioClip(std::string name, std::int64_t frames, int channe
                         "may hold",
                         frames, channels, L::kMaxDataBytes >> 20));
 
-    Bytes data = Pcm16WavHeader(total_frames, channels, frequency);
-    data.resize(kWavHeaderBytes + data_bytes);  // silence
+    const Bytes header = Pcm16WavHeader(total_frames, channels, frequency);
+    AssetBytes data(header.begin(), header.end());
+    data.resize(kWavHeaderBytes + data_bytes, 0);  // silence: asset bytes are not zeroed unasked
     if (read) {
         if (set_position) set_position(0);
         std::vector<float> chunk;

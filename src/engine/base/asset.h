@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/asset_bytes.h"
 #include "engine/base/object.h"
 
 namespace hollin::engine {
@@ -29,25 +30,25 @@ class Asset : public Object {
 /// Raw bytes: any asset kind without a decoder of its own (".bytes", ".lua.bytes", ".json", ...).
 class TextAsset : public Asset {
   public:
-    TextAsset(std::string name, Bytes bytes) : Asset(std::move(name)), bytes_(std::move(bytes)) {}
-    const Bytes& bytes() const { return bytes_; }
+    TextAsset(std::string name, AssetBytes bytes) : Asset(std::move(name)), bytes_(std::move(bytes)) {}
+    const AssetBytes& bytes() const { return bytes_; }
     /// The bytes as text, unchanged (no decoding, embedded zero bytes kept).
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
 
   private:
-    Bytes bytes_;
+    AssetBytes bytes_;
 };
 
 /// A ".wav" clip. The encoded file is kept as it was stored; the figures come from its header.
 class AudioClip : public Asset {
   public:
-    AudioClip(std::string name, Bytes data, int channels, int frequency, std::uint64_t samples)
+    AudioClip(std::string name, AssetBytes data, int channels, int frequency, std::uint64_t samples)
         : Asset(std::move(name)),
           data_(std::move(data)),
           channels_(channels),
           frequency_(frequency),
           samples_(samples) {}
-    const Bytes& data() const { return data_; }
+    const AssetBytes& data() const { return data_; }
     int channels() const { return channels_; }
     /// Sample frames per second.
     int frequency() const { return frequency_; }
@@ -57,7 +58,7 @@ class AudioClip : public Asset {
     double length() const { return static_cast<double>(samples_) / frequency_; }
 
   private:
-    Bytes data_;
+    AssetBytes data_;
     int channels_;
     int frequency_;
     std::uint64_t samples_;
@@ -66,14 +67,14 @@ class AudioClip : public Asset {
 /// A ".png" texture. The encoded file is kept; width and height come from its IHDR chunk.
 class Texture2D : public Asset {
   public:
-    Texture2D(std::string name, Bytes data, int width, int height)
+    Texture2D(std::string name, AssetBytes data, int width, int height)
         : Asset(std::move(name)), data_(std::move(data)), width_(width), height_(height) {}
-    const Bytes& data() const { return data_; }
+    const AssetBytes& data() const { return data_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
   private:
-    Bytes data_;
+    AssetBytes data_;
     int width_;
     int height_;
 };
@@ -81,11 +82,11 @@ class Texture2D : public Asset {
 /// A ".ttf" font file, kept as bytes for the glyph-metrics code.
 class Font : public Asset {
   public:
-    Font(std::string name, Bytes data) : Asset(std::move(name)), data_(std::move(data)) {}
-    const Bytes& data() const { return data_; }
+    Font(std::string name, AssetBytes data) : Asset(std::move(name)), data_(std::move(data)) {}
+    const AssetBytes& data() const { return data_; }
 
   private:
-    Bytes data_;
+    AssetBytes data_;
 };
 
 /// A JSON document (".prefab", ".scene" until the engine core registers its own decoders for

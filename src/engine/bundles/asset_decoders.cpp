@@ -12,21 +12,21 @@ namespace hollin::engine {
 
 namespace {
 
-Ref<Asset> DecodeWav(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeWav(const std::string& name, AssetBytes bytes) {
     const WavInfo info = ReadWavInfo(bytes);
     return MakeRef<AudioClip>(name, std::move(bytes), info.channels, info.frequency, info.samples);
 }
 
-Ref<Asset> DecodePng(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodePng(const std::string& name, AssetBytes bytes) {
     const PngInfo info = ReadPngInfo(bytes);
     return MakeRef<Texture2D>(name, std::move(bytes), info.width, info.height);
 }
 
-Ref<Asset> DecodeFont(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeFont(const std::string& name, AssetBytes bytes) {
     return MakeRef<Font>(name, std::move(bytes));
 }
 
-Ref<Asset> DecodeDocument(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeDocument(const std::string& name, AssetBytes bytes) {
     const char* begin = reinterpret_cast<const char*>(bytes.data());
     const std::string_view text(begin, bytes.size());
     // The size bound, then the nesting bound and the syntax in one pass.
@@ -46,7 +46,7 @@ Ref<Asset> DecodeDocument(const std::string& name, Bytes bytes) {
     return MakeRef<DocumentAsset>(name, std::string(begin, bytes.size()));
 }
 
-Ref<Asset> DecodeManifest(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeManifest(const std::string& name, AssetBytes bytes) {
     return AssetBundleManifest::Parse(
         name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -91,7 +91,7 @@ std::string AssetDecoders::KeyOf(std::string_view asset_name) {
     return key;
 }
 
-Ref<Asset> AssetDecoders::Decode(const std::string& name, Bytes bytes) {
+Ref<Asset> AssetDecoders::Decode(const std::string& name, AssetBytes bytes) {
     const auto& registry = Registry();
     const auto it = registry.find(KeyOf(name));
     if (it == registry.end()) return MakeRef<TextAsset>(name, std::move(bytes));

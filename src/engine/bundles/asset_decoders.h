@@ -23,7 +23,7 @@ namespace hollin::engine {
 
 /// Builds an asset from its stored name and bytes. Throws AssetFormatError (asset_formats.h) when
 /// the bytes are not what the name promises; must not return an empty reference.
-using AssetDecoder = std::function<Ref<Asset>(const std::string& name, Bytes bytes)>;
+using AssetDecoder = std::function<Ref<Asset>(const std::string& name, AssetBytes bytes)>;
 
 class AssetDecoders {
   public:
@@ -36,7 +36,7 @@ class AssetDecoders {
     /// The key of a stored asset name (see above).
     static std::string KeyOf(std::string_view asset_name);
     /// Decodes with the registered decoder for the name's key, or makes a TextAsset.
-    static Ref<Asset> Decode(const std::string& name, Bytes bytes);
+    static Ref<Asset> Decode(const std::string& name, AssetBytes bytes);
 };
 
 }  // namespace hollin::engine

@@ -116,7 +116,7 @@ Bundle::Bundle(ZipReader reader, std::string source)
                                        std::to_string(JsonLimits::max_bytes.Get()) + " bytes");
     BundleHeader header;
     try {
-        const Bytes text = reader_.Read(header_entry->second);
+        const AssetBytes text = reader_.Read(header_entry->second);
         header = ParseBundleHeader(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     } catch (const ZipError& e) {
         throw BundleError(source_, std::string("bundle.json: ") + e.what());

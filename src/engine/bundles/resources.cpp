@@ -37,7 +37,7 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
     return parts;
 }
 
-bool ReadFile(const fs::path& file, Bytes& out) {
+bool ReadFile(const fs::path& file, AssetBytes& out) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec) return false;
@@ -77,7 +77,7 @@ Ref<Asset> Resources::Load(std::string_view path, const std::function<bool(const
     }
     std::sort(candidates.begin(), candidates.end());
     for (const fs::path& file : candidates) {
-        Bytes bytes;
+        AssetBytes bytes;
         if (!ReadFile(file, bytes)) continue;
         Ref<Asset> asset;
         try {

@@ -119,7 +119,7 @@ void ZipReader::ReadDirectory() {
     }
 }
 
-std::vector<std::uint8_t> ZipReader::Read(std::size_t index) const {
+AssetBytes ZipReader::Read(std::size_t index) const {
     const ZipEntryInfo& e = entries_.at(index);
     if (e.size > kMaxEntryBytes) throw ZipError("entry \"" + e.name + "\" is larger than 4 GiB");
     if (e.stored ? e.size != e.compressed_size : e.size > e.compressed_size * kMaxDeflateRatio + 1024)
@@ -138,7 +138,7 @@ std::vector<std::uint8_t> ZipReader::Read(std::size_t index) const {
     if (!file) throw ZipError("entry \"" + e.name + "\": " + ArchiveError(archive_.get()));
     // Grow towards the recorded size as bytes arrive, so that a forged size costs no memory up front.
     const auto size = static_cast<std::size_t>(e.size);
-    std::vector<std::uint8_t> bytes;
+    AssetBytes bytes;
     bytes.resize(std::min<std::size_t>(size, std::max<std::uint64_t>(e.compressed_size, 1 << 16)));
     std::size_t done = 0;
     while (done < size) {

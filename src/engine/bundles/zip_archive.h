@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/asset_bytes.h"
+
 struct zip;
 
 namespace hollin::engine {
@@ -56,7 +58,7 @@ class ZipReader {
     /// entries are read directly (zip_direct_read.h), so reading one costs little more than reading
     /// (and inflating) its bytes.
     /// Throws ZipError.
-    std::vector<std::uint8_t> Read(std::size_t index) const;
+    AssetBytes Read(std::size_t index) const;
     /// Closes the archive (and frees a memory archive's bytes); no entries remain.
     void Close();
 

@@ -121,9 +121,8 @@ bool ZipDirectRead::ParseDirectory() {
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipDirectRead::Read(std::size_t index, const std::string& name,
-                                                             std::uint64_t size,
-                                                             std::uint64_t compressed_size) const {
+std::optional<AssetBytes> ZipDirectRead::Read(std::size_t index, const std::string& name, std::uint64_t size,
+                                              std::uint64_t compressed_size) const {
     if (index >= directory_.size()) return std::nullopt;
     const DirectoryEntry& e = directory_[index];
     if (!e.usable || e.name != name || e.size != size || e.compressed_size != compressed_size)
@@ -133,7 +132,7 @@ std::optional<std::vector<std::uint8_t>> ZipDirectRead::Read(std::size_t index, 
     if (!ReadAt(e.local_header, local, sizeof local) || U32(local) != kLocalHeader) return std::nullopt;
     const std::uint64_t data = e.local_header + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
     if (data > size_ || compressed_size > size_ - data) return std::nullopt;  // before allocating
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    AssetBytes bytes(static_cast<std::size_t>(size));  // filled whole below, or not returned
     if (!e.deflated) {
         if (!ReadAt(data, bytes.data(), bytes.size())) return std::nullopt;
         return bytes;

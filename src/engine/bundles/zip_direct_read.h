@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/asset_bytes.h"
+
 struct libdeflate_decompressor;
 
 namespace hollin::engine {
@@ -42,8 +44,8 @@ class ZipDirectRead {
     /// `name`, `size` bytes long uncompressed and `compressed_size` bytes as stored (both already
     /// checked against the archive's bounds by the caller). The caller checks their CRC. nullopt:
     /// read it through libzip.
-    std::optional<std::vector<std::uint8_t>> Read(std::size_t index, const std::string& name,
-                                                  std::uint64_t size, std::uint64_t compressed_size) const;
+    std::optional<AssetBytes> Read(std::size_t index, const std::string& name, std::uint64_t size,
+                                   std::uint64_t compressed_size) const;
 
   private:
     ZipDirectRead() = default;

@@ -10,7 +10,7 @@ namespace hollin::engine::skeleton {
 
 namespace {
 
-Ref<Asset> DecodeSkeleton(const std::string& name, Bytes bytes) {
+Ref<Asset> DecodeSkeleton(const std::string& name, AssetBytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return SkeletonData::Parse(name, text);
 }

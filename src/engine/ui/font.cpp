@@ -381,7 +381,8 @@ FontFamily& Fonts::ForAsset(const Font& font) {
     auto& c = Cache();
     auto it = c.by_asset.find(font.InstanceId());
     if (it == c.by_asset.end()) {
-        std::vector<std::shared_ptr<FontFace>> faces{FontFace::FromBytes(font.data(), font.Name())};
+        std::vector<std::shared_ptr<FontFace>> faces{
+            FontFace::FromBytes(Bytes(font.data().begin(), font.data().end()), font.Name())};
         for (const auto& f : DefaultFaces()) faces.push_back(f);
         it = c.by_asset.emplace(font.InstanceId(), std::make_unique<FontFamily>(std::move(faces))).first;
     }

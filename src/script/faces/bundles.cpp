@@ -23,7 +23,8 @@ void RegisterBundleFaces(ClassRegistry& r) {
     r.Class<TextAsset>("TextAsset")
         .Base<Asset>()
         .Property("text", [](const TextAsset& a) { return a.text(); })
-        .Property("bytes", [](const TextAsset& a) { return a.bytes(); });
+        .Property("bytes",
+                  [](const TextAsset& a) { return binding::Bytes(a.bytes().begin(), a.bytes().end()); });
     r.Class<DocumentAsset>("DocumentAsset").Base<Asset>().Property("text", [](const DocumentAsset& a) {
         return a.text();
     });

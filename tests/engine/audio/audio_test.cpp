@@ -32,7 +32,7 @@ using ::testing::HasSubstr;
 constexpr float kFrame = 0.125f;  // exact in binary, so game times add up exactly
 
 Ref<AudioClip> Clip(const std::string& name, const Bytes& wav) {
-    return RefCast<AudioClip>(AssetDecoders::Decode(name + ".wav", wav));
+    return RefCast<AudioClip>(AssetDecoders::Decode(name + ".wav", AssetBytesOf(wav)));
 }
 
 /// A mono 16-bit clip of `seconds` at 8000 Hz, all at `value`.
@@ -196,7 +196,7 @@ TEST_F(AudioMixTest, WideFloatAndManyChannelClipsMixAndUndecodableOnesAreSilentA
     s->PlayOneShot(Clip("floaty", WavBytes(1, 8000, 32, Constant(800, 0x3e000000), 3)));
     s->PlayOneShot(Clip("surround", WavBytes(3, 8000, 16, Constant(2400, 1000))));
     // Bytes that only look like a clip until they are decoded.
-    s->PlayOneShot(MakeRef<AudioClip>("broken.wav", Bytes{'R', 'I', 'F', 'F', 1, 2, 3}, 1, 8000, 800));
+    s->PlayOneShot(MakeRef<AudioClip>("broken.wav", AssetBytes{'R', 'I', 'F', 'F', 1, 2, 3}, 1, 8000, 800));
     Frames(2);
     const AudioMix::Result r = AudioMix::Write(out_, Time::time(), 8000);
     ASSERT_EQ(r.warnings.size(), 1u);

@@ -73,7 +73,8 @@ TEST_F(ClipDecoderTest, FlacAndVorbisClipsDecodeToTheSamplesTheyWereMadeOf) {
     for (const Case c : {Case{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5f},
                          Case{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 900.0f}}) {
         SCOPED_TRACE(c.name);
-        const Ref<Asset> asset = AssetDecoders::Decode(c.name, Encode(c.format, 2, 22050, 22050));
+        const Ref<Asset> asset =
+            AssetDecoders::Decode(c.name, AssetBytesOf(Encode(c.format, 2, 22050, 22050)));
         const Ref<AudioClip> clip = RefCast<AudioClip>(asset);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), 2);
@@ -93,8 +94,8 @@ TEST_F(ClipDecoderTest, FlacAndVorbisClipsDecodeToTheSamplesTheyWereMadeOf) {
 TEST_F(ClipDecoderTest, LongMusicStreamsAndSeeksBothWays) {
     // Two minutes of mono at 22.05 kHz: more samples than are ever decoded whole.
     const std::uint64_t frames = 22050ull * 120;
-    const Ref<AudioClip> clip = RefCast<AudioClip>(
-        AssetDecoders::Decode("music.flac", Encode(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 22050, frames)));
+    const Ref<AudioClip> clip = RefCast<AudioClip>(AssetDecoders::Decode(
+        "music.flac", AssetBytesOf(Encode(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 22050, frames))));
     ASSERT_TRUE(clip);
     ClipReader reader(clip);
     ASSERT_TRUE(reader.ok()) << reader.reason();
@@ -111,7 +112,7 @@ TEST_F(ClipDecoderTest, BytesPastTheBoundsOrNotAClipAreRefusedByName) {
     } catch (const AssetFormatError& e) {
         EXPECT_THAT(e.what(), HasSubstr("9 channels"));
     }
-    EXPECT_THROW(AssetDecoders::Decode("noise.ogg", Bytes(1000, 0x5a)), AssetFormatError);
+    EXPECT_THROW(AssetDecoders::Decode("noise.ogg", AssetBytes(1000, 0x5a)), AssetFormatError);
     EXPECT_THROW(ReadClipInfo(Bytes{}), AssetFormatError);
 }
 
@@ -168,13 +169,14 @@ TEST_F(ClipDecoderTest, AVorbisClipWhoseHeadersDoNotDecodeIsRefusedByNameAndLeav
         Bytes damaged = good;
         c.damage(damaged);
         try {
-            AssetDecoders::Decode("damaged.ogg", damaged);
+            AssetDecoders::Decode("damaged.ogg", AssetBytesOf(damaged));
             ADD_FAILURE() << "decoded";
         } catch (const AssetFormatError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.says));
         }
     }
-    EXPECT_TRUE(RefCast<AudioClip>(AssetDecoders::Decode("good.ogg", good))) << "the undamaged clip decodes";
+    EXPECT_TRUE(RefCast<AudioClip>(AssetDecoders::Decode("good.ogg", AssetBytesOf(good))))
+        << "the undamaged clip decodes";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(BundleTest, DecodesEachKind) {
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 64);
     EXPECT_EQ(tex->height(), 32);
-    EXPECT_EQ(tex->data(), Png(64, 32));
+    EXPECT_EQ(tex->data(), AssetBytesOf(Png(64, 32)));
     EXPECT_EQ(tex->Name(), "Textures/common/Icon.png");
 
     auto clip = b->LoadAsset<AudioClip>("Sounds/common/click.wav");
@@ -158,7 +158,7 @@ TEST_F(BundleTest, EntriesThatDeflateLittleAreStoredAndEveryEntryReadsBack) {
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (Ref<Bundle> b : {Bundle::LoadFromFile(path), Bundle::LoadFromMemory(file, "mixed")}) {
         EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/text.txt")->text(), text);
-        EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/noise.bytes")->bytes(), noise);
+        EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/noise.bytes")->bytes(), AssetBytesOf(noise));
         EXPECT_EQ(b->LoadAsset<TextAsset>("Data/mixed/tiny.bytes")->text(), "abcd");
         b->Unload(true);
     }
@@ -241,7 +241,7 @@ TEST_F(BundleTest, RegisteredDecoderReplacesTheDefault) {
         using Asset::Asset;
     };
     AssetDecoders::Register(
-        ".prefab", [](const std::string& name, Bytes) { return Ref<Asset>(MakeRef<Template>(name)); });
+        ".prefab", [](const std::string& name, AssetBytes) { return Ref<Asset>(MakeRef<Template>(name)); });
     Ref<Bundle> b = Bundle::LoadFromFile(WriteCommon());
     EXPECT_TRUE(b->LoadAsset<Template>("Button.prefab"));
     AssetDecoders::Unregister(".prefab");

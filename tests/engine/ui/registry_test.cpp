@@ -256,7 +256,7 @@ TEST_F(UiTest, TheDemoTemplatesWithAnImageAndAnAudioSourceLoadAndFindTheirAssets
     const PngInfo info = ReadPngInfo(bytes);
     const int id = AssetLookup::AddResolver([&](std::string_view name) -> Ref<Asset> {
         if (name != "Textures/icon/item_101.png") return {};
-        return MakeRef<Texture2D>(std::string(name), bytes, info.width, info.height);
+        return MakeRef<Texture2D>(std::string(name), AssetBytesOf(bytes), info.width, info.height);
     });
     Ref<Texture2D> tex = image->sprite.get();
     AssetLookup::RemoveResolver(id);

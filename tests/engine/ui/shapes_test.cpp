@@ -103,7 +103,7 @@ TEST_F(ShapesTest, ASpriteShowsThroughTheShapeStretchedOverTheRectangleAndTimesI
     halves.At(1, 0)[2] = 255;
     const auto png = EncodePng(halves);
     auto circle = Make<UICircle>({0, 0, 100, 100}, {1, 1, 1, 0.5f});
-    circle->sprite.Set(MakeRef<Texture2D>("halves.png", png, 2, 1));
+    circle->sprite.Set(MakeRef<Texture2D>("halves.png", AssetBytesOf(png), 2, 1));
     Draw();
     auto at = [&](int x, int y) {
         const std::uint8_t* p = img_.At(x, img_.height - 1 - y);

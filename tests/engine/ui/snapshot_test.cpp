@@ -55,7 +55,7 @@ class SnapshotTest : public UiTest {
         UiTest::SetUp();
         const auto png = ReadBytes(fs::path(HOLLIN_SOURCE_DIR) / "examples/demo/Textures/icon/item_101.png");
         const PngInfo info = ReadPngInfo(png);
-        icon_ = MakeRef<Texture2D>("Textures/icon/item_101.png", png, info.width, info.height);
+        icon_ = MakeRef<Texture2D>("Textures/icon/item_101.png", AssetBytesOf(png), info.width, info.height);
         resolver_ = AssetLookup::AddResolver([this](std::string_view name) {
             return name == icon_->Name() ? Ref<Asset>(icon_) : Ref<Asset>();
         });

@@ -186,7 +186,7 @@ TEST_F(PackTest, RoundTripOfTheDemo) {
         std::string source = Slurp(entry.path());
         std::string loaded;
         if (auto t = engine::RefCast<engine::TextAsset>(asset)) {
-            engine::Bytes bytes = t->bytes();
+            engine::Bytes bytes(t->bytes().begin(), t->bytes().end());
             if (place->kind == BundleKind::Script) ScrambleScript(bytes);  // undoes the scrambling
             loaded.assign(bytes.begin(), bytes.end());
         } else if (auto d = engine::RefCast<engine::DocumentAsset>(asset)) {

@@ -289,8 +289,9 @@ TEST_F(MotionWidgetsTest, AnObjectWhoseAudioPlaysGoesOnceItsClipHasEnded) {
     auto noisy = SceneObject::Create("Noise");
     auto source = noisy->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
-    source->clip.Set(engine::RefCast<engine::AudioClip>(engine::AssetDecoders::Decode(
-        "beep.wav", hollin::testing::WavBytes(1, 8000, 16, hollin::testing::Constant(4000, 1000)))));
+    source->clip.Set(engine::RefCast<engine::AudioClip>(
+        engine::AssetDecoders::Decode("beep.wav", engine::AssetBytesOf(hollin::testing::WavBytes(
+                                                      1, 8000, 16, hollin::testing::Constant(4000, 1000))))));
     ASSERT_TRUE(source->clip.get());
     source->Play();
     noisy->AddComponent<DestroySelfAfterAudio>();
