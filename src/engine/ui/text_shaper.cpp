@@ -8,6 +8,7 @@
 
 #include "engine/base/utf8.h"
 #include "engine/ui/font.h"
+#include "engine/ui/line_breaks.h"
 
 namespace hollin::engine::ui {
 
@@ -62,6 +63,15 @@ ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const st
                  int size) {
     ShapedText out;
     if (cps.empty() || byte_of.size() != cps.size()) return out;
+    // A mark after a line feed has no base: it is shown on a space, as a mark with no base is, rather
+    // than on the font's missing-glyph box for the line feed it is clustered with.
+    std::u32string based;
+    for (size_t i = 0; i + 1 < cps.size(); ++i) {
+        if (!IsLineSeparator(cps[i]) || !ClingsToPrevious(cps[i + 1])) continue;
+        if (based.empty()) based.assign(cps);
+        based[i] = U' ';
+    }
+    if (!based.empty()) cps = based;
     std::vector<int> face(cps.size());
     for (size_t i = 0; i < cps.size(); ++i) {
         const bool cling = i > 0 && ClingsToPrevious(cps[i]) && family.face(face[i - 1]).Covers(cps[i]);

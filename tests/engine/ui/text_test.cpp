@@ -259,6 +259,9 @@ TEST_F(TextTest, AMarkClingingToASpaceOrALineFeedIsDrawnAndTheLineFeedStillEndsI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(LinesOf(c.text, kSize, c.width), c.lines);
+        // The line feed's cluster draws the mark on a blank, never the missing-glyph box.
+        for (const TextLine& line : MakeText(c.text, kSize, c.width)->Lines(c.width))
+            for (const PlacedGlyph& g : line.glyphs) EXPECT_NE(g.index, 0u) << "a missing glyph is drawn";
     }
 }
 
