@@ -2,6 +2,7 @@
 
 #include <linebreak.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/utf8.h"
@@ -22,6 +23,14 @@ std::vector<BreakKind> LineBreaks(std::u32string_view text) {
     std::vector<BreakKind> out(text.size(), BreakKind::None);
     if (text.size() < 2) return out;
     InitOnce();
+    // libunibreak reads U+FFFF as the end of the text (and stops the process on finding more after
+    // it): it is given U+FFFE in its place, a noncharacter too, which breaks the same way.
+    std::u32string guarded;
+    if (text.find(U'\uFFFF') != std::u32string_view::npos) {
+        guarded.assign(text);
+        std::replace(guarded.begin(), guarded.end(), U'\uFFFF', U'\uFFFE');
+        text = guarded;
+    }
     std::vector<char> after(text.size());
     // The text is decoded by the engine's decoder first, so libunibreak never reads raw bytes.
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), kBreakLanguage,
@@ -44,10 +53,6 @@ std::vector<BreakKind> LineBreaksByByte(std::string_view s) {
     const std::vector<BreakKind> breaks = LineBreaks(cps);
     for (size_t k = 0; k < breaks.size(); ++k) out[byte_of[k]] = breaks[k];
     return out;
-}
-
-bool IsLineSeparator(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 bool HangsAtLineEnd(char32_t c) {

@@ -34,7 +34,9 @@ std::vector<BreakKind> LineBreaksByByte(std::string_view utf8);
 /// the characters that force a break.
 bool HangsAtLineEnd(char32_t c);
 /// The characters that force a break and are not drawn.
-bool IsLineSeparator(char32_t c);
+constexpr bool IsLineSeparator(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 
 /// A piece of a line as the filling sees it: a cluster of characters, or a whole element.
 struct FitUnit {

@@ -230,6 +230,10 @@ TEST_F(TextTest, LinesBreakByTheTypesettingRules) {
          width_of("mmmm"),
          {"mmmm", "mmmm", "mm"}},
         {"a line feed always ends a line", "one\ntwo three", 1000, {"one", "two three"}},
+        {"noncharacters are letters like others, U+FFFF included",
+         "ab\uFFFF\uFFFEcd ef",
+         width_of("ab\uFFFF\uFFFEcd"),
+         {"ab\uFFFF\uFFFEcd", "ef"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
