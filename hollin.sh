@@ -11,7 +11,8 @@ PACKAGES=(
   libzip-dev libdeflate-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libpixman-1-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev libvorbis-dev libogg-dev
+  libsdl2-dev libpixman-1-dev libcairo2-dev libharfbuzz-dev libunibreak-dev libfontconfig-dev libsndfile1-dev
+  libvorbis-dev libogg-dev
   ccache xvfb xauth xdotool luajit
 )
 

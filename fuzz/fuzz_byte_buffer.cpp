@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "crypto/error_sink.h"
-#include "engine/base/text_bytes.h"
+#include "engine/base/utf8.h"
 #include "net/byte_buffer.h"
-#include "net/utf8.h"
 
 namespace {
 
@@ -194,8 +193,7 @@ void RoundTrip(Input& in) {
                 again.WriteString(first);
                 same = ByteBuffer(again.ToBytes()).ReadString() == first;
                 const auto& original = std::get<std::string>(value);
-                if (hollin::net::utf8::IsValid(hollin::engine::TextBytes(original)))
-                    same = same && first == original;
+                if (hollin::engine::utf8::IsValid(original)) same = same && first == original;
                 break;
             }
             case 7:

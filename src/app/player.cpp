@@ -339,6 +339,16 @@ int RunPlayer(const PlayerOptions& options) {
     RegisterHostComponentTypes();
     AudioOutFile audio_out(options);
     engine::Screen::SetResolution(options.screen_width, options.screen_height);
+    if (!options.fonts.empty()) {
+        // Read at once, so that a file that is not a font is named before the game starts.
+        engine::ui::Fonts::SetDefaultFiles({options.fonts.begin(), options.fonts.end()});
+        try {
+            engine::ui::Fonts::Default();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hollin: --font: %s\n", e.what());
+            return 2;
+        }
+    }
     // The snapshot hook comes first so that it sees a frame before the next frame's input; the
     // window's comes before the UI's, so that what it received is applied in the same frame.
     // What the screen shows: the window's last picture, or headless the software painter's.

@@ -212,6 +212,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(cli::WholeNumber(8000, 192000))
         ->capture_default_str();
 
+    run->add_option("--font", o.fonts,
+                    "Draw text with this font file (TrueType, OpenType or a collection's first face); repeat "
+                    "for fallbacks, in order. Default: DejaVu Sans, then WenQuanYi Micro Hei for CJK, found "
+                    "through fontconfig; characters none of them has come from the machine's other fonts")
+        ->option_text("FILE")
+        ->check(CLI::ExistingFile);
+
     run->add_flag("--window", o.window,
                   "Play in a window of --screen WxH (resizable; closing it quits) drawn on the GPU, with the "
                   "mouse, touch, keys and text input, and the sound played live; frames are paced by --fps "

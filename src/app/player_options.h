@@ -65,6 +65,8 @@ struct PlayerOptions {
     bool vsync = false;
     /// With `window`: write the input the window received here, in the --input format.
     std::string record;
+    /// The font files text is drawn with, in fallback order; empty: DejaVu Sans and WenQuanYi Micro Hei.
+    std::vector<std::string> fonts;
     /// A WAV file to mix everything the audio sources played into, by game time, at `audio_rate` Hz.
     std::string audio_out;
     int audio_rate = 44100;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/base/text_bytes.h"
+#include "engine/base/utf8.h"
 #include "net/base64.h"
 #include "net/byte_order.h"
-#include "net/utf8.h"
 
 namespace hollin::net {
 namespace {
@@ -73,10 +73,10 @@ void ByteBuffer::WriteCounted(std::span<const std::uint8_t> bytes, const char* o
 
 void ByteBuffer::WriteString(std::string_view text) {
     const auto bytes = engine::TextBytes(text);
-    if (utf8::IsValid(bytes)) {
+    if (engine::utf8::IsValid(bytes)) {
         WriteCounted(bytes, "WriteString");
     } else {
-        const std::string clean = utf8::Sanitize(bytes);
+        const std::string clean = engine::utf8::Sanitize(bytes);
         WriteCounted(engine::TextBytes(clean), "WriteString");
     }
 }
@@ -150,7 +150,7 @@ std::span<const std::uint8_t> ByteBuffer::TakeCounted16() {
 
 std::string ByteBuffer::ReadString() {
     const auto bytes = TakeCounted16();
-    return utf8::IsValid(bytes) ? AsString(bytes) : utf8::Sanitize(bytes);
+    return engine::utf8::IsValid(bytes) ? AsString(bytes) : engine::utf8::Sanitize(bytes);
 }
 
 std::vector<std::uint8_t> ByteBuffer::ReadBytes() {

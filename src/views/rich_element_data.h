@@ -20,7 +20,9 @@ struct RichElementData {
     static RichElementData FromText(std::string content);
 
     RichType type = RichType::Text;
-    /// UTF-8.
+    /// UTF-8: a run's text; for a laid-out piece (a Rect element) the part of its run it holds,
+    /// with the spaces and line feed that end its line, so that later passes break around it by
+    /// the same rules.
     std::string content;
     bool with_line = false;
     engine::Color color{1, 1, 1, 1};

@@ -1,6 +1,7 @@
 #include "views/vantor_rich_text.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -10,9 +11,12 @@
 #include "core/manager_name.h"
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
+#include "engine/base/utf8.h"
 #include "engine/scene/scene_document.h"
+#include "engine/ui/line_breaks.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_shaper.h"
 #include "views/script_calls.h"
 
 namespace hollin::views {
@@ -181,52 +185,171 @@ void VantorRichText::DrawOrRefresh() {
         element_list_.erase(element_list_.begin(), element_list_.begin() + drop);
     }
 
-    for (RichElementData& e : element_list_) {
-        if (e.type == RichType::Rect) {
-            if (e.rect) {
-                e.rect->SetAnchorMin({0, 1});
-                e.rect->SetAnchorMax({0, 1});
-                e.rect->SetSizeDelta(e.original_size);
-            }
-            DrawRect(e.rect);
-            result.push_back(std::move(e));
-        } else {
-            BreakText(e, result);
-        }
-    }
+    LayOut(result);
     if (cur_line_height_ > 0) ChangeLine();
     element_list_ = std::move(result);
     AdjustPos();
 }
 
-void VantorRichText::BreakText(const RichElementData& element, std::vector<RichElementData>& out) {
-    const std::string_view s = element.content;
-    if (s.empty()) return;
-    eui::FontFamily& family = MeasuringFamily();
-    const int size = GlyphSize(element.font_size);
-    const float height = static_cast<float>(size) + _edge;
-    auto emit = [&](size_t start, size_t end, float width) {
-        Ref<RectTransform> piece = GenTextRect(element, width, height, start, end - start);
-        if (!piece) return;
-        DrawRect(piece);
-        out.push_back(RichElementData::FromRect(std::move(piece)));
-    };
+namespace {
 
-    size_t start = 0;  // byte offset of the piece being collected
-    float run = 0;
-    for (size_t i = 0; i < s.size();) {
-        const size_t at = i;
-        const float adv = static_cast<float>(family.Lookup(eui::NextCodePoint(s, i), size).advance);
-        run += adv;
-        if (mVertical && m_width < next_put_pos_.x + run) {
-            if (at > start) {
-                emit(start, at, run - adv);
-                ChangeLine();
-            }
-            run = adv;
-            start = at;
+/// The character a rectangle stands for in the text the lines are broken by: an ideograph, so an icon
+/// breaks the way a CJK character or an emoji does (a line may end before and after it, except where
+/// the marks beside it forbid: an opening bracket before it, closing punctuation after it). The object
+/// replacement character would be Unicode's own choice, but the line breaker of this machine lets a
+/// line end between an opening bracket and it.
+constexpr char32_t kIconStandIn = U'\u4E00';
+
+/// What the line filling sees of one element: a text run's clusters, or one unit for a rectangle.
+struct ElementUnits {
+    std::vector<eui::Cluster> clusters;  // a text run's; empty for a rectangle or an empty run
+    size_t first_unit = 0;
+};
+
+/// The sequence as the line filling sees it.
+struct SequenceUnits {
+    std::vector<eui::FitUnit> fit;
+    std::vector<size_t> element;      // of each unit
+    std::vector<ElementUnits> parts;  // of each element
+};
+
+/// Restores every rectangle's size and cuts the sequence into units, each with the break before it
+/// as the rules give it for the text of all elements together (none when `wrap` is off).
+SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFamily& family, bool wrap) {
+    SequenceUnits s;
+    s.parts.resize(elements.size());
+    std::u32string text;             // every element's characters, in order
+    std::vector<size_t> text_index;  // where each unit's first character is in `text`
+    std::vector<size_t> text_end;    // and where its cluster's characters end (a rectangle: after one)
+    size_t bytes = 0;
+    for (const RichElementData& e : elements) bytes += e.content.size() + 1;
+    text.reserve(bytes);
+    text_index.reserve(bytes);
+    text_end.reserve(bytes);
+    s.fit.reserve(bytes);
+    s.element.reserve(bytes);
+    auto add = [&](size_t element, eui::FitUnit unit, size_t index, size_t end) {
+        text_index.push_back(index);
+        text_end.push_back(end);
+        s.fit.push_back(unit);
+        s.element.push_back(element);
+    };
+    for (size_t k = 0; k < elements.size(); ++k) {
+        RichElementData& e = elements[k];
+        s.parts[k].first_unit = s.fit.size();
+        if (e.type == RichType::Rect) {
+            if (!e.rect) continue;
+            e.rect->SetAnchorMin({0, 1});
+            e.rect->SetAnchorMax({0, 1});
+            e.rect->SetSizeDelta(e.original_size);
+            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false}, text.size(), text.size() + 1);
+            if (e.content.empty())
+                text.push_back(kIconStandIn);
+            else
+                text += engine::utf8::Decode(e.content);  // a piece of an earlier pass
+            continue;
         }
-        if (i >= s.size()) emit(start, s.size(), run);
+        if (e.content.empty()) continue;
+        std::vector<eui::Cluster>& clusters = s.parts[k].clusters;
+        const eui::DecodedText decoded = eui::DecodeForShaping(e.content);
+        clusters =
+            eui::Clusters(eui::Shape(family, decoded.code_points, decoded.byte_of, GlyphSize(e.font_size)),
+                          e.content.size());
+        // A unit a cluster, at its first character; clusters cover the text in order.
+        size_t i = 0;
+        for (const eui::Cluster& c : clusters) {
+            while (i < decoded.byte_of.size() && decoded.byte_of[i] < c.begin) ++i;
+            size_t j = i;
+            while (j < decoded.byte_of.size() && decoded.byte_of[j] < c.end) ++j;
+            const std::u32string_view characters(decoded.code_points.data() + i, j - i);
+            add(k, eui::ClusterUnit(characters, eui::ToPixels(c.advance), eui::BreakKind::None),
+                text.size() + i, text.size() + j);
+            i = j;
+        }
+        text += decoded.code_points;
+    }
+    if (wrap) {
+        const std::vector<eui::BreakKind> breaks = eui::LineBreaks(text);
+        for (size_t u = 0; u < s.fit.size(); ++u) {
+            const bool forced = u > 0 && eui::MandatoryWithin(breaks, text_index[u - 1], text_end[u - 1]);
+            s.fit[u].before = forced ? eui::BreakKind::Mandatory : breaks[text_index[u]];
+        }
+    }
+    return s;
+}
+
+/// The end of the units a line draws (line_breaks.h's DrawnEnd), and on the last line closing spaces
+/// hang only as far as they would pass the width.
+size_t DrawnEnd(const SequenceUnits& s, size_t first, size_t next, float width) {
+    size_t last = eui::DrawnEnd(s.fit, first, next);
+    if (next == s.fit.size()) {
+        float used = 0;
+        for (size_t u = first; u < last; ++u) used += s.fit[u].width;
+        while (last > first && s.fit[last - 1].hangs && width < used) used -= s.fit[--last].width;
+    }
+    return last;
+}
+
+}  // namespace
+
+void VantorRichText::LayOut(std::vector<RichElementData>& out) {
+    eui::FontFamily& family = MeasuringFamily();
+    underscore_widths_.clear();
+    const SequenceUnits s = CollectUnits(element_list_, family, mVertical);
+    const float width = mVertical ? m_width : std::numeric_limits<float>::infinity();
+    const std::vector<size_t> starts = eui::FitLines(s.fit, width);
+
+    for (size_t line = 0; line < starts.size(); ++line) {
+        const size_t first = starts[line];
+        const size_t next = line + 1 < starts.size() ? starts[line + 1] : s.fit.size();
+        const size_t last = DrawnEnd(s, first, next, width);
+        for (size_t u = first; u < next;) {
+            const size_t k = s.element[u];
+            size_t end = u;
+            while (end < next && s.element[end] == k) ++end;
+            RichElementData& e = element_list_[k];
+            if (e.type == RichType::Rect) {
+                DrawRect(e.rect);
+                out.push_back(std::move(e));
+                u = end;
+                continue;
+            }
+            // The run's part on this line: the clusters drawn, and the bytes held up to where the run
+            // goes on, closing spaces and line feed included.
+            const ElementUnits& part = s.parts[k];
+            const size_t c0 = u - part.first_unit, c1 = std::clamp(last, u, end) - part.first_unit;
+            const size_t begin = part.clusters[c0].begin;
+            const size_t held_end = end - part.first_unit < part.clusters.size()
+                                        ? part.clusters[end - part.first_unit].begin
+                                        : e.content.size();
+            const std::string held = e.content.substr(begin, held_end - begin);
+            const float height = static_cast<float>(GlyphSize(e.font_size)) + _edge;
+            if (c0 < c1) {
+                const size_t length = part.clusters[c1 - 1].end - begin;
+                float piece_width = 0;
+                for (size_t c = c0; c < c1; ++c) piece_width += eui::ToPixels(part.clusters[c].advance);
+                // Kerning or a ligature across a break: the piece is drawn alone, so it is measured alone.
+                if ((c0 > 0 && part.clusters[c0].unsafe_to_break) ||
+                    (c1 < part.clusters.size() && part.clusters[c1].unsafe_to_break))
+                    piece_width = family.MeasureAdvance(std::string_view(e.content).substr(begin, length),
+                                                        GlyphSize(e.font_size));
+                Ref<RectTransform> piece = GenTextRect(e, piece_width, height, begin, length);
+                DrawRect(piece);
+                RichElementData placed = RichElementData::FromRect(std::move(piece));
+                placed.content = held;
+                out.push_back(std::move(placed));
+            } else {
+                // Only spaces or a line feed, not drawn: the piece before keeps them for later passes,
+                // and a line of nothing but a line feed is as high as its text.
+                if (!out.empty() && !out.back().content.empty()) out.back().content += held;
+                if (first == last) cur_line_height_ = std::max(cur_line_height_, height);
+            }
+            u = end;
+        }
+        if (line + 1 == starts.size()) break;
+        // A next line that starts with something wider than the whole line is begun by DrawRect's own
+        // rule, which also ends this one.
+        if (!(m_width < s.fit[starts[line + 1]].width)) ChangeLine();
     }
 }
 
@@ -239,7 +362,6 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
     text->fontSize = element.font_size;
     text->color = element.color;
     text->text = element.content.substr(start, length);
-    const float preferred = text->preferredWidth();
     RectTransform& rect = *piece->rectTransform();
     rect.SetSizeDelta({width, height});
 
@@ -250,9 +372,14 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
         underline->alignment = eui::TextAnchor::MiddleCenter;
         underline->color = element.color;
         underline->fontSize = element.font_size;
-        underline->text.assign(1, '_');  // (assigning a literal trips a false -Wrestrict in GCC 12)
-        const float unit = underline->preferredWidth();
-        const int count = unit > 0 ? static_cast<int>(preferred / unit) : 0;
+        // The piece's text is as wide as it was measured (the same shaper draws it): that is its
+        // preferred width. One underscore's width is measured once a size and pass.
+        auto unit = underscore_widths_.find(element.font_size);
+        if (unit == underscore_widths_.end()) {
+            underline->text.assign(1, '_');  // (assigning a literal trips a false -Wrestrict in GCC 12)
+            unit = underscore_widths_.emplace(element.font_size, underline->preferredWidth()).first;
+        }
+        const int count = unit->second > 0 ? static_cast<int>(width / unit->second) : 0;
         underline->text = std::string(static_cast<size_t>(std::max(count, 0)), '_');
         RectTransform& lr = *line->rectTransform();
         lr.SetParent(&rect, false);

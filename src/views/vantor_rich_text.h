@@ -2,20 +2,27 @@
 // VantorRichText: lays out a sequence of text runs and UI rectangles (icons) into lines inside one
 // container rectangle.
 //
-// Scripts append elements (AddText, AddRect) and ask for a layout pass (DrawOrRefresh). A pass breaks
-// each new text run into pieces that fit the wrapping width, measured glyph by glyph with the font's
-// integer advances; each piece becomes one text object copied from a shared template, with an
-// underline child and a click button when its run asks for them. Elements are placed left to right,
-// wrapping when the width would be exceeded (strictly), and finally every element is expressed as
-// anchors (fractions of the container) centred vertically on its line, so the result scales with the
-// container. Laid-out text is replaced by its pieces: a later pass re-places them whole.
+// Scripts append elements (AddText, AddRect) and ask for a layout pass (DrawOrRefresh). A pass shapes
+// each new text run with the same shaper that draws text (engine/ui/text_shaper.h), so a piece's
+// measured width is what its text draws at, and breaks the whole sequence into lines by the Unicode
+// line-breaking rules (engine/ui/line_breaks.h) over the text of all its elements at once: an icon
+// breaks as an ideograph does, a piece laid out before by its text, so a line never starts with
+// closing punctuation or ends with opening punctuation even where they meet at an element's edge.
+// Lines fill greedily up to the wrapping width (exceeding it strictly wraps); a word longer than a
+// line is broken between its clusters, a line feed ends a line, and spaces at a wrap take no room
+// (they are left out of the pieces). Each run's part on a line becomes one text object copied from a
+// shared template, with an underline child and a click button when its run asks for them. Finally
+// every element is expressed as anchors (fractions of the container) centred vertically on its line,
+// so the result scales with the container. Laid-out text is replaced by its pieces: a later pass
+// re-places them whole.
 //
-// Lines break between any two characters (no word rule); a character outside the Basic Multilingual
-// Plane is never split into halves. MaxElement caps the sequence at the start of each pass by
-// destroying its oldest elements. The component owns the scene objects of all its elements, and the
-// click function of a run until the run is laid out; after that the pieces' buttons hold it, so it is
-// let go when the last piece is destroyed. Main thread only.
+// A rectangle wider than the line goes alone on the next line (an empty line of height 0 is recorded
+// when it starts the sequence). MaxElement caps the sequence at the start of each pass by destroying
+// its oldest elements. The component owns the scene objects of all its elements, and the click
+// function of a run until the run is laid out; after that the pieces' buttons hold it, so it is let go
+// when the last piece is destroyed. Main thread only.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,8 +90,8 @@ class VantorRichText : public engine::Component {
     void OnDestroyed() override;
 
   private:
-    /// Breaks a run into pieces and places them.
-    void BreakText(const RichElementData& element, std::vector<RichElementData>& out);
+    /// Breaks the sequence into lines and places its elements and pieces, in order.
+    void LayOut(std::vector<RichElementData>& out);
     /// A text object for `length` bytes of the run from `start`, sized (width, height); none for an
     /// empty length.
     engine::Ref<engine::RectTransform> GenTextRect(const RichElementData& element, float width, float height,
@@ -101,6 +108,8 @@ class VantorRichText : public engine::Component {
     std::vector<std::vector<engine::Ref<engine::RectTransform>>> children_;
     std::vector<engine::Ref<engine::RectTransform>> cur_line_children_;
     engine::Vector3 next_put_pos_;
+    /// The width of one underscore by font size, during a pass.
+    std::map<int, float> underscore_widths_;
 };
 
 }  // namespace hollin::views

@@ -1,5 +1,5 @@
 // The player's UI options as a CI run uses them: a replayed click changes a toggle, and the snapshot
-// of a chosen frame shows it; bad replay files and sizes are refused before the run.
+// of a chosen frame shows it; bad replay files, sizes and font files are refused before the run.
 
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +93,15 @@ TEST_F(PlayerUiCliTest, BadReplayFilesSizesAndFramesAreRefused) {
     const auto unwritable =
         Hollin(Run("--frames 1 --snapshot " + (dir_ / "no" / "such" / "dir.png").string()));
     EXPECT_EQ(unwritable.status, 1) << unwritable.output;
+
+    // A font file that is not one, or is not there, is named before the game starts.
+    std::ofstream(dir_ / "not_a_font.ttf") << "plain text";
+    const auto not_a_font = Hollin(Run("--frames 1 --font " + (dir_ / "not_a_font.ttf").string()));
+    EXPECT_EQ(not_a_font.status, 2) << not_a_font.output;
+    EXPECT_NE(not_a_font.output.find("--font:"), std::string::npos) << not_a_font.output;
+    EXPECT_NE(not_a_font.output.find("not_a_font.ttf"), std::string::npos) << not_a_font.output;
+    const auto missing = Hollin(Run("--frames 1 --font " + (dir_ / "missing.ttf").string()));
+    EXPECT_EQ(missing.status, 2) << missing.output;
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST_F(UiExtensionBindingsTest, TheModuleHoldsItsClassesInOrderAndTheShapesAreGr
     EXPECT_THAT(names,
                 ElementsAre("Engine.UI.Extensions.GradientDirection", "Engine.UI.Extensions.GradientMode",
                             "Engine.UI.Extensions.Gradient", "Engine.UI.Extensions.UIPrimitive",
-                            "Engine.UI.Extensions.UICircle", "Engine.UI.Extensions.UILine"));
+                            "Engine.UI.Extensions.UICircle", "Engine.UI.Extensions.LineCap",
+                            "Engine.UI.Extensions.LineJoin", "Engine.UI.Extensions.UILine"));
     const binding::ClassInfo* graphic = r.FindQualified("Engine.UI.Graphic");
     EXPECT_TRUE(r.FindQualified("Engine.UI.Extensions.UICircle")->IsA(graphic));
     EXPECT_TRUE(r.FindQualified("Engine.UI.Extensions.UILine")
@@ -62,6 +63,7 @@ TEST_F(UiExtensionBindingsTest, ScriptsAddTheComponentsByNameAndTheirSettersBoun
         line.lineThickness = 1e9
         g.direction, g.mode = X.GradientDirection.DiagonalUp, X.GradientMode.Global
         g.vertex2 = {r = 0, g = 1, b = 0, a = 1}
+        line.lineCap, line.lineJoin, line.miterLimit = X.LineCap.Round, X.LineJoin.Miter, 1000
 
         local many = {}
         for i = 1, 65537 do many[i] = {x = i, y = 0} end
@@ -72,9 +74,10 @@ TEST_F(UiExtensionBindingsTest, ScriptsAddTheComponentsByNameAndTheirSettersBoun
             err(function() circle.fillPercent = 0 / 0 end),
             err(function() line.lineThickness = math.huge end),
             err(function() line.points = many end),
-            err(function() line.points = {1, 2} end)
+            err(function() line.points = {1, 2} end),
+            line.lineCap, line.lineJoin, line.miterLimit, err(function() line.lineJoin = 7 end)
     )");
-    ASSERT_EQ(out.size(), 16u);
+    ASSERT_EQ(out.size(), 20u);
     EXPECT_EQ(out[0].Number(), 100) << "fillPercent within 0..100";
     EXPECT_EQ(out[1].Number(), 3) << "at least three segments";
     EXPECT_EQ(out[2].Number(), 0) << "no negative thickness";
@@ -91,6 +94,10 @@ TEST_F(UiExtensionBindingsTest, ScriptsAddTheComponentsByNameAndTheirSettersBoun
     EXPECT_THAT(out[13].String(), HasSubstr("UILine.lineThickness:"));
     EXPECT_THAT(out[14].String(), HasSubstr("UILine.points: at most 65536 points, not 65537"));
     EXPECT_NE(out[15].String(), "no error") << "points are Vector2 values";
+    EXPECT_EQ(out[16].Number(), 2);
+    EXPECT_EQ(out[17].Number(), 1);
+    EXPECT_EQ(out[18].Number(), 100) << "the miter limit within 1..100";
+    EXPECT_THAT(out[19].String(), HasSubstr("UILine.lineJoin: 7 is not one of its values"));
 }
 
 }  // namespace

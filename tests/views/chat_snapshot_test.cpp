@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/scene/scene_document.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/snapshot.h"
 #include "support/snapshot_compare.h"
 #include "ui_host_fixture.h"
@@ -67,6 +68,20 @@ TEST_F(UiHostTest, TheDemoChatPanelDrawsAsTheKeptReference) {
     Frame();
     EXPECT_EQ(tabs->Index(), 1);
     EXPECT_FALSE(chat->gameObject()->activeInHierarchy());
+    // The current page's tab is the bright one: the tab that cannot be pressed again shows as chosen,
+    // the other dimmer as one that can be.
+    auto drawn = [&](const char* tab) {
+        const engine::Color c =
+            panel->transform()->Find(tab)->gameObject()->GetComponent<engine::ui::Image>()->DrawnColor(1);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(drawn("window/tab_guild"), drawn("window/tab_world"));
+    const engine::Vector3 world =
+        centre_of(*panel->transform()->Find("window/tab_world")->gameObject()->rectTransform());
+    Click(world.x, world.y);
+    Frame();
+    EXPECT_EQ(tabs->Index(), 0);
+    EXPECT_GT(drawn("window/tab_world"), drawn("window/tab_guild"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Rich text: breaking runs by the font's glyph advances, wrapping, vertical centring, the element cap,
-// underlines, clicks on pieces, the template's arrival and the script face.
+// Rich text: breaking runs by their shaped advances and the line-breaking rules across elements,
+// wrapping, vertical centring, the element cap, underlines, clicks on pieces, the template's arrival
+// and the script face.
 
 #include <cmath>
 #include <filesystem>
@@ -31,11 +32,11 @@ std::string DemoTemplateText() {
     return text.str();
 }
 
-/// A printable ASCII character whose advance at `size` is `advance` pixels in the default font.
-char CharWithAdvance(int advance, int size) {
-    for (char c = '!'; c <= '~'; ++c)
-        if (eui::Fonts::Default().Lookup(static_cast<char32_t>(c), size).advance == advance) return c;
-    return 0;
+/// The advance of one letter at a size; a word of them is as wide as their sum (no kerning between them).
+float Advance(char c, int size) {
+    const float one = eui::Fonts::Default().MeasureAdvance(std::string(1, c), size);
+    EXPECT_EQ(eui::Fonts::Default().MeasureAdvance(std::string(10, c), size), 10 * one);
+    return one;
 }
 
 class RichTextTest : public UiHostTest {
@@ -77,43 +78,45 @@ class RichTextTest : public UiHostTest {
     Ref<SceneObject> canvas_;
 };
 
-TEST_F(RichTextTest, TenTwelvePixelUnitsInOneHundredPixelsMakeEightAndTwo) {
-    const char c = CharWithAdvance(12, 20);
-    ASSERT_NE(c, 0) << "no character 12 px wide at size 20 in the default font";
-    Ref<VantorRichText> rich = MakeRich(100);
-    rich->AddText(std::string(10, c), {1, 1, 1, 1}, 20);
+TEST_F(RichTextTest, AWordOfTenLettersInRoomForEightAndAHalfMakesEightAndTwo) {
+    const float a = Advance('m', 20);
+    const float width = 8.5f * a;
+    Ref<VantorRichText> rich = MakeRich(width);
+    rich->AddText(std::string(10, 'm'), {1, 1, 1, 1}, 20);
     rich->DrawOrRefresh();
 
     EXPECT_EQ(rich->lineHeights(), (std::vector<float>{28, 28}));
     EXPECT_FLOAT_EQ(rich->m_height, 56);
-    EXPECT_FLOAT_EQ(rich->GetMaxWidth(), 96);
+    EXPECT_FLOAT_EQ(rich->GetMaxWidth(), 8 * a);
     EXPECT_FLOAT_EQ(rich->Rect->sizeDelta().y, 56);  // the container follows the content
     ASSERT_EQ(rich->elements().size(), 2u);
     const RectTransform& first = *rich->elements()[0].rect;
     const RectTransform& second = *rich->elements()[1].rect;
-    EXPECT_EQ(TextOfPiece(first), std::string(8, c));
-    EXPECT_EQ(TextOfPiece(second), std::string(2, c));
+    EXPECT_EQ(TextOfPiece(first), std::string(8, 'm'));
+    EXPECT_EQ(TextOfPiece(second), std::string(2, 'm'));
     EXPECT_EQ(rich->elements()[0].type, RichType::Rect);
-    // First line: x 0..96 of 100, y 28..56 of 56 from the bottom; second line 0..24, 0..28.
+    // First line: x 0..8a of 8.5a, y 28..56 of 56 from the bottom; second line 0..2a, 0..28.
     EXPECT_NEAR(first.anchorMin().x, 0, kTol);
-    EXPECT_NEAR(first.anchorMax().x, 0.96f, kTol);
+    EXPECT_NEAR(first.anchorMax().x, 8 / 8.5f, kTol);
     EXPECT_NEAR(first.anchorMin().y, 0.5f, kTol);
     EXPECT_NEAR(first.anchorMax().y, 1.0f, kTol);
-    EXPECT_NEAR(second.anchorMax().x, 0.24f, kTol);
+    EXPECT_NEAR(second.anchorMax().x, 2 / 8.5f, kTol);
     EXPECT_NEAR(second.anchorMin().y, 0.0f, kTol);
     EXPECT_NEAR(second.anchorMax().y, 0.5f, kTol);
     EXPECT_EQ(first.pivot(), (Vector2{0, 0.5f}));
-    EXPECT_EQ(PlacedSize(*rich, second), (Vector2{24, 28}));
+    EXPECT_NEAR(PlacedSize(*rich, second).x, 2 * a, kTol);
+    EXPECT_NEAR(PlacedSize(*rich, second).y, 28, kTol);
+    // What is measured is what the piece's text draws at.
+    EXPECT_EQ(first.gameObject()->GetComponent<eui::Text>()->preferredWidth(), 8 * a);
 
     // A second pass re-places the pieces whole, on the same lines.
     rich->DrawOrRefresh();
     EXPECT_EQ(rich->lineHeights(), (std::vector<float>{28, 28}));
     ASSERT_EQ(rich->lines().size(), 2u);
     EXPECT_EQ(rich->lines()[0].size(), 1u);
-    EXPECT_EQ(TextOfPiece(*rich->lines()[1][0]), std::string(2, c));
-    EXPECT_NEAR(rich->elements()[0].rect->anchorMax().x, 0.96f, kTol);
+    EXPECT_EQ(TextOfPiece(*rich->lines()[1][0]), std::string(2, 'm'));
+    EXPECT_NEAR(rich->elements()[0].rect->anchorMax().x, 8 / 8.5f, kTol);
 }
-
 TEST_F(RichTextTest, AnIconAndTextShareALineAndAreCentredOnIt) {
     Ref<VantorRichText> rich = MakeRich(300);
     Ref<SceneObject> icon = Icon(40, 40);
@@ -125,7 +128,7 @@ TEST_F(RichTextTest, AnIconAndTextShareALineAndAreCentredOnIt) {
     ASSERT_EQ(rich->lines().size(), 1u);
     ASSERT_EQ(rich->lines()[0].size(), 2u);
     const RectTransform& piece = *rich->lines()[0][1];
-    const float text_width = static_cast<float>(eui::Fonts::Default().MeasureAdvance("hi", 20));
+    const float text_width = eui::Fonts::Default().MeasureAdvance("hi", 20);
     // The icon fills the line; the 28-high piece sits with its centre on the line's centre.
     EXPECT_NEAR(icon->rectTransform()->anchorMin().y, 0, kTol);
     EXPECT_NEAR(icon->rectTransform()->anchorMax().y, 1, kTol);
@@ -208,7 +211,7 @@ TEST_F(RichTextTest, UnderlinesCountWholeUnderscoresOfTheTextWidth) {
     ASSERT_EQ(rich->elements().size(), 2u);
 
     eui::FontFamily& font = eui::Fonts::Default();
-    const int expected = font.MeasureAdvance(name, 18) / font.MeasureAdvance("_", 18);
+    const int expected = static_cast<int>(font.MeasureAdvance(name, 18) / font.MeasureAdvance("_", 18));
     ASSERT_GT(expected, 1);
     const RectTransform& piece = *rich->elements()[0].rect;
     ASSERT_EQ(piece.childCount(), 1);
@@ -225,40 +228,97 @@ TEST_F(RichTextTest, UnderlinesCountWholeUnderscoresOfTheTextWidth) {
 }
 
 TEST_F(RichTextTest, ClickingAnyPieceOfARunCallsItsFunction) {
-    const char c = CharWithAdvance(12, 20);
-    ASSERT_NE(c, 0);
-    Ref<VantorRichText> rich = MakeRich(100);
-    rich->AddText(std::string(10, c), {1, 1, 1, 1}, 20, true, Recorder("name"));
+    const float a = Advance('m', 20);
+    Ref<VantorRichText> rich = MakeRich(8.5f * a);
+    rich->AddText(std::string(10, 'm'), {1, 1, 1, 1}, 20, true, Recorder("name"));
     rich->AddText("x", {1, 1, 1, 1}, 20);
     rich->DrawOrRefresh();
     Frame();
     // The container's top-left corner is the screen's (0, 720); lines are 28 high.
-    Click(48, 720 - 14);  // first piece
-    Click(12, 720 - 42);  // second piece, next line
+    Click(4 * a, 720 - 14);  // first piece
+    Click(a, 720 - 42);      // second piece, next line
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"name()", "name()"}));
-    const float x_after = 24 + 3;  // inside "x", which follows the second piece
-    Click(x_after, 720 - 42);
+    Click(2 * a + 3, 720 - 42);  // inside "x", which follows the second piece
     EXPECT_TRUE(TakeCalls().empty());
 
     // The handle lives with the pieces' buttons: once they are gone, nothing calls it.
     rich->Clear();
     Frame();
-    Click(48, 720 - 14);
+    Click(4 * a, 720 - 14);
     EXPECT_TRUE(TakeCalls().empty());
 }
 
-TEST_F(RichTextTest, TheFirstCharacterThatDoesNotFitAfterOthersMakesAPieceOfItsOwn) {
-    const char c = CharWithAdvance(12, 20);
-    ASSERT_NE(c, 0);
-    Ref<VantorRichText> rich = MakeRich(100);
-    rich->AddRect(Icon(95, 10).get());
-    rich->AddText(std::string(3, c), {1, 1, 1, 1}, 20);
+TEST_F(RichTextTest, AWordThatDoesNotFitAfterAnIconMovesWholeToTheNextLine) {
+    const float a = Advance('m', 20);
+    Ref<VantorRichText> rich = MakeRich(8.5f * a);
+    rich->AddRect(Icon(8 * a, 10).get());
+    rich->AddText("mmm mm", {1, 1, 1, 1}, 20);
     rich->DrawOrRefresh();
-    // The first unit wraps on its own and ends its line; the other two follow on the next.
-    EXPECT_EQ(rich->lineHeights(), (std::vector<float>{10, 28, 28}));
-    ASSERT_EQ(rich->elements().size(), 3u);
-    EXPECT_EQ(TextOfPiece(*rich->elements()[1].rect), std::string(1, c));
-    EXPECT_EQ(TextOfPiece(*rich->elements()[2].rect), std::string(2, c));
+    EXPECT_EQ(rich->lineHeights(), (std::vector<float>{10, 28}));
+    ASSERT_EQ(rich->elements().size(), 2u);
+    EXPECT_EQ(TextOfPiece(*rich->elements()[1].rect), "mmm mm");
+}
+
+// Line breaking sees the text of the whole sequence: where two elements meet, the rules of the
+// characters on both sides hold, and spaces at a wrap take no room.
+TEST_F(RichTextTest, TheBreakingRulesHoldWhereElementsMeet) {
+    eui::FontFamily& font = eui::Fonts::Default();
+    const float em = font.MeasureAdvance("你", 16);
+    auto texts = [](const VantorRichText& rich) {
+        std::vector<std::vector<std::string>> lines;
+        for (const auto& line : rich.lines()) {
+            lines.emplace_back();
+            for (const auto& piece : line) {
+                const auto text = piece->gameObject()->GetComponent<eui::Text>();
+                lines.back().push_back(text ? text->text : "[icon]");
+            }
+        }
+        return lines;
+    };
+    {
+        // "！" may not start a line, even as the first character of its own element: "好" goes with it.
+        Ref<VantorRichText> rich = MakeRich(2.5f * em);
+        rich->AddText("你好", {1, 1, 1, 1}, 16);
+        rich->AddText("！世界", {1, 0, 0, 1}, 16);
+        rich->DrawOrRefresh();
+        EXPECT_EQ(texts(*rich), (std::vector<std::vector<std::string>>{{"你"}, {"好", "！"}, {"世界"}}));
+    }
+    {
+        // An opening bracket in front of an icon stays with it; the line breaks after the space, which
+        // takes no room there.
+        // Room for "ab cd「" but not for the icon after it, and for "cd「", the icon and "」".
+        const float width = font.MeasureAdvance("cd「", 16) + 20 + em + 4;
+        ASSERT_LT(font.MeasureAdvance("ab cd「", 16), width);
+        ASSERT_GT(font.MeasureAdvance("ab cd「", 16) + 20, width);
+        Ref<VantorRichText> rich = MakeRich(width);
+        rich->AddText("ab cd「", {1, 1, 1, 1}, 16);
+        rich->AddRect(Icon(20, 20).get());
+        rich->AddText("」", {1, 1, 1, 1}, 16);
+        rich->DrawOrRefresh();
+        const std::vector<std::vector<std::string>> expected{{"ab"}, {"cd「", "[icon]", "」"}};
+        EXPECT_EQ(texts(*rich), expected);
+        EXPECT_FLOAT_EQ(PlacedSize(*rich, *rich->lines()[0][0]).x, font.MeasureAdvance("ab", 16));
+        // A later pass re-places the pieces on the same lines, by the same rules.
+        rich->DrawOrRefresh();
+        EXPECT_EQ(texts(*rich), expected);
+    }
+    {
+        // A line feed ends its line and is not drawn; an empty line keeps the height of its text.
+        Ref<VantorRichText> rich = MakeRich(500);
+        rich->AddText("one\n\ntwo", {1, 1, 1, 1}, 16);
+        rich->AddText(" three", {1, 1, 1, 1}, 16);
+        rich->DrawOrRefresh();
+        EXPECT_EQ(rich->lineHeights(), (std::vector<float>{24, 24, 24}));
+        EXPECT_EQ(texts(*rich), (std::vector<std::vector<std::string>>{{"one"}, {}, {"two", " three"}}));
+    }
+    {
+        // A mark the shaper joins to a line feed keeps its cluster drawn, and the line still ends there.
+        Ref<VantorRichText> rich = MakeRich(500);
+        rich->AddText("one\n\u0301", {1, 1, 1, 1}, 16);
+        rich->AddText("two", {1, 1, 1, 1}, 16);
+        rich->DrawOrRefresh();
+        EXPECT_EQ(texts(*rich), (std::vector<std::vector<std::string>>{{"one\n\u0301"}, {"two"}}));
+    }
 }
 
 TEST_F(RichTextTest, CharactersOutsideThePlaneAreNeverSplit) {

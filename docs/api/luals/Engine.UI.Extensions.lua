@@ -36,10 +36,27 @@ Engine.UI.Extensions.UIPrimitive = {}
 ---@field segments integer
 Engine.UI.Extensions.UICircle = {}
 
+---@enum Engine.UI.Extensions.LineCap
+Engine.UI.Extensions.LineCap = {
+    Butt = 0,
+    Square = 1,
+    Round = 2,
+}
+
+---@enum Engine.UI.Extensions.LineJoin
+Engine.UI.Extensions.LineJoin = {
+    Bevel = 0,
+    Miter = 1,
+    Round = 2,
+}
+
 ---@class Engine.UI.Extensions.UILine: Engine.UI.Extensions.UIPrimitive, ComponentMembers
 ---@field points Vector2[]
 ---@field lineThickness number
 ---@field relativeSize boolean
 ---@field lineList boolean
+---@field lineCap Engine.UI.Extensions.LineCap
+---@field lineJoin Engine.UI.Extensions.LineJoin
+---@field miterLimit number
 Engine.UI.Extensions.UILine = {}
 

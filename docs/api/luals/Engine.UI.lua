@@ -43,6 +43,7 @@ Engine.UI.Graphic = {}
 ---@field fillMethod Engine.UI.FillMethod
 ---@field fillOrigin integer
 ---@field fillAmount number
+---@field fillCenter boolean
 Engine.UI.Image = {}
 
 function Engine.UI.Image:SetNativeSize() end

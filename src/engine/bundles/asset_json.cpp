@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/json_limits.h"
+#include "engine/base/utf8.h"
 
 namespace hollin::engine {
 
@@ -91,9 +92,6 @@ class Checker {
     }
 
     unsigned char At(std::size_t i) const { return i < s_.size() ? static_cast<unsigned char>(s_[i]) : 0; }
-    static bool Cont(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xbf) {
-        return b >= lo && b <= hi;
-    }
 
     int Hex4() {  // the value of four hexadecimal digits at p_, or -1
         int v = 0;
@@ -139,27 +137,7 @@ class Checker {
                 }
                 continue;
             }
-            // UTF-8: the well-formed sequences of Unicode's table 3-7, no overlongs or surrogates.
-            std::size_t n = 1;
-            if (b < 0x80) {
-                n = 1;
-            } else if (b >= 0xc2 && b <= 0xdf) {
-                n = Cont(At(p_ + 1)) ? 2 : 0;
-            } else if (b == 0xe0) {
-                n = Cont(At(p_ + 1), 0xa0) && Cont(At(p_ + 2)) ? 3 : 0;
-            } else if ((b >= 0xe1 && b <= 0xec) || b == 0xee || b == 0xef) {
-                n = Cont(At(p_ + 1)) && Cont(At(p_ + 2)) ? 3 : 0;
-            } else if (b == 0xed) {
-                n = Cont(At(p_ + 1), 0x80, 0x9f) && Cont(At(p_ + 2)) ? 3 : 0;
-            } else if (b == 0xf0) {
-                n = Cont(At(p_ + 1), 0x90) && Cont(At(p_ + 2)) && Cont(At(p_ + 3)) ? 4 : 0;
-            } else if (b >= 0xf1 && b <= 0xf3) {
-                n = Cont(At(p_ + 1)) && Cont(At(p_ + 2)) && Cont(At(p_ + 3)) ? 4 : 0;
-            } else if (b == 0xf4) {
-                n = Cont(At(p_ + 1), 0x80, 0x8f) && Cont(At(p_ + 2)) && Cont(At(p_ + 3)) ? 4 : 0;
-            } else {
-                n = 0;
-            }
+            const std::size_t n = utf8::SequenceLength(s_, p_);
             if (n == 0) return false;
             p_ += n;
         }

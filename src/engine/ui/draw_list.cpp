@@ -1,6 +1,7 @@
 #include "engine/ui/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/process_local.h"
 #include "engine/scene/scene_object.h"
@@ -90,13 +91,23 @@ struct Pose {
     Vector3 Apply(Vector3 local) const { return position + rotation * Scale(scale, local); }
 };
 
-/// The screen bounds of a rectangle placed at `pose`.
-Rect Bounds(const RectTransform& rt, const Pose& pose) {
+/// The screen corners of a rectangle placed at `pose` (bottom-left, top-left, top-right, bottom-right).
+std::array<Vector2, 4> Corners(const RectTransform& rt, const Pose& pose) {
     const Rect r = rt.rect();
-    const Vector3 corners[4] = {pose.Apply({r.xMin(), r.yMin(), 0}), pose.Apply({r.xMin(), r.yMax(), 0}),
-                                pose.Apply({r.xMax(), r.yMax(), 0}), pose.Apply({r.xMax(), r.yMin(), 0})};
+    std::array<Vector2, 4> out;
+    const Vector3 local[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = pose.Apply(local[i]);
+        out[static_cast<size_t>(i)] = {p.x, p.y};
+    }
+    return out;
+}
+
+/// The screen bounds of corners.
+Rect Bounds(const std::array<Vector2, 4>& corners) {
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector3& c : corners) {
+    for (const Vector2& c : corners) {
         x0 = std::min(x0, c.x);
         x1 = std::max(x1, c.x);
         y0 = std::min(y0, c.y);
@@ -196,11 +207,13 @@ void Visit(const SceneObject& o, Context ctx, Walk& walk, bool inside_canvas) {
     }
     const RectTransform* rt = o.rectTransform();
     if (rt) {
-        const Rect rect = Bounds(*rt, ctx.pose);
+        const std::array<Vector2, 4> corners = Corners(*rt, ctx.pose);
+        const Rect rect = Bounds(corners);
         for (const Graphic* g : parts.graphics) {
             DrawItem item;
             item.graphic = g;
             item.rect = rect;
+            item.corners = corners;
             item.clip = ctx.clip;
             item.alpha = ctx.alpha;
             item.raycastable = ctx.raycaster && ctx.blocks && g->raycastTarget;
@@ -269,6 +282,9 @@ void AddSprites(std::vector<DrawItem>& out) {
             DrawItem item;
             item.sprite = e.renderer;
             if (!SpriteBounds(*e.renderer, *camera, item.rect)) continue;
+            const Rect& r = item.rect;
+            item.corners = {Vector2{r.x, r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.yMax()},
+                            Vector2{r.xMax(), r.y}};
             item.clip = view;
             out.push_back(item);
         }
@@ -314,6 +330,22 @@ const std::vector<DrawItem>& CurrentDrawList() {
     c.items = Build(&c.watch);
     c.version = SceneVersion::Current();
     return c.items;
+}
+
+ItemPlacement Placement(const DrawItem& item) {
+    const Vector2 origin = item.corners[0];
+    const Vector2 across = item.corners[3] - origin, up = item.corners[1] - origin;
+    const float w = across.Magnitude(), h = up.Magnitude();
+    const bool upright = std::abs(across.y) <= 1e-4f * std::abs(across.x) && across.x > 0 &&
+                         std::abs(up.x) <= 1e-4f * std::abs(up.y) && up.y > 0;
+    if (upright || !(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return {item.rect, std::nullopt};
+    const Vector2 centre = (item.corners[0] + item.corners[2]) * 0.5f;
+    const Rect r{centre.x - w / 2, centre.y - h / 2, w, h};
+    Affine2D t{across.x / w, across.y / w, up.x / h, up.y / h, 0, 0};
+    t.e = origin.x - (t.a * r.x + t.c * r.y);
+    t.f = origin.y - (t.b * r.x + t.d * r.y);
+    return {r, t};
 }
 
 const DrawItem* TopRaycastHit(const std::vector<DrawItem>& list, Vector2 p) {

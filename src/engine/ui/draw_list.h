@@ -16,9 +16,12 @@
 // bounds (its texture at 100 pixels a world unit, centred on its object, scaled and turned with it),
 // clipped to the camera's pixel rectangle. Sprites never take pointer input. Main thread only.
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/ui/affine.h"
 
 namespace hollin::engine {
 class SpriteRenderer;
@@ -32,8 +35,11 @@ struct DrawItem {
     /// What draws: a canvas graphic, or (graphic null) a sprite renderer seen by a camera.
     const Graphic* graphic = nullptr;
     const SpriteRenderer* sprite = nullptr;
-    /// The graphic's rectangle on the screen.
+    /// The graphic's rectangle on the screen (its bounds when it is rotated).
     Rect rect;
+    /// The rectangle's corners on the screen, in the order its own axes give them: bottom-left,
+    /// top-left, top-right, bottom-right (rect's corners when it is upright).
+    std::array<Vector2, 4> corners{};
     /// The screen area masks above leave visible (huge when none).
     Rect clip;
     /// The canvas groups' alpha.
@@ -44,6 +50,15 @@ struct DrawItem {
     /// Drawn at all (a Mask with showMaskGraphic off still clips without drawing).
     bool visible = true;
 };
+
+/// Where an item's graphic is drawn: its rectangle upright (the size it has in its own axes, centred
+/// where it lies) and the map that lays that onto the screen when it is rotated, mirrored or skewed;
+/// none when `rect` is already where it goes.
+struct ItemPlacement {
+    Rect rect;
+    std::optional<Affine2D> transform;
+};
+ItemPlacement Placement(const DrawItem& item);
 
 /// Every graphic of the live UI, bottom first.
 std::vector<DrawItem> BuildDrawList();

@@ -5,7 +5,10 @@
 //
 // The contracts of each operation are the software painter's (painter.h): screen pixels with y up,
 // straight alpha, every operation clipped to a rectangle, a colour ramp that multiplies what is
-// drawn while it is set. A new drawing operation is added here and in both backends.
+// drawn while it is set, and a transform that maps what is drawn from a drawing space onto the
+// screen while it is set (a rotated or mirrored graphic draws its upright rectangle through it). A new
+// drawing operation is added here and in both backends; one made of others (nine slices of a
+// texture) is written here once.
 
 #include <optional>
 #include <vector>
@@ -28,6 +31,28 @@ class DrawTarget {
     /// The drawn area in screen pixels.
     virtual Rect Bounds() const = 0;
     virtual void SetRamp(std::optional<ColorRamp> ramp) = 0;
+    virtual void SetTransform(std::optional<Affine2D> transform) = 0;
+
+    /// Draws the texture into `rect` nine-sliced: its corners at their size in texture pixels (scaled
+    /// down together when the rectangle is too small for them), its edges stretched along, its middle
+    /// both ways (left out without `fill_center`), each part by DrawTexture. An empty border draws the
+    /// whole texture once.
+    void DrawSlicedTexture(Rect rect, const RgbaImage& texture, SliceBorder border, Color tint, Rect clip,
+                           bool fill_center = true);
+
+    /// Sets a transform for a scope and clears it at the end.
+    class TransformScope {
+      public:
+        TransformScope(DrawTarget& target, std::optional<Affine2D> transform) : target_(target) {
+            target_.SetTransform(std::move(transform));
+        }
+        ~TransformScope() { target_.SetTransform(std::nullopt); }
+        TransformScope(const TransformScope&) = delete;
+        TransformScope& operator=(const TransformScope&) = delete;
+
+      private:
+        DrawTarget& target_;
+    };
 
     /// Sets a ramp for a scope and clears it at the end.
     class RampScope {
@@ -61,13 +86,17 @@ class PainterTarget final : public DrawTarget {
     }
     Rect Bounds() const override { return painter_.Bounds(); }
     void SetRamp(std::optional<ColorRamp> ramp) override { painter_.SetRamp(std::move(ramp)); }
+    void SetTransform(std::optional<Affine2D> transform) override {
+        painter_.SetTransform(std::move(transform));
+    }
 
   private:
     Painter& painter_;
 };
 
 /// Draws a draw list (draw_list.h) on `target`, bottom first: the sprites that cameras see, then the
-/// canvases' graphics. Items that are hidden or clipped away are skipped.
+/// canvases' graphics, each rotated graphic through its placement's transform. Items that are hidden
+/// or clipped away are skipped.
 void PaintDrawList(DrawTarget& target, const std::vector<DrawItem>& list);
 
 }  // namespace hollin::engine::ui

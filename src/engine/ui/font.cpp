@@ -2,13 +2,19 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
+#include "engine/ui/machine_fonts.h"
+#include "engine/ui/text_shaper.h"
 
 namespace hollin::engine::ui {
 
@@ -28,177 +34,341 @@ int ClampSize(int size) {
     return std::clamp(size, 1, FontFamily::kMaxSize);
 }
 
+/// The largest font file read into memory.
+constexpr std::uintmax_t kMaxFontFileBytes = 64u << 20;
+
+Bytes ReadFontFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw std::runtime_error("cannot open the font file " + path.string() + ": " + ec.message());
+    if (size > kMaxFontFileBytes)
+        throw std::runtime_error("the font file " + path.string() + " is larger than 64 MiB");
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read the font file " + path.string());
+    return bytes;
+}
+
 }  // namespace
 
-/// One FreeType face, with the bytes it reads from when it was opened from memory.
-class FontFace {
-  public:
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
-    static std::shared_ptr<FontFace> FromFile(const std::filesystem::path& path) {
-        auto f = std::shared_ptr<FontFace>(new FontFace());
-        if (FT_New_Face(Library(), path.c_str(), 0, &f->face_) != 0)
-            throw std::runtime_error("cannot open the font file " + path.string());
-        return f;
-    }
-    static std::shared_ptr<FontFace> FromBytes(Bytes bytes, const std::string& name) {
-        auto f = std::shared_ptr<FontFace>(new FontFace());
-        f->bytes_ = std::move(bytes);
-        if (FT_New_Memory_Face(Library(), f->bytes_.data(), static_cast<FT_Long>(f->bytes_.size()), 0,
-                               &f->face_) != 0)
-            throw std::runtime_error("the font asset " + name + " is not a font FreeType can read");
-        return f;
-    }
-    ~FontFace() {
-        if (face_) FT_Done_Face(face_);
+// ---- FontFace ----
+
+struct FontFace::Handles {
+    FT_Face ft = nullptr;
+    hb_face_t* hb_face = nullptr;
+    int ft_size = -1;
+    std::map<int, hb_font_t*> shapers;  // by size
+    // Plans by segment properties: a plan does not depend on the size, and finding one in HarfBuzz's
+    // own cache costs about as much as shaping a few characters.
+    std::vector<std::pair<hb_segment_properties_t, hb_shape_plan_t*>> plans;
+    std::map<int, LineMetrics> metrics;                      // by size
+    std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;  // (size, subpixel, glyph)
+    std::size_t bitmap_bytes = 0;
+
+    ~Handles() {
+        for (auto& [props, plan] : plans) hb_shape_plan_destroy(plan);
+        for (auto& [size, font] : shapers) hb_font_destroy(font);
+        if (hb_face) hb_face_destroy(hb_face);
+        if (ft) FT_Done_Face(ft);
     }
     FT_Face Sized(int size) {
-        if (size != size_) {
-            if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size)) != 0)
+        if (size != ft_size) {
+            if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(size)) != 0)
                 throw std::runtime_error("the font cannot be sized to " + std::to_string(size));
-            size_ = size;
+            ft_size = size;
         }
-        return face_;
+        return ft;
     }
-
-  private:
-    FontFace() = default;
-    FT_Face face_ = nullptr;
-    Bytes bytes_;
-    int size_ = -1;
 };
 
-FontFamily::FontFamily(std::vector<std::shared_ptr<FontFace>> faces) : faces_(std::move(faces)) {
-    if (faces_.empty()) throw std::runtime_error("a font family needs a face");
+std::shared_ptr<FontFace> FontFace::FromFile(const std::filesystem::path& path, int index) {
+    return FromBytes(ReadFontFile(path), path.string(), index);
 }
 
-Glyph FontFamily::Lookup(char32_t cp, int size) {
+std::shared_ptr<FontFace> FontFace::FromBytes(Bytes bytes, const std::string& name, int index) {
+    auto f = std::shared_ptr<FontFace>(new FontFace());
+    f->bytes_ = std::move(bytes);
+    f->name_ = name;
+    f->h_ = std::make_unique<Handles>();
+    if (f->bytes_.empty() ||
+        FT_New_Memory_Face(Library(), f->bytes_.data(), static_cast<FT_Long>(f->bytes_.size()), index,
+                           &f->h_->ft) != 0)
+        throw std::runtime_error("the font " + name + " is not a font FreeType can read");
+    if (!FT_IS_SCALABLE(f->h_->ft))
+        throw std::runtime_error("the font " + name + " has no outlines (only scalable fonts are drawn)");
+    // HarfBuzz reads the same bytes; the face outlives its blob's users.
+    hb_blob_t* blob =
+        hb_blob_create(reinterpret_cast<const char*>(f->bytes_.data()),
+                       static_cast<unsigned>(f->bytes_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    f->h_->hb_face = hb_face_create(blob, static_cast<unsigned>(index));
+    hb_blob_destroy(blob);
+    return f;
+}
+
+FontFace::~FontFace() = default;
+
+bool FontFace::Covers(char32_t cp) const {
+    return FT_Get_Char_Index(h_->ft, cp) != 0;
+}
+
+void FontFace::Shape(void* buffer, int size) {
     size = ClampSize(size);
-    const std::uint64_t key = static_cast<std::uint64_t>(size) << 32 | cp;
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    Glyph g;
-    for (size_t i = 0; i < faces_.size(); ++i) {
-        FT_Face face = faces_[i]->Sized(size);
-        if (const FT_UInt index = FT_Get_Char_Index(face, cp); index != 0) {
-            g.face = static_cast<int>(i);
-            g.index = index;
-            break;
-        }
+    auto it = h_->shapers.find(size);
+    if (it == h_->shapers.end()) {
+        hb_font_t* font = hb_font_create(h_->hb_face);
+        hb_ot_font_set_funcs(font);  // advances, kerning and substitutions from the font's own tables
+        hb_font_set_scale(font, size * 64, size * 64);
+        it = h_->shapers.emplace(size, font).first;
     }
-    FT_Face face = faces_[static_cast<size_t>(g.face)]->Sized(size);
-    if (FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT) == 0)
-        g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    glyphs_.emplace(key, g);
-    return g;
+    hb_font_t* font = it->second;
+    auto* b = static_cast<hb_buffer_t*>(buffer);
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(b, &props);
+    for (auto& [known, plan] : h_->plans)
+        if (hb_segment_properties_equal(&known, &props)) {
+            hb_shape_plan_execute(plan, font, b, nullptr, 0);
+            return;
+        }
+    if (h_->plans.size() == kMaxShapePlans) {
+        hb_shape(font, b, nullptr, 0);
+        return;
+    }
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(h_->hb_face, &props, nullptr, 0, nullptr);
+    h_->plans.emplace_back(props, plan);
+    hb_shape_plan_execute(plan, font, b, nullptr, 0);
 }
 
-LineMetrics FontFamily::Metrics(int size) {
+LineMetrics FontFace::Metrics(int size) {
     size = ClampSize(size);
-    if (auto it = metrics_.find(size); it != metrics_.end()) return it->second;
-    FT_Face face = faces_[0]->Sized(size);
+    if (auto it = h_->metrics.find(size); it != h_->metrics.end()) return it->second;
+    FT_Face face = h_->Sized(size);
     LineMetrics m;
     m.ascender = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
     m.descender = static_cast<int>((-face->size->metrics.descender + 32) >> 6);
     m.lineHeight = static_cast<int>((face->size->metrics.height + 32) >> 6);
-    metrics_.emplace(size, m);
+    h_->metrics.emplace(size, m);
     return m;
 }
 
-const GlyphBitmap& FontFamily::Render(const Glyph& g, int size) {
+const GlyphBitmap& FontFace::Render(std::uint32_t glyph, int size, int subpixel) {
     size = ClampSize(size);
+    subpixel = std::clamp(subpixel, 0, kSubpixelSteps - 1);
     const std::uint64_t key =
-        static_cast<std::uint64_t>(g.face) << 56 | static_cast<std::uint64_t>(size) << 32 | g.index;
-    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+        static_cast<std::uint64_t>(size) << 40 | static_cast<std::uint64_t>(subpixel) << 32 | glyph;
+    if (auto it = h_->bitmaps.find(key); it != h_->bitmaps.end()) return it->second;
     GlyphBitmap out;
-    FT_Face face = faces_[static_cast<size_t>(g.face)]->Sized(size);
-    if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) == 0 &&
-        face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        const FT_Bitmap& b = face->glyph->bitmap;
-        out.left = face->glyph->bitmap_left;
-        out.top = face->glyph->bitmap_top;
-        out.width = static_cast<int>(b.width);
-        out.height = static_cast<int>(b.rows);
-        out.pitch = out.width;
-        out.coverage.resize(static_cast<size_t>(out.width) * out.height);
-        for (int row = 0; row < out.height; ++row)
-            std::copy_n(b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch, out.width,
-                        out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
+    FT_Face face = h_->Sized(size);
+    // Light hinting moves outlines vertically only, so horizontal positions keep their fractions.
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Outline_Translate(&face->glyph->outline, subpixel * 64 / kSubpixelSteps, 0);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) == 0 &&
+            face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const FT_Bitmap& b = face->glyph->bitmap;
+            out.left = face->glyph->bitmap_left;
+            out.top = face->glyph->bitmap_top;
+            out.width = static_cast<int>(b.width);
+            out.height = static_cast<int>(b.rows);
+            out.pitch = (out.width + 3) / 4 * 4;  // rows of whole 32-bit words, as the painter reads them
+            out.coverage.assign(static_cast<size_t>(out.pitch) * out.height, 0);
+            for (int row = 0; row < out.height; ++row)
+                std::copy_n(b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch, out.width,
+                            out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.pitch);
+        }
     }
-    return bitmaps_.emplace(key, std::move(out)).first->second;
+    // Many sizes of a large script's glyphs would otherwise grow without end.
+    const std::size_t bytes = out.coverage.size() + sizeof(GlyphBitmap) + sizeof(key);
+    if (h_->bitmap_bytes + bytes > kMaxGlyphBytes) {
+        h_->bitmaps.clear();
+        h_->bitmap_bytes = 0;
+    }
+    h_->bitmap_bytes += bytes;
+    return h_->bitmaps.emplace(key, std::move(out)).first->second;
 }
 
-int FontFamily::MeasureAdvance(std::string_view s, int size) {
-    int total = 0;
-    for (size_t i = 0; i < s.size();) total += Lookup(NextCodePoint(s, i), size).advance;
-    return total;
-}
+// ---- FontFamily ----
 
 namespace {
-struct FontCache {
-    std::unique_ptr<FontFamily> default_family;
-    std::vector<std::shared_ptr<FontFace>> default_faces;
-    std::map<int, std::unique_ptr<FontFamily>> by_asset;  // instance id of the font asset
+
+/// Faces by file and index, shared by the families that use them (the default faces, machine fallbacks).
+struct FacePool {
+    std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> by_file;
+
+    std::shared_ptr<FontFace> Get(const FontLocation& at) {
+        const auto key = std::make_pair(at.file.string(), at.index);
+        auto it = by_file.find(key);
+        if (it == by_file.end()) it = by_file.emplace(key, FontFace::FromFile(at.file, at.index)).first;
+        return it->second;
+    }
 };
+
+struct FontCache {
+    std::vector<std::filesystem::path> files;  // the setting; empty: the default families
+    std::filesystem::path bundled;             // an installed player's own font folder
+    bool machine_fallback = true;
+    FacePool pool;
+    std::vector<std::shared_ptr<FontFace>> default_faces;
+    std::unique_ptr<FontFamily> default_family;
+    std::map<int, std::unique_ptr<FontFamily>> by_asset;  // instance id of the font asset
+
+    /// Drops the families made from the settings, for new settings to take effect.
+    void ForgetFamilies() {
+        default_faces.clear();
+        default_family.reset();
+        by_asset.clear();
+    }
+};
+
 FontCache& Cache() {
-    // A reset forgets the families of the run's font assets. The default faces come from the system's
-    // font files, the same in every run, so they are kept with their glyph caches.
-    static ProcessLocal<FontCache> c{ProcessState::Stage::Engine,
-                                     [](FontCache& cache) { cache.by_asset.clear(); }};
+    // A reset puts the settings back and forgets the families of the run's font assets. Faces read
+    // from files stay with their glyph caches (the same files in every run, and slow to read), and so
+    // does the default family, unless the settings it was made from had changed.
+    static ProcessLocal<FontCache> c{
+        ProcessState::Stage::Engine, [](FontCache& cache) {
+            if (!cache.files.empty() || !cache.bundled.empty() || !cache.machine_fallback)
+                cache.ForgetFamilies();
+            cache.by_asset.clear();
+            cache.files.clear();
+            cache.bundled.clear();
+            cache.machine_fallback = true;
+        }};
     return *c;
+}
+
+struct DefaultFont {
+    const char* family;
+    const char* file;  // its name in an installed player's font folder
+};
+constexpr std::array<DefaultFont, 2> kDefaultFonts = {
+    {{"DejaVu Sans", "DejaVuSans.ttf"}, {"WenQuanYi Micro Hei", "wqy-microhei.ttc"}}};
+
+/// Where the default faces are read from: the setting, or each default font from the bundled folder
+/// or the machine.
+std::vector<FontLocation> DefaultLocations() {
+    const FontCache& c = Cache();
+    std::vector<FontLocation> out;
+    if (!c.files.empty()) {
+        for (const auto& file : c.files) out.push_back({file, 0});
+        return out;
+    }
+    for (const DefaultFont& font : kDefaultFonts) {
+        std::error_code ec;
+        const std::filesystem::path bundled = c.bundled / font.file;
+        if (!c.bundled.empty() && std::filesystem::is_regular_file(bundled, ec)) {
+            out.push_back({bundled, 0});
+        } else if (const auto at = MachineFonts::ByFamily(font.family)) {
+            out.push_back(*at);
+        } else {
+            throw std::runtime_error(
+                std::string("no default font: \"") + font.family + "\" (" + font.file +
+                ") is neither in the player's own font folder nor installed (install "
+                "fonts-dejavu-core and fonts-wqy-microhei, or name font files with --font)");
+        }
+    }
+    return out;
 }
 
 const std::vector<std::shared_ptr<FontFace>>& DefaultFaces() {
     auto& c = Cache();
     if (c.default_faces.empty()) {
-        for (const auto& path : Fonts::DefaultFiles()) {
-            try {
-                c.default_faces.push_back(FontFace::FromFile(path));
-                Log::Info("default font " + path.string());
-            } catch (const std::exception& e) {
-                Log::Error(e.what());
-            }
+        std::vector<std::shared_ptr<FontFace>> faces;
+        for (const FontLocation& at : DefaultLocations()) {
+            faces.push_back(c.pool.Get(at));
+            Log::Info("default font " + at.file.string());
         }
-        if (c.default_faces.empty())
-            throw std::runtime_error(
-                "no default font: install fonts-dejavu-core and fonts-wqy-microhei "
-                "(looked for DejaVuSans.ttf and wqy-microhei.ttc in the player's own font folder and under "
-                "/usr/share/fonts)");
+        c.default_faces = std::move(faces);
     }
     return c.default_faces;
 }
+
 }  // namespace
 
-namespace {
-std::filesystem::path& BundledFolder() {
-    static ProcessLocal<std::filesystem::path> folder{ProcessState::Stage::Engine};
-    return *folder;
-}
-}  // namespace
-
-void Fonts::SetBundledFolder(std::filesystem::path folder) {
-    BundledFolder() = std::move(folder);
+FontFamily::FontFamily(std::vector<std::shared_ptr<FontFace>> faces)
+    : faces_(std::move(faces)), own_faces_(faces_.size()) {
+    if (faces_.empty()) throw std::runtime_error("a font family needs a face");
+    if (faces_.size() > kMaxFaces)
+        throw std::runtime_error("a font family has at most " + std::to_string(kMaxFaces) + " faces, not " +
+                                 std::to_string(faces_.size()));
 }
 
-std::vector<std::filesystem::path> Fonts::DefaultFiles() {
-    static const std::array<const char*, 2> kNames = {"DejaVuSans.ttf", "wqy-microhei.ttc"};
-    static const std::array<const char*, 4> kSystemFolders = {
-        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype",
-        "/usr/share/fonts"};
-    std::vector<std::filesystem::path> folders;
-    if (!BundledFolder().empty()) folders.push_back(BundledFolder());
-    for (const char* folder : kSystemFolders) folders.emplace_back(folder);
-    std::vector<std::filesystem::path> out;
-    for (const char* name : kNames) {
-        for (const std::filesystem::path& folder : folders) {
-            std::error_code ec;
-            const std::filesystem::path p = folder / name;
-            if (std::filesystem::is_regular_file(p, ec)) {
-                out.push_back(p);
-                break;
+FontFamily::~FontFamily() = default;
+
+int FontFamily::FaceFor(char32_t cp) {
+    if (cp < 0x10000) {
+        if (face_of_plane0_.empty()) face_of_plane0_.assign(0x10000, -1);
+        if (face_of_plane0_[cp] >= 0) return face_of_plane0_[cp];
+    } else if (auto it = face_of_.find(cp); it != face_of_.end()) {
+        return it->second;
+    }
+    if (face_of_.size() >= MachineFonts::kMaxCachedCharacters) face_of_.clear();
+    int found = -1;
+    for (size_t i = 0; i < faces_.size() && found < 0; ++i)
+        if (faces_[i]->Covers(cp)) found = static_cast<int>(i);
+    if (found < 0 && Fonts::MachineFallback() && faces_.size() - own_faces_ < kMaxFallbackFaces) {
+        if (const auto at = MachineFonts::Covering(cp)) {
+            try {
+                std::shared_ptr<FontFace> face = Cache().pool.Get(*at);
+                auto same = std::find(faces_.begin(), faces_.end(), face);
+                if (same == faces_.end()) {
+                    faces_.push_back(face);
+                    same = faces_.end() - 1;
+                }
+                if ((*same)->Covers(cp)) found = static_cast<int>(same - faces_.begin());
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("a fallback font cannot be read: ") + e.what());
             }
         }
     }
+    if (found < 0) found = 0;  // the first face's missing-glyph box
+    if (cp < 0x10000)
+        face_of_plane0_[cp] = static_cast<std::int8_t>(found);
+    else
+        face_of_.emplace(cp, found);
+    return found;
+}
+
+LineMetrics FontFamily::Metrics(int size) {
+    return faces_.front()->Metrics(size);
+}
+
+float FontFamily::MeasureAdvance(std::string_view s, int size) {
+    return ToPixels(Shape(*this, s, size).width);
+}
+
+// ---- Fonts ----
+
+std::vector<std::filesystem::path> Fonts::DefaultFiles() {
+    std::vector<std::filesystem::path> out;
+    for (const FontLocation& at : DefaultLocations()) out.push_back(at.file);
     return out;
+}
+
+void Fonts::SetDefaultFiles(std::vector<std::filesystem::path> files) {
+    auto& c = Cache();
+    if (c.files == files) return;
+    c.files = std::move(files);
+    c.ForgetFamilies();
+}
+
+void Fonts::SetBundledFolder(std::filesystem::path folder) {
+    auto& c = Cache();
+    if (c.bundled == folder) return;
+    c.bundled = std::move(folder);
+    c.ForgetFamilies();
+}
+
+void Fonts::SetMachineFallback(bool on) {
+    auto& c = Cache();
+    if (c.machine_fallback == on) return;
+    c.machine_fallback = on;
+    // Families that took machine faces (or were refused them) answer afresh.
+    c.default_family.reset();
+    c.by_asset.clear();
+}
+
+bool Fonts::MachineFallback() {
+    return Cache().machine_fallback;
 }
 
 FontFamily& Fonts::Default() {
@@ -217,26 +387,6 @@ FontFamily& Fonts::ForAsset(const Font& font) {
         it = c.by_asset.emplace(font.InstanceId(), std::make_unique<FontFamily>(std::move(faces))).first;
     }
     return *it->second;
-}
-
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((cc >> 6) != 2) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (cc & 0x3F);
-    }
-    i += static_cast<size_t>(n);
-    return cp;
 }
 
 }  // namespace hollin::engine::ui

@@ -76,6 +76,7 @@ struct GpuRenderer::Impl {
     int width = 0, height = 0;
     Vector2 offset;
     std::optional<ColorRamp> ramp;
+    std::optional<Affine2D> transform;
 
     // The batch: triangles that share a texture (null: plain colour) and a clip.
     std::vector<SDL_Vertex> vertices;
@@ -134,6 +135,7 @@ struct GpuRenderer::Impl {
     /// A vertex at screen point `p` (y up) in colour `c` (times the ramp there), at texture point (u, v).
     SDL_Vertex Vertex(Vector2 p, Color c, float u = 0, float v = 0) const {
         if (ramp) c = Times(c, ramp->At(p));
+        if (transform) p = transform->Apply(p);
         return {{p.x + offset.x, static_cast<float>(height) - (p.y + offset.y)}, ToSdl(c), {u, v}};
     }
 
@@ -248,6 +250,7 @@ void GpuRenderer::BeginFrame(int width, int height, Vector2 offset) {
     m.height = height;
     m.offset = offset;
     m.ramp.reset();
+    m.transform.reset();
     Sdl().SDL_RenderSetClipRect(m.renderer, nullptr);
     Sdl().SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     Sdl().SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -336,6 +339,10 @@ Rect GpuRenderer::Bounds() const {
 
 void GpuRenderer::SetRamp(std::optional<ColorRamp> ramp) {
     impl_->ramp = std::move(ramp);
+}
+
+void GpuRenderer::SetTransform(std::optional<Affine2D> transform) {
+    impl_->transform = std::move(transform);
 }
 
 std::size_t GpuRenderer::CachedTextures() const {

@@ -7,12 +7,14 @@
 // textures uploaded once per decoded image and drawn with linear filtering, glyph coverage masks
 // packed into one atlas texture and drawn with nearest sampling, so a glyph lands on the same pixels
 // as in the painter. A colour ramp is applied per vertex: exact where a ramp runs across the shape it
-// colours (a gradient over its graphic), approximate where its held ends fall inside a shape. Clips
+// colours (a gradient over its graphic), approximate where its held ends fall inside a shape. A
+// transform moves the vertices (so a rotated graphic's quads, glyphs and polygons turn with it). Clips
 // are whole pixels (the pixels whose centres they contain, as in the painter).
 //
 // Where the two differ: overlapping polygons of one call blend twice where they overlap (the painter
-// blends their union once), a polygon that is not convex is fanned rather than filled row by row, and
-// linear filtering of textures rounds differently. Uploaded textures are keyed by the decoded image's
+// blends their union once), polygon edges are not anti-aliased (the painter's are), a polygon that is
+// not convex is fanned rather than filled by the non-zero rule, and linear filtering of textures
+// rounds differently. Uploaded textures are keyed by the decoded image's
 // address while DecodedTexturesEpoch() holds (graphic.h); other images must stay unchanged at their
 // address while the renderer lives.
 //
@@ -50,6 +52,7 @@ class GpuRenderer final : public DrawTarget {
                       Rect texture_area) override;
     Rect Bounds() const override;
     void SetRamp(std::optional<ColorRamp> ramp) override;
+    void SetTransform(std::optional<Affine2D> transform) override;
 
     /// Textures and glyphs held on the GPU (tests of the caches' bounds).
     std::size_t CachedTextures() const;

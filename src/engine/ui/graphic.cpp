@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
+#include "engine/scene/component_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gradient.h"
@@ -175,7 +176,33 @@ void Image::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 off
             uv.height = amount;
         }
     }
+    if (type == ImageType::Sliced && tex && !sliceBorder.empty()) {
+        if (const RgbaImage* pixels = DecodedTexture(*tex)) {
+            painter.DrawSlicedTexture(rect, *pixels, sliceBorder, c, ctx.clip, fillCenter);
+            return;
+        }
+    }
     PaintTexture(painter, rect, tex.get(), uv, c, ctx.clip);
+}
+
+Json ToFieldJson(const SliceBorder& b) {
+    return Json::array({b.left, b.bottom, b.right, b.top});
+}
+
+void FromFieldJson(SliceBorder& border, const Json& j) {
+    if (!j.is_array() || j.size() != 4)
+        throw FieldError("a slice border is [left, bottom, right, top], not " + j.dump());
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!j[i].is_number()) throw FieldError("a slice border's sides are numbers, not " + j[i].dump());
+        const double d = j[i].get<double>();
+        if (!(d >= 0 && d <= kMaxSliceBorder))
+            throw FieldError("a slice border's side is 0.." +
+                             std::to_string(static_cast<int>(kMaxSliceBorder)) + " pixels, not " +
+                             j[i].dump());
+        v[i] = static_cast<float>(d);
+    }
+    border = {v[0], v[1], v[2], v[3]};
 }
 
 // ---- RawImage ----

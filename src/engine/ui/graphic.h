@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/base/asset.h"
+#include "engine/base/json_types.h"
 #include "engine/base/math.h"
 #include "engine/bundles/asset_ref.h"
 #include "engine/scene/component.h"
@@ -25,9 +26,12 @@ class Canvas;
 
 /// Where and how a graphic is drawn in a snapshot.
 struct PaintContext {
-    Rect rect;        // the graphic's rectangle on the screen
-    Rect clip;        // what masks above it leave visible
+    Rect rect;        // the graphic's rectangle on the screen, or upright in the drawing space when turned
+    Rect clip;        // what masks above it leave visible, on the screen
     float alpha = 1;  // canvas groups
+    /// Drawn through the target's transform (rotated or mirrored): `rect` is not on the screen's axes,
+    /// so it cannot narrow `clip`.
+    bool turned = false;
 };
 
 class Graphic : public Component, public ILayoutElement {
@@ -74,8 +78,13 @@ class Image : public Graphic {
 
     /// The sprite: a whole texture. Without one the image is a plain rectangle of its colour.
     AssetRef<Texture2D> sprite;
-    /// Simple and Filled are drawn as such; Sliced and Tiled draw as Simple.
+    /// Simple, Sliced and Filled are drawn as such; Tiled draws as Simple.
     ImageType type = ImageType::Simple;
+    /// For Sliced: the sprite's borders in its pixels (left, bottom, right, top), which keep their size
+    /// while the middle stretches; in templates [left, bottom, right, top]. All 0: drawn as Simple.
+    SliceBorder sliceBorder;
+    /// For Sliced: whether the middle is drawn.
+    bool fillCenter = true;
     bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// 0 fills from the left (or bottom), 1 from the right (or top).
@@ -106,6 +115,11 @@ class RawImage : public Graphic {
     float minHeight() const override { return 0; }
     void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 };
+
+Json ToFieldJson(const SliceBorder& border);
+/// Four numbers, each 0..kMaxSliceBorder pixels. Throws FieldError otherwise.
+void FromFieldJson(SliceBorder& border, const Json& j);
+inline constexpr float kMaxSliceBorder = 16384;
 
 /// A copy of the graphic drawn beneath it, moved by effectDistance.
 class Shadow : public Component {

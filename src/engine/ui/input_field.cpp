@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/utf8.h"
 #include "engine/ui/event_system.h"
 
 namespace hollin::engine::ui {
@@ -22,34 +23,6 @@ size_t Units(char32_t c) {
     return c >= 0x10000 ? 2 : 1;
 }
 }  // namespace
-
-std::u32string DecodeUtf8(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
-    return out;
-}
-
-std::string EncodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 size_t Utf16Length(const std::u32string& s) {
     size_t n = 0;
@@ -102,7 +75,7 @@ char32_t InputField::ValidateForType(ContentType type, const std::u32string& tex
 }
 
 void InputField::SetTextImpl(const std::string& t, bool notify) {
-    std::u32string in = DecodeUtf8(t.size() > kMaxTextBytes ? t.substr(0, kMaxTextBytes) : t);
+    std::u32string in = utf8::Decode(t.size() > kMaxTextBytes ? t.substr(0, kMaxTextBytes) : t);
     std::u32string kept;
     for (char32_t ch : in) {
         if (lineType == LineType::SingleLine && (ch == '\n' || ch == '\r')) continue;
@@ -112,7 +85,7 @@ void InputField::SetTextImpl(const std::string& t, bool notify) {
         if (characterLimit > 0 && Utf16Length(kept) + Units(c) > static_cast<size_t>(characterLimit)) break;
         kept.push_back(c);
     }
-    std::string out = EncodeUtf8(kept);
+    std::string out = utf8::Encode(kept);
     if (out == text_) return;
     text_ = std::move(out);
     caret_ = std::min(caret_, static_cast<int>(kept.size()));
@@ -121,14 +94,14 @@ void InputField::SetTextImpl(const std::string& t, bool notify) {
 }
 
 void InputField::SetCaretPosition(int p) {
-    caret_ = std::clamp(p, 0, static_cast<int>(DecodeUtf8(text_).size()));
+    caret_ = std::clamp(p, 0, static_cast<int>(utf8::Decode(text_).size()));
 }
 
 void InputField::ActivateInputField() {
     if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
     focused_ = true;
     text_at_activation_ = text_;
-    caret_ = static_cast<int>(DecodeUtf8(text_).size());
+    caret_ = static_cast<int>(utf8::Decode(text_).size());
 }
 
 void InputField::DeactivateInputField() {
@@ -148,7 +121,7 @@ void InputField::OnDeselect() {
 }
 
 bool InputField::Insert(char32_t ch) {
-    std::u32string cur = DecodeUtf8(text_);
+    std::u32string cur = utf8::Decode(text_);
     const size_t pos = static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(cur.size())));
     char32_t c = ch;
     if (onValidateInput) {
@@ -161,7 +134,7 @@ bool InputField::Insert(char32_t ch) {
     if (characterLimit > 0 && Utf16Length(cur) + Units(c) > static_cast<size_t>(characterLimit)) return false;
     if (text_.size() + 4 > kMaxTextBytes) return false;
     cur.insert(cur.begin() + static_cast<std::ptrdiff_t>(pos), c);
-    text_ = EncodeUtf8(cur);
+    text_ = utf8::Encode(cur);
     caret_ = static_cast<int>(pos) + 1;
     Changed();
     return true;
@@ -174,7 +147,7 @@ void InputField::Changed() {
 
 void InputField::OnText(const TextEventData& e) {
     if (!focused_ || readOnly) return;
-    for (char32_t ch : DecodeUtf8(e.text)) {
+    for (char32_t ch : utf8::Decode(e.text)) {
         if (!focused_) return;  // a listener may end editing
         if (ch == '\n' || ch == '\r') {
             if (lineType == LineType::MultiLineNewline)
@@ -190,20 +163,20 @@ void InputField::OnText(const TextEventData& e) {
 
 void InputField::OnKey(const KeyEventData& e) {
     if (!focused_ || !e.down) return;
-    std::u32string cur = DecodeUtf8(text_);
+    std::u32string cur = utf8::Decode(text_);
     const int len = static_cast<int>(cur.size());
     caret_ = std::clamp(caret_, 0, len);
     if (e.key == "backspace" && !readOnly) {
         if (caret_ > 0) {
             cur.erase(static_cast<size_t>(caret_ - 1), 1);
             --caret_;
-            text_ = EncodeUtf8(cur);
+            text_ = utf8::Encode(cur);
             Changed();
         }
     } else if (e.key == "delete" && !readOnly) {
         if (caret_ < len) {
             cur.erase(static_cast<size_t>(caret_), 1);
-            text_ = EncodeUtf8(cur);
+            text_ = utf8::Encode(cur);
             Changed();
         }
     } else if (e.key == "left") {
@@ -231,7 +204,7 @@ void InputField::OnKey(const KeyEventData& e) {
 void InputField::UpdateLabel() {
     if (textComponent) {
         if (contentType == ContentType::Password || contentType == ContentType::Pin)
-            textComponent->text = std::string(DecodeUtf8(text_).size(), '*');
+            textComponent->text = std::string(utf8::Decode(text_).size(), '*');
         else
             textComponent->text = text_;
     }

@@ -92,8 +92,6 @@ class InputField : public Selectable, public IKeyHandler, public ITextHandler {
     std::string text_at_activation_;
 };
 
-std::u32string DecodeUtf8(const std::string& s);
-std::string EncodeUtf8(const std::u32string& s);
 /// The length of a text in UTF-16 code units.
 size_t Utf16Length(const std::u32string& s);
 

@@ -4,11 +4,10 @@
 // The screen is set to the requested size for the snapshot (and set back afterwards), the canvases
 // are laid out, and every graphic is drawn in drawing order (see draw_list.h) over an opaque black
 // background: rectangles and images (PNG textures decoded, scaled bilinearly), text rasterised
-// with FreeType at the same glyph metrics that layout measures with, shadows and outlines beneath
-// their graphics, masks clipping what lies under them, canvas-group alpha fading, and under the
-// canvases the sprites that cameras see. Rotated rectangles draw as their screen bounds. Meshes and
-// particles are not drawn.
-// Main thread only.
+// at the positions the shaper gives layout, shadows and outlines beneath their graphics, masks
+// clipping what lies under them (to their screen bounds), canvas-group alpha fading, and under the
+// canvases the sprites that cameras see; rotated and mirrored graphics draw rotated and mirrored.
+// Meshes and particles are not drawn. Main thread only.
 
 #include <filesystem>
 

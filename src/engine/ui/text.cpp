@@ -2,66 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/base/utf8.h"
 #include "engine/scene/scene_object.h"
 
 namespace hollin::engine::ui {
-
-namespace {
-
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-bool BreakAllowedAfter(const std::vector<char32_t>& cps, size_t i) {
-    return cps[i] == U' ' || IsCjk(cps[i]) || (i + 1 < cps.size() && IsCjk(cps[i + 1]));
-}
-
-/// Breaks one paragraph (no line feeds) into lines no wider than `width` where possible. The first
-/// character of a line always stays on it, so every line makes progress.
-void WrapParagraph(const std::vector<char32_t>& cps, const std::vector<Glyph>& glyphs, bool wrap, float width,
-                   std::vector<TextLine>& out) {
-    const size_t n = cps.size();
-    auto emit = [&](size_t from, size_t to, bool wrapped) {
-        TextLine l;
-        for (size_t k = from; k < to; ++k) {
-            l.glyphs.push_back(glyphs[k]);
-            l.code_points.push_back(cps[k]);
-            l.width += glyphs[k].advance;
-        }
-        // Spaces at a wrap take no room.
-        while (wrapped && !l.code_points.empty() && l.code_points.back() == U' ') {
-            l.width -= l.glyphs.back().advance;
-            l.glyphs.pop_back();
-            l.code_points.pop_back();
-        }
-        out.push_back(std::move(l));
-    };
-    size_t start = 0;
-    while (true) {
-        int run = 0;
-        size_t brk = 0;  // a break is allowed before this index (0: none found)
-        size_t i = start;
-        for (; i < n; ++i) {
-            if (wrap && i > start && static_cast<float>(run + glyphs[i].advance) > width) break;
-            run += glyphs[i].advance;
-            if (BreakAllowedAfter(cps, i)) brk = i + 1;
-        }
-        if (i == n) {
-            emit(start, n, false);
-            return;
-        }
-        // A space that does not fit ends the line where it stands.
-        const size_t end = cps[i] == U' ' ? i : brk > start ? brk : i;
-        emit(start, end, true);
-        start = end;
-        while (start < n && cps[start] == U' ') ++start;
-        if (start == n) return;
-    }
-}
-
-}  // namespace
 
 FontFamily& Text::family() const {
     if (Ref<Font> f = font.get()) return Fonts::ForAsset(*f);
@@ -76,52 +22,82 @@ std::vector<TextLine> Text::Lines(float width) const {
     return CachedLines(width);
 }
 
-const std::vector<TextLine>& Text::CachedLines(float width) const {
+const Text::Shaped& Text::CachedShape() const {
     FontFamily& fam = family();
+    if (shaped_.text == text && shaped_.size == fontSize && shaped_.family == &fam) return shaped_;
+    Shaped s;
+    s.text = text;
+    s.size = fontSize;
+    s.family = &fam;
+    // Only the first kMaxCodePoints characters are measured and drawn.
+    size_t kept = 0;
+    for (size_t count = 0; kept < text.size() && count < kMaxCodePoints; ++count) utf8::Next(text, kept);
+    const std::string_view shown(text.data(), kept);
+    ShapedText shaped = Shape(fam, shown, fontSize);
+    s.clusters = Clusters(shaped, shown.size());
+    s.glyphs = std::move(shaped.glyphs);
+    const std::vector<BreakKind> breaks = LineBreaksByByte(shown);
+    s.units.reserve(s.clusters.size());
+    float line = 0;
+    bool forced = false;  // the cluster before held a forced break
+    for (const Cluster& c : s.clusters) {
+        const FitUnit unit =
+            ClusterUnit(utf8::Decode(shown.substr(c.begin, c.end - c.begin)), ToPixels(c.advance),
+                        forced ? BreakKind::Mandatory : breaks[c.begin]);
+        forced = MandatoryWithin(breaks, c.begin, c.end);
+        s.units.push_back(unit);
+        if (unit.before == BreakKind::Mandatory) line = 0;
+        if (!unit.separator) line += unit.width;
+        s.widest = std::max(s.widest, line);
+    }
+    shaped_ = std::move(s);
+    wrapped_.valid = false;
+    return shaped_;
+}
+
+const std::vector<TextLine>& Text::CachedLines(float width) const {
+    const Shaped& s = CachedShape();
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     if (!wrap) width = -1;
-    if (cache_.text == text && cache_.size == fontSize && cache_.family == &fam && cache_.wrap == wrap &&
-        cache_.width == width)
-        return cache_.lines;
-    cache_ = Cache{text, fontSize, &fam, width, wrap, {}};
-    std::vector<char32_t> cps;
-    std::vector<Glyph> glyphs;
-    auto flush = [&] {
-        WrapParagraph(cps, glyphs, wrap, width, cache_.lines);
-        cps.clear();
-        glyphs.clear();
-    };
-    size_t count = 0;
-    for (size_t i = 0; i < text.size() && count < kMaxCodePoints; ++count) {
-        const char32_t cp = NextCodePoint(text, i);
-        if (cp == U'\r') continue;
-        if (cp == U'\n') {
-            flush();
-            continue;
+    if (wrapped_.valid && wrapped_.wrap == wrap && wrapped_.width == width) return wrapped_.lines;
+    Wrapped w;
+    w.width = width;
+    w.wrap = wrap;
+    w.valid = true;
+    const std::vector<size_t> starts =
+        FitLines(s.units, wrap ? width : std::numeric_limits<float>::infinity());
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t first = starts[k];
+        const size_t next = k + 1 < starts.size() ? starts[k + 1] : s.units.size();
+        const size_t last = DrawnEnd(s.units, first, next);
+        TextLine line;
+        line.begin = s.clusters[first].begin;
+        line.end = last > first ? s.clusters[last - 1].end : line.begin;
+        std::int32_t pen = 0;
+        for (size_t u = first; u < last; ++u) {
+            const Cluster& c = s.clusters[u];
+            for (size_t g = c.first_glyph; g < c.first_glyph + c.glyph_count; ++g) {
+                const ShapedGlyph& glyph = s.glyphs[g];
+                line.glyphs.push_back({glyph.face, glyph.index, pen + glyph.x_offset, glyph.y_offset});
+                pen += glyph.advance;
+            }
         }
-        cps.push_back(cp);
-        glyphs.push_back(fam.Lookup(cp, fontSize));
+        line.width = ToPixels(pen);
+        w.lines.push_back(std::move(line));
     }
-    flush();
-    return cache_.lines;
+    // An empty text, or one that ends with a line feed, still has its (last, empty) line.
+    if (w.lines.empty() || (!s.units.empty() && s.units.back().separator)) {
+        TextLine empty;
+        empty.begin = empty.end = CachedShape().clusters.empty() ? 0 : s.clusters.back().end;
+        w.lines.push_back(std::move(empty));
+    }
+    wrapped_ = std::move(w);
+    return wrapped_.lines;
 }
 
 float Text::preferredWidth() const {
     // Measured without wrapping, whatever the overflow mode.
-    int widest = 0;
-    FontFamily& fam = family();
-    int run = 0;
-    size_t count = 0;
-    for (size_t i = 0; i < text.size() && count < kMaxCodePoints; ++count) {
-        const char32_t cp = NextCodePoint(text, i);
-        if (cp == U'\n') {
-            widest = std::max(widest, run);
-            run = 0;
-        } else if (cp != U'\r') {
-            run += fam.Lookup(cp, fontSize).advance;
-        }
-    }
-    return static_cast<float>(std::max(widest, run));
+    return CachedShape().widest;
 }
 
 float Text::preferredHeight() const {
@@ -143,7 +119,9 @@ void Text::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offs
     // The top of the first line, from the rectangle's top.
     const float top_gap = row == 0 ? 0 : row == 1 ? (rect.height - total) / 2 : rect.height - total;
     Rect clip = ctx.clip;
-    if (verticalOverflow == VerticalWrapMode::Truncate) {
+    // Glyphs that stick out above or below the rectangle are cut (whole lines below it are dropped
+    // below); a turned rectangle lies across the screen's axes, so only the lines are dropped then.
+    if (verticalOverflow == VerticalWrapMode::Truncate && !ctx.turned) {
         clip.y = std::max(clip.y, rect.y);
         const float top = std::min(clip.yMax(), rect.yMax());
         clip.height = std::max(0.0f, top - clip.y);
@@ -152,16 +130,18 @@ void Text::PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offs
         const TextLine& line = lines[li];
         const float line_top = rect.yMax() - top_gap - static_cast<float>(li) * step;
         if (verticalOverflow == VerticalWrapMode::Truncate && line_top - step < rect.y - 0.5f) break;
-        const float free = rect.width - static_cast<float>(line.width);
-        float pen_x = rect.x + (column == 0 ? 0 : column == 1 ? free / 2 : free);
+        const float free = rect.width - line.width;
+        const float pen_x = rect.x + (column == 0 ? 0 : column == 1 ? free / 2 : free);
         const int baseline = static_cast<int>(std::lround(line_top - (step - m.lineHeight) / 2 - m.ascender));
-        int pen = static_cast<int>(std::lround(pen_x));
-        for (const Glyph& g : line.glyphs) {
-            const GlyphBitmap& b = fam.Render(g, fontSize);
+        const auto pen = static_cast<std::int32_t>(std::lround(pen_x * 64));
+        for (const PlacedGlyph& g : line.glyphs) {
+            // The nearest quarter pixel: the whole pixel and the offset the glyph is rendered at.
+            const std::int32_t quarters = (pen + g.x + 8) >> 4;
+            const GlyphBitmap& b =
+                fam.face(g.face).Render(g.index, fontSize, quarters & (kSubpixelSteps - 1));
             if (b.width > 0 && b.height > 0)
-                painter.DrawMask(pen + b.left, baseline + b.top,
+                painter.DrawMask((quarters >> 2) + b.left, baseline + b.top + ((g.y + 32) >> 6),
                                  {b.width, b.height, b.pitch, b.coverage.data()}, c, clip);
-            pen += g.advance;
         }
     }
 }

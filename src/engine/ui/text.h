@@ -1,13 +1,16 @@
 #pragma once
 // Text: a UTF-8 string drawn with a font family at a pixel size, aligned in its rectangle.
 //
-// Lines break at line feeds and, with horizontalOverflow Wrap, where the next word would pass the
-// rectangle's width: after spaces, and between CJK characters (which need no spaces); a word wider
-// than the line is broken between characters. The preferred width is the widest line with no
-// wrapping (the sum of the glyph advances); the preferred height is the height of the lines as
-// wrapped at the current width. Text beyond kMaxCodePoints is neither measured nor drawn. Lines below
-// the rectangle are dropped with verticalOverflow Truncate. Main thread only.
+// The text is shaped once (text_shaper.h: kerning, ligatures, fallback between faces, positions in
+// 1/64 pixel) and its lines filled from the Unicode line-breaking opportunities (line_breaks.h): lines
+// end at line feeds and, with horizontalOverflow Wrap, where the next word would pass the rectangle's
+// width; spaces at the end of a wrapped line take no room; a word wider than the line is broken
+// between its clusters. The preferred width is the widest line with no wrapping (the sum of the shaped
+// advances); the preferred height is the height of the lines as wrapped at the current width. Text
+// beyond kMaxCodePoints is neither measured nor drawn. Lines below the rectangle are dropped with
+// verticalOverflow Truncate. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "engine/bundles/asset_ref.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/line_breaks.h"
+#include "engine/ui/text_shaper.h"
 
 namespace hollin::engine::ui {
 
@@ -33,10 +38,20 @@ enum class TextAnchor {
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
+/// A glyph on a line: where its origin is, in 1/64 pixel from the line's start (x right, y up).
+struct PlacedGlyph {
+    int face = 0;
+    std::uint32_t index = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
 struct TextLine {
-    std::vector<Glyph> glyphs;
-    std::vector<char32_t> code_points;
-    int width = 0;
+    std::vector<PlacedGlyph> glyphs;
+    /// The bytes of the text the line shows, [begin, end) (without the spaces and line feed that end it).
+    size_t begin = 0, end = 0;
+    /// In pixels, a multiple of 1/64.
+    float width = 0;
 };
 
 class Text : public Graphic {
@@ -68,16 +83,27 @@ class Text : public Graphic {
     void PaintShape(DrawTarget& painter, const PaintContext& ctx, Vector2 offset, Color color) const override;
 
   private:
-    struct Cache {
+    /// The text shaped and cut into clusters, kept while text, size and family stay.
+    struct Shaped {
         std::string text;
         int size = -1;
         const FontFamily* family = nullptr;
+        std::vector<ShapedGlyph> glyphs;
+        std::vector<Cluster> clusters;
+        std::vector<FitUnit> units;  // one a cluster
+        float widest = 0;            // the widest line without wrapping
+    };
+    /// The lines at a width, kept while the shaping and the width stay.
+    struct Wrapped {
         float width = -1;
         bool wrap = false;
+        bool valid = false;
         std::vector<TextLine> lines;
     };
+    const Shaped& CachedShape() const;
     const std::vector<TextLine>& CachedLines(float width) const;
-    mutable Cache cache_;
+    mutable Shaped shaped_;
+    mutable Wrapped wrapped_;
 };
 
 }  // namespace hollin::engine::ui

@@ -65,4 +65,16 @@ void ComponentFields<ui::UILine>::SetLineThickness(C& l, double pixels) {
     l.lineThickness = std::clamp(Finite("UILine.lineThickness", pixels), 0.0f, C::kMaxThickness);
 }
 
+void ComponentFields<ui::UILine>::SetLineCap(C& l, int cap) {
+    l.lineCap = InRange("UILine.lineCap", cap, ui::LineCap::Butt, ui::LineCap::Round);
+}
+
+void ComponentFields<ui::UILine>::SetLineJoin(C& l, int join) {
+    l.lineJoin = InRange("UILine.lineJoin", join, ui::LineJoin::Bevel, ui::LineJoin::Round);
+}
+
+void ComponentFields<ui::UILine>::SetMiterLimit(C& l, double limit) {
+    l.miterLimit = std::clamp(Finite("UILine.miterLimit", limit), 1.0f, C::kMaxMiterLimit);
+}
+
 }  // namespace hollin::engine

@@ -79,7 +79,10 @@ struct ComponentFields<ui::Image> {
                           DeclareField("preserveAspect", &C::preserveAspect),
                           DeclareField("fillMethod", &C::fillMethod),
                           DeclareField("fillOrigin", &C::fillOrigin),
-                          DeclareField("fillAmount", &C::fillAmount)};
+                          DeclareField("fillAmount", &C::fillAmount),
+                          DeclareField("sliceBorder", &C::sliceBorder)
+                              .NotForScripts("a sprite's borders are the template's, like the sprite's look"),
+                          DeclareField("fillCenter", &C::fillCenter)};
     }
 };
 
@@ -163,11 +166,17 @@ struct ComponentFields<ui::UILine> {
     static std::vector<Vector2> Points(const C& l);
     static void SetPoints(C& l, const std::vector<Vector2>& points);
     static void SetLineThickness(C& l, double pixels);  // 0..kMaxThickness
+    static void SetLineCap(C& l, int cap);              // a LineCap
+    static void SetLineJoin(C& l, int join);            // a LineJoin
+    static void SetMiterLimit(C& l, double limit);      // 1..kMaxMiterLimit
     static constexpr auto Fields() {
         return std::tuple{DeclareField("points", &C::points).ScriptGetter(&Points).ScriptSetter(&SetPoints),
                           DeclareField("lineThickness", &C::lineThickness).ScriptSetter(&SetLineThickness),
                           DeclareField("relativeSize", &C::relativeSize),
-                          DeclareField("lineList", &C::lineList)};
+                          DeclareField("lineList", &C::lineList),
+                          DeclareField("lineCap", &C::lineCap).ScriptSetter(&SetLineCap),
+                          DeclareField("lineJoin", &C::lineJoin).ScriptSetter(&SetLineJoin),
+                          DeclareField("miterLimit", &C::miterLimit).ScriptSetter(&SetMiterLimit)};
     }
 };
 

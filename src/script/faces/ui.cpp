@@ -8,6 +8,7 @@
 #include "binding/binding.h"
 #include "binding/enumeration.h"
 #include "binding/field_properties.h"
+#include "engine/base/utf8.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
@@ -221,7 +222,7 @@ std::function<char32_t(const std::string&, int, char32_t)> ScriptValidator(Funct
             const std::vector<binding::Value> out = fn.Call(text, caret, static_cast<std::int64_t>(ch));
             if (out.empty()) return 0;
             if (const std::string* s = out.front().Get<std::string>()) {
-                const std::u32string decoded = DecodeUtf8(*s);
+                const std::u32string decoded = engine::utf8::Decode(*s);
                 return decoded.size() == 1 ? decoded.front() : 0;
             }
             const double code = out.front().Number(0);

@@ -32,6 +32,10 @@ void RegisterShapes(ClassRegistry& r) {
     FieldProperties(primitive);
     auto circle = r.Class<UICircle>("UICircle").Base<UIPrimitive>();
     FieldProperties(circle);
+    Enumeration<LineCap>(r, "LineCap",
+                         {{"Butt", LineCap::Butt}, {"Square", LineCap::Square}, {"Round", LineCap::Round}});
+    Enumeration<LineJoin>(
+        r, "LineJoin", {{"Bevel", LineJoin::Bevel}, {"Miter", LineJoin::Miter}, {"Round", LineJoin::Round}});
     auto line = r.Class<UILine>("UILine").Base<UIPrimitive>();
     FieldProperties(line);
 }

@@ -3,6 +3,7 @@
 #include "core/app_facade.h"
 #include "core/manager_name.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8.h"
 
 namespace hollin::script {
 
@@ -10,14 +11,6 @@ namespace {
 
 engine::Ref<core::Manager> Registered(const char* name) {
     return core::AppFacade::Instance().GetManager(name);
-}
-
-/// Characters of UTF-8 text: every byte that does not continue a sequence.
-std::size_t CharacterCount(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ void LuaHelper::OnCallLuaFunc(const binding::Bytes& data, const binding::Functio
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, const binding::FunctionRef& func) {
     engine::Log::Warning("OnJsonCallback data:>>" + data + " lenght:>>" +
-                         std::to_string(CharacterCount(data)));
+                         std::to_string(engine::utf8::CodePointCount(data)));
     if (func) func.Invoke(data);
 }
 

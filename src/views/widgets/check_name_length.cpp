@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/base/utf8.h"
+
 namespace hollin::views::widgets {
 
 int CheckNameLengthScript::SplitNameByASCII(char16_t unit) {
@@ -41,7 +43,7 @@ std::string CheckNameLengthScript::SplitName(const std::string& text, std::int32
     const auto looked_at = static_cast<std::int64_t>(limit) + 1;  // code units examined at most
     std::int64_t units = 0, weight = 0;
     std::u32string kept;
-    for (const char32_t c : engine::ui::DecodeUtf8(text)) {
+    for (const char32_t c : engine::utf8::Decode(text)) {
         std::array<char16_t, 2> pair{};
         size_t n = 1;
         if (c >= 0x10000) {
@@ -57,7 +59,7 @@ std::string CheckNameLengthScript::SplitName(const std::string& text, std::int32
         units += static_cast<std::int64_t>(n);
         kept.push_back(c);
     }
-    return engine::ui::EncodeUtf8(kept);
+    return engine::utf8::Encode(kept);
 }
 
 std::string CheckNameLengthScript::GetSplitName(SplitType checkType) const {

@@ -49,7 +49,8 @@ const char* kEveryType = R"({
     {"name": "Pic", "rect": {},
      "components": [
        {"type": "Image", "fields": {"color": [1.0, 0.5, 0.25, 0.5], "raycastTarget": false, "sprite": "Textures/icon/item_101.png",
-         "type": 3, "preserveAspect": true, "fillMethod": 1, "fillOrigin": 1, "fillAmount": 0.25}},
+         "type": 3, "preserveAspect": true, "fillMethod": 1, "fillOrigin": 1, "fillAmount": 0.25,
+         "sliceBorder": [1.0, 2.0, 3.0, 4.5], "fillCenter": false}},
        {"type": "Outline", "fields": {"effectColor": [1.0, 0.0, 0.0, 1.0], "effectDistance": [2.0, -3.0], "useGraphicAlpha": false}},
        {"type": "Shadow", "fields": {"effectColor": [0.0, 1.0, 0.0, 1.0], "effectDistance": [4.0, -4.0], "useGraphicAlpha": false}},
        {"type": "LayoutElement", "fields": {"ignoreLayout": true, "minWidth": 1.0, "minHeight": 2.0, "preferredWidth": 3.0,
@@ -72,7 +73,8 @@ const char* kEveryType = R"({
      ]},
     {"name": "Path", "rect": {},
      "components": [{"type": "UILine", "fields": {"color": [1.0, 1.0, 0.0, 1.0], "raycastTarget": false, "sprite": null,
-       "points": [[1.0, 2.0], [3.5, -4.0], [0.25, 0.75]], "lineThickness": 3.0, "relativeSize": true, "lineList": true}}]},
+       "points": [[1.0, 2.0], [3.5, -4.0], [0.25, 0.75]], "lineThickness": 3.0, "relativeSize": true, "lineList": true,
+       "lineCap": 2, "lineJoin": 1, "miterLimit": 2.5}}]},
     {"name": "Widgets", "rect": {},
      "components": [
        {"type": "VerticalLayoutGroup", "fields": {"padding": [5, 6, 7, 8], "childAlignment": 2, "spacing": 1.0,

@@ -1,5 +1,5 @@
 // Circles and lines as drawn: arcs from the top going clockwise, rings and disks, points from the
-// pivot or in fractions of the rectangle, strips and pairs, bevelled joins blended once, and the
+// pivot or in fractions of the rectangle, strips and pairs, caps and joins blended once, and the
 // bounds on what templates and scripts may hand over (segments, thickness, points that are not
 // finite, the point count).
 
@@ -165,6 +165,47 @@ TEST_F(ShapesTest, StripsJoinWithBevelsBlendedOncePairsStandApartAndNonFinitePoi
     EXPECT_TRUE(Lit(125, 80));
     EXPECT_FALSE(Lit(75, 50)) << "pairs are not joined";
     EXPECT_FALSE(Lit(170, 45)) << "the odd last point is unused";
+}
+
+TEST_F(ShapesTest, CapsShapeTheEndsAndJoinsTheOutsideOfBends) {
+    auto line = Make<UILine>({0, 0, 200, 100}, {1, 1, 1, 0.5f});
+    line->lineThickness = 10;
+    // A bend at (100, 20): its outer corner would be at (105, 15); pixel (102, 16) lies beyond the
+    // bevel's cut but within the miter and the rounding.
+    line->points = {{20, 20}, {100, 20}, {100, 80}};
+    struct Case {
+        LineCap cap;
+        LineJoin join;
+        bool corner, round_end, square_end;
+    };
+    const Case cases[] = {
+        {LineCap::Butt, LineJoin::Bevel, false, false, false},
+        {LineCap::Square, LineJoin::Miter, true, true, true},
+        {LineCap::Round, LineJoin::Round, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.join));
+        line->lineCap = c.cap;
+        line->lineJoin = c.join;
+        Draw();
+        EXPECT_EQ(Red(60, 20), 128) << "the segment, once";
+        EXPECT_EQ(Red(100, 20), 128) << "the bend, blended once where the pieces overlap";
+        EXPECT_EQ(Red(102, 16) > 64, c.corner);
+        EXPECT_EQ(Red(16, 20) > 64, c.round_end) << "past the first point, on the line's middle";
+        EXPECT_EQ(Red(16, 16) > 64, c.square_end) << "past the first point, at the line's side";
+        EXPECT_FALSE(Lit(13, 20)) << "nothing reaches past half the thickness";
+    }
+    // A sharp bend: its miter reaches about 4.3 half-widths out (to x = 201), so a limit below that
+    // bevels it.
+    line->points = {{20, 20}, {180, 20}, {60, 80}};
+    line->lineJoin = LineJoin::Miter;
+    line->lineCap = LineCap::Butt;
+    line->miterLimit = 10;
+    Draw();
+    EXPECT_TRUE(Lit(195, 16)) << "within the miter";
+    line->miterLimit = 2;
+    Draw();
+    EXPECT_FALSE(Lit(195, 16)) << "cut to a bevel";
 }
 
 TEST_F(ShapesTest, LineBoundsThicknessAndPointCount) {

@@ -1,5 +1,6 @@
 -- The room map panel's view script (packed into lua/lua_ui_map.unity3d): draws the rooms of the
--- exported map configuration at their grid cells, the links between them, and a walk highlighted.
+-- exported map configuration at their grid cells, the links between them as lines, and a walk
+-- highlighted: one line through its rooms and each room's step on it in a badge.
 RoomMap = {}
 
 local CELL_X, CELL_Y = 180, 120
@@ -30,22 +31,30 @@ function RoomMap.Draw(panel, rooms, cell, link, walk)
     local step_of = {}
     for i, id in ipairs(walk or {}) do step_of[id] = i end
 
+    -- The links as lines between the rooms' centres (beneath the cells), and the way over them as one
+    -- line through its rooms, with round ends and bends.
     local links = 0
+    local function line(points, color, thickness)
+        local obj = resources:GetInstance(link)
+        place(obj, grid, 0, 0)
+        local l = obj:GetComponent("UILine")
+        l.points = points
+        l.color = color
+        l.lineThickness = thickness
+        obj.transform:SetAsFirstSibling()
+        return l
+    end
+    local way = {}
+    for i, id in ipairs(walk or {}) do
+        way[i] = Vector2.New(at(rooms[id]))
+    end
+    if #way > 1 then line(way, LINK_ON_WALK, 10) end
     for id, room in pairs(rooms) do
         for _, dir in ipairs({"right", "up"}) do  -- each link once
             local other = rooms[room.connect[dir]]
             if other then
-                local x1, y1 = at(room)
-                local x2, y2 = at(other)
-                local bar = resources:GetInstance(link)
-                if dir == "right" then
-                    place(bar, grid, (x1 + x2) / 2, y1, math.abs(x2 - x1), 6)
-                else
-                    place(bar, grid, x1, (y1 + y2) / 2, 6, math.abs(y2 - y1))
-                end
                 local both = step_of[id] and step_of[other.id] and math.abs(step_of[id] - step_of[other.id]) == 1
-                bar:GetComponent("Image").color = both and LINK_ON_WALK or LINK
-                bar.transform:SetAsFirstSibling()  -- beneath the cells
+                if not both then line({Vector2.New(at(room)), Vector2.New(at(other))}, LINK, 6) end
                 links = links + 1
             end
         end
@@ -61,6 +70,11 @@ function RoomMap.Draw(panel, rooms, cell, link, walk)
         if #room.monster > 0 then notes[#notes + 1] = "怪 " .. #room.monster end
         if #room.npc > 0 then notes[#notes + 1] = "人 " .. #room.npc end
         box.transform:Find("info").gameObject:GetComponent("Text").text = table.concat(notes, "  ")
+        if step_of[id] then  -- the room's place on the way, in a round badge at its corner
+            local step = box.transform:Find("step").gameObject
+            step:SetActive(true)
+            step.transform:Find("number").gameObject:GetComponent("Text").text = tostring(step_of[id])
+        end
         cells = cells + 1
     end
     return cells, links

@@ -1,0 +1,109 @@
+#include "engine/ui/line_breaks.h"
+
+#include <linebreak.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/utf8.h"
+
+namespace hollin::engine::ui {
+
+namespace {
+void InitOnce() {
+    static const bool done = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
+std::vector<BreakKind> LineBreaks(std::u32string_view text) {
+    std::vector<BreakKind> out(text.size(), BreakKind::None);
+    if (text.size() < 2) return out;
+    InitOnce();
+    // libunibreak reads U+FFFF as the end of the text (and stops the process on finding more after
+    // it): it is given U+FFFE in its place, a noncharacter too, which breaks the same way.
+    std::u32string guarded;
+    if (text.find(U'\uFFFF') != std::u32string_view::npos) {
+        guarded.assign(text);
+        std::replace(guarded.begin(), guarded.end(), U'\uFFFF', U'\uFFFE');
+        text = guarded;
+    }
+    std::vector<char> after(text.size());
+    // The text is decoded by the engine's decoder first, so libunibreak never reads raw bytes.
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), kBreakLanguage,
+                         after.data());
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        out[i + 1] = after[i] == LINEBREAK_MUSTBREAK    ? BreakKind::Mandatory
+                     : after[i] == LINEBREAK_ALLOWBREAK ? BreakKind::Allowed
+                                                        : BreakKind::None;
+    return out;
+}
+
+std::vector<BreakKind> LineBreaksByByte(std::string_view s) {
+    std::vector<BreakKind> out(s.size() + 1, BreakKind::None);
+    std::u32string cps;
+    std::vector<size_t> byte_of;
+    for (size_t i = 0; i < s.size();) {
+        byte_of.push_back(i);
+        cps.push_back(utf8::Next(s, i));
+    }
+    const std::vector<BreakKind> breaks = LineBreaks(cps);
+    for (size_t k = 0; k < breaks.size(); ++k) out[byte_of[k]] = breaks[k];
+    return out;
+}
+
+bool HangsAtLineEnd(char32_t c) {
+    return c == U' ' || c == U'\t' || IsLineSeparator(c);
+}
+
+FitUnit ClusterUnit(std::u32string_view characters, float width, BreakKind before) {
+    FitUnit unit{width, before, !characters.empty(), !characters.empty()};
+    for (char32_t c : characters) {
+        unit.hangs = unit.hangs && HangsAtLineEnd(c);
+        unit.separator = unit.separator && IsLineSeparator(c);
+    }
+    return unit;
+}
+
+bool MandatoryWithin(std::span<const BreakKind> breaks, size_t begin, size_t end) {
+    for (size_t i = begin + 1; i < end && i < breaks.size(); ++i)
+        if (breaks[i] == BreakKind::Mandatory) return true;
+    return false;
+}
+
+std::vector<size_t> FitLines(std::span<const FitUnit> units, float width) {
+    std::vector<size_t> starts;
+    size_t start = 0;
+    while (start < units.size()) {
+        starts.push_back(start);
+        float x = 0;
+        size_t last_break = start;  // the last allowed break after the line's start (start: none)
+        size_t end = units.size();
+        for (size_t i = start; i < units.size(); ++i) {
+            if (i > start && units[i].before == BreakKind::Mandatory) {
+                end = i;
+                break;
+            }
+            if (i > start && units[i].before == BreakKind::Allowed) last_break = i;
+            if (i > start && !units[i].hangs && width < x + units[i].width) {
+                end = last_break > start ? last_break : i;
+                break;
+            }
+            x += units[i].width;
+        }
+        start = end;
+    }
+    return starts;
+}
+
+size_t DrawnEnd(std::span<const FitUnit> units, size_t first, size_t next) {
+    const bool wrapped = next < units.size() && units[next].before != BreakKind::Mandatory;
+    size_t last = next;
+    while (last > first && (units[last - 1].separator || (wrapped && units[last - 1].hangs))) --last;
+    return last;
+}
+
+}  // namespace hollin::engine::ui
