@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <span>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 

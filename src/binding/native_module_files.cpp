@@ -2,10 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <filesystem>
 #include <system_error>
 
 #include "binding/registry_keys.h"

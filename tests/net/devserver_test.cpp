@@ -200,9 +200,10 @@ TEST_F(DevServerTest, AScriptRunsTheHandshakeWithTheServerAndBothAgreeOnTheSecre
              fs::copy_options::recursive);
     Write("session/Hollin/Lua/net_config.lua", "return {tcp_port = " + std::to_string(server.tcp_port) +
                                                    ", udp_port = " + std::to_string(server.udp_port) + "}\n");
-    const auto player = hollin::testing::RunCommand(
-        std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --strict --fps 100 --frames 3000 --project " +
-        project.string() + " --data-dir " + (dir_ / "data").string() + " 2>&1");
+    const auto player =
+        hollin::testing::RunCommand(std::string(HOLLIN_BIN_DIR) +
+                                    "/hollin run --editor --log --strict --fps 100 --frames 3000 --project " +
+                                    project.string() + " --data-dir " + (dir_ / "data").string() + " 2>&1");
     // A player that passed has closed its connection, which stops the server; one that failed may not have.
     const std::string out = server.Finish(/*stop=*/player.status != 0);
     EXPECT_EQ(player.status, 0) << player.output << "\n--- the server:\n" << out;
@@ -241,8 +242,9 @@ TEST_F(DevServerTest, AServerThatFloodsThePlayerCannotGrowIt) {
                   std::to_string(server.tcp_port) + ", udp_port = " + std::to_string(server.udp_port) +
                   ", body = " + std::to_string(c.body) + ", seconds = 1}\n");
         const auto player = hollin::testing::RunCommand(
-            std::string(HOLLIN_BIN_DIR) + "/hollin run --editor --log --strict --fps 60 --frames 3000 --project " +
-            project.string() + " --data-dir " + (dir_ / "data").string() + " 2>&1");
+            std::string(HOLLIN_BIN_DIR) +
+            "/hollin run --editor --log --strict --fps 60 --frames 3000 --project " + project.string() +
+            " --data-dir " + (dir_ / "data").string() + " 2>&1");
         server.Finish(true);
         EXPECT_EQ(player.status, 0) << player.output;
         std::smatch m;

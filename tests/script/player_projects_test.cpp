@@ -293,7 +293,9 @@ TEST_F(PlayerProjectTest, AFailingHandlerDoesNotEndTheGameButTheRunSaysItFailed)
     RunResult r = Run("keeps_going", 3000, "--input {project}/input.jsonl");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("KEPT GOING"));
-    EXPECT_THAT(r.output, HasSubstr("seen: failing on bad@6, socket behind 1@7, socket behind 2@7, the other coroutine@"))
+    EXPECT_THAT(
+        r.output,
+        HasSubstr("seen: failing on bad@6, socket behind 1@7, socket behind 2@7, the other coroutine@"))
         << "the events behind the failing one come on the next frame, in order";
     EXPECT_THAT(r.output, HasSubstr("clicked: click 1@151, click 2@181"));
     EXPECT_THAT(r.output, ::testing::ContainsRegex("frames after the failing one: [1-9][0-9]+"));

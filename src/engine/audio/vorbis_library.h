@@ -9,14 +9,28 @@
 
 namespace hollin::engine {
 
-#define HOLLIN_OGG_FUNCTIONS(X)                                                                   \
-    X(ogg_sync_init)                                                                              \
-    X(ogg_sync_clear) X(ogg_sync_buffer) X(ogg_sync_wrote) X(ogg_sync_pageout) X(ogg_stream_init) \
-        X(ogg_stream_clear) X(ogg_stream_pagein) X(ogg_stream_packetout) X(ogg_page_serialno)
-#define HOLLIN_VORBIS_FUNCTIONS(X)                                                                   \
-    X(vorbis_info_init)                                                                              \
-    X(vorbis_info_clear) X(vorbis_comment_init) X(vorbis_comment_clear) X(vorbis_synthesis_idheader) \
-        X(vorbis_synthesis_headerin)
+// clang-format off: one function a line
+#define HOLLIN_OGG_FUNCTIONS(X) \
+    X(ogg_sync_init)            \
+    X(ogg_sync_clear)           \
+    X(ogg_sync_buffer)          \
+    X(ogg_sync_wrote)           \
+    X(ogg_sync_pageout)         \
+    X(ogg_stream_init)          \
+    X(ogg_stream_clear)         \
+    X(ogg_stream_pagein)        \
+    X(ogg_stream_packetout)     \
+    X(ogg_page_serialno)
+// clang-format on
+// clang-format off: one function a line
+#define HOLLIN_VORBIS_FUNCTIONS(X) \
+    X(vorbis_info_init)            \
+    X(vorbis_info_clear)           \
+    X(vorbis_comment_init)         \
+    X(vorbis_comment_clear)        \
+    X(vorbis_synthesis_idheader)   \
+    X(vorbis_synthesis_headerin)
+// clang-format on
 
 struct OggLibrary {
     HOLLIN_OGG_FUNCTIONS(HOLLIN_LIBRARY_POINTER)

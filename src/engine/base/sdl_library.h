@@ -8,20 +8,47 @@
 
 namespace hollin::engine {
 
-#define HOLLIN_SDL_FUNCTIONS(X)                                                                              \
-    X(SDL_CloseAudioDevice)                                                                                  \
-    X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)                    \
-        X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_DisableScreenSaver) X(SDL_EnableScreenSaver)        \
-            X(SDL_GL_LoadLibrary) X(SDL_GetCurrentAudioDriver) X(SDL_GetError) X(SDL_GetMouseState)          \
-                X(SDL_GetQueuedAudioSize) X(SDL_GetRendererInfo) X(SDL_GetRendererOutputSize)                \
-                    X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) \
-                        X(SDL_PollEvent) X(SDL_QueueAudio) X(SDL_QuitSubSystem) X(SDL_RenderClear)           \
-                            X(SDL_RenderCopy) X(SDL_RenderGeometry) X(SDL_RenderPresent)                     \
-                                X(SDL_RenderReadPixels) X(SDL_RenderSetClipRect) X(SDL_SetHint)              \
-                                    X(SDL_SetRenderDrawBlendMode) X(SDL_SetRenderDrawColor)                  \
-                                        X(SDL_SetRenderTarget) X(SDL_SetTextureBlendMode)                    \
-                                            X(SDL_SetTextureScaleMode) X(SDL_StartTextInput)                 \
-                                                X(SDL_StopTextInput) X(SDL_UpdateTexture)
+// clang-format off: one function a line
+#define HOLLIN_SDL_FUNCTIONS(X)   \
+    X(SDL_CloseAudioDevice)       \
+    X(SDL_CreateRenderer)         \
+    X(SDL_CreateTexture)          \
+    X(SDL_CreateWindow)           \
+    X(SDL_DestroyRenderer)        \
+    X(SDL_DestroyTexture)         \
+    X(SDL_DestroyWindow)          \
+    X(SDL_DisableScreenSaver)     \
+    X(SDL_EnableScreenSaver)      \
+    X(SDL_GL_LoadLibrary)         \
+    X(SDL_GetCurrentAudioDriver)  \
+    X(SDL_GetError)               \
+    X(SDL_GetMouseState)          \
+    X(SDL_GetQueuedAudioSize)     \
+    X(SDL_GetRendererInfo)        \
+    X(SDL_GetRendererOutputSize)  \
+    X(SDL_GetWindowSize)          \
+    X(SDL_InitSubSystem)          \
+    X(SDL_OpenAudioDevice)        \
+    X(SDL_PauseAudioDevice)       \
+    X(SDL_PollEvent)              \
+    X(SDL_QueueAudio)             \
+    X(SDL_QuitSubSystem)          \
+    X(SDL_RenderClear)            \
+    X(SDL_RenderCopy)             \
+    X(SDL_RenderGeometry)         \
+    X(SDL_RenderPresent)          \
+    X(SDL_RenderReadPixels)       \
+    X(SDL_RenderSetClipRect)      \
+    X(SDL_SetHint)                \
+    X(SDL_SetRenderDrawBlendMode) \
+    X(SDL_SetRenderDrawColor)     \
+    X(SDL_SetRenderTarget)        \
+    X(SDL_SetTextureBlendMode)    \
+    X(SDL_SetTextureScaleMode)    \
+    X(SDL_StartTextInput)         \
+    X(SDL_StopTextInput)          \
+    X(SDL_UpdateTexture)
+// clang-format on
 
 struct SdlLibrary {
     HOLLIN_SDL_FUNCTIONS(HOLLIN_LIBRARY_POINTER)
