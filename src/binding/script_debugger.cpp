@@ -729,18 +729,16 @@ class ScriptDebugger::Impl final : public detail::HookUser {
     }
 
     void Raised(lua_State* L, bool caught) {
-        if (!StopsOn(caught)) return;
-        std::string text = ErrorText(L, 1);
-        if (Seen(text)) return;
-        Remember(text);
-        StopInfo info;
-        info.reason = StopReason::Exception;
-        info.description = text;
-        info.text = text;
-        Stop(L, L, 1, true, std::move(info));
+        StopOnError(L, L, 1, 1, caught);
     }
 
     void CoroutineFailed(lua_State* L, lua_State* co, int message, bool caught) {
+        StopOnError(co, L, message, 0, caught);
+    }
+
+    /// Stops `thread` from `first_level` on for the error at stack index `message` of `L`, unless the
+    /// error is not one to stop on or the same error was stopped for already.
+    void StopOnError(lua_State* thread, lua_State* L, int message, int first_level, bool caught) {
         if (!StopsOn(caught)) return;
         std::string text = ErrorText(L, message);
         if (Seen(text)) return;
@@ -749,7 +747,7 @@ class ScriptDebugger::Impl final : public detail::HookUser {
         info.reason = StopReason::Exception;
         info.description = text;
         info.text = text;
-        Stop(co, L, 0, true, std::move(info));
+        Stop(thread, L, first_level, true, std::move(info));
     }
 
     void Reported(const ScriptError& error) {
