@@ -193,6 +193,10 @@ ClassRegistry::~ClassRegistry() {
     if (t_last_registry == this) t_last_registry = nullptr;
 }
 
+void ClassRegistry::ForgetState(lua_State* L) {
+    if (t_last_registry && t_last_registry->L_ == L) t_last_registry = nullptr;
+}
+
 ClassRegistry& ClassRegistry::Of(lua_State* L) {
     if (t_last_registry && t_last_registry->L_ == L) return *t_last_registry;
     detail::PushRegistry(L, &detail::kClassRegistryKey);
