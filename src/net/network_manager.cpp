@@ -45,7 +45,10 @@ void NetworkManager::Update() {
     std::size_t bytes = 0;
     while (n < most && (n == 0 || bytes < most_bytes)) {
         NetworkEvents::Batch batch(most, most_bytes, n, bytes);
-        if (batch.empty()) return;
+        if (batch.empty()) {
+            batch.Settle();  // wakes a waiter that a batch left by an exception did not
+            return;
+        }
         std::size_t cost = 0;
         while (NetworkEvent* event = batch.Next(cost)) {
             ++n;

@@ -105,6 +105,21 @@ TEST_F(NetworkEventsTest, AWaiterHearsOfRoomWhenTheBatchSettles) {
     EXPECT_EQ(woken, 0) << "the records are still counted";
     batch.Settle();
     EXPECT_EQ(woken, 1);
+
+    // A batch left by an exception wakes no one as it unwinds; the next settle does, of an empty batch too.
+    NetworkEvents::Clear();
+    Queue({"cccc"});
+    NetworkEvents::WhenAtMost(0, [&] { ++woken; });
+    {
+        Batch unwound(10, 1'000'000, 0, 0);
+        std::size_t c = 0;
+        unwound.Next(c);
+    }
+    EXPECT_EQ(woken, 1);
+    Batch empty(10, 1'000'000, 0, 0);
+    EXPECT_TRUE(empty.empty());
+    empty.Settle();
+    EXPECT_EQ(woken, 2);
 }
 
 TEST_F(NetworkEventsTest, ABatchOutAcrossAClearIsDropped) {
