@@ -98,6 +98,10 @@ void World::RefreshLifecycle(SceneObject& root) {
     // Collect first: lifecycle hooks may add, move or destroy objects.
     std::vector<Ref<SceneObject>> objects;
     CollectTree(root, objects);
+    RefreshObjects(objects);
+}
+
+void World::RefreshObjects(const std::vector<Ref<SceneObject>>& objects) {
     for (auto& o : objects) {
         if (!o) continue;
         std::vector<Ref<Component>> components = o->components_;
@@ -175,7 +179,8 @@ void World::SetLive(SceneObject& root, bool live) {
     std::vector<Ref<SceneObject>> objects;
     CollectTree(root, objects);
     for (auto& o : objects) o->live_ = live;
-    RefreshLifecycle(root);
+    // Setting the flags ran no hook, so the tree is still the one collected.
+    if (!Building()) RefreshObjects(objects);
 }
 
 void World::RemoveFromRoots(SceneObject& object) {
