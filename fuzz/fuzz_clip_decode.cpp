@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace hollin::engine;
     Ref<AudioClip> clip;
     try {
-        clip = RefCast<AudioClip>(DecodeAudioClip("fuzz.ogg", Bytes(data, data + size)));
+        clip = RefCast<AudioClip>(DecodeAudioClip("fuzz.ogg", AssetBytes(data, data + size)));
     } catch (const AssetFormatError&) {
         return 0;
     }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const AssetFormatError&) {
         return 0;
     }
-    const AudioClip clip("fuzz", Bytes(data, data + size), info.channels, info.frequency, info.samples);
+    const AudioClip clip("fuzz", AssetBytes(data, data + size), info.channels, info.frequency, info.samples);
     const PcmReader pcm(clip);
     if (!pcm.ok()) return 0;
     float sum = 0;

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read->size() != st.size) std::abort();
         if (libdeflate_crc32(0, read->data(), read->size()) != st.crc) continue;
         if (st.encryption_method == ZIP_EM_NONE &&
-            ReadWithLibzip(archive.get(), static_cast<zip_uint64_t>(i), st.size) != *read)
+            !std::ranges::equal(ReadWithLibzip(archive.get(), static_cast<zip_uint64_t>(i), st.size), *read))
             std::abort();
     }
     return 0;
