@@ -178,6 +178,7 @@ void VantorRichText::DrawOrRefresh() {
     children_.clear();
     cur_line_children_.clear();
     std::vector<RichElementData> result;
+    result.reserve(element_list_.size());  // about one each: cut runs add pieces, empty ones none
 
     if (MaxElement > 0 && element_list_.size() > static_cast<size_t>(MaxElement)) {
         const auto drop = static_cast<std::ptrdiff_t>(element_list_.size() - static_cast<size_t>(MaxElement));

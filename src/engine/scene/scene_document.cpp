@@ -151,6 +151,9 @@ class DocumentRefs : public RefContext {
 /// a flat list serves it with one allocation rather than one a node.
 class CloneRefs : public RefContext {
   public:
+    CloneRefs() = default;
+    /// Room for `expected` pairs before the list grows.
+    explicit CloneRefs(size_t expected) { pairs_.reserve(expected); }
     void Add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
     /// Ends the adding: Remap may be called from here on.
     void Seal() { std::sort(pairs_.begin(), pairs_.end(), ByOriginal); }
@@ -434,8 +437,9 @@ Json SaveScene(std::string_view name, const std::vector<Ref<SceneObject>>& roots
 }
 
 Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent) {
-    CloneRefs refs;
+    CloneRefs refs(8);  // a small template's objects, transforms and components
     std::vector<ComponentCopy> copies;
+    copies.reserve(4);
     Ref<SceneObject> copy;
     {
         World::BuildScope building;

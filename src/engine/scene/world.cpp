@@ -1,6 +1,8 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
@@ -104,8 +106,19 @@ void World::RefreshLifecycle(SceneObject& root) {
 void World::RefreshObjects(const std::vector<Ref<SceneObject>>& objects) {
     for (auto& o : objects) {
         if (!o) continue;
-        std::vector<Ref<Component>> components = o->components_;
-        for (auto& c : components)
+        // A copy, as hooks may add or remove components; an object's few are copied without allocating.
+        constexpr size_t kFew = 8;
+        std::array<Ref<Component>, kFew> few;
+        std::vector<Ref<Component>> many;
+        std::span<const Ref<Component>> components;
+        if (o->components_.size() <= kFew) {
+            std::copy(o->components_.begin(), o->components_.end(), few.begin());
+            components = std::span<const Ref<Component>>(few.data(), o->components_.size());
+        } else {
+            many = o->components_;
+            components = many;
+        }
+        for (const auto& c : components)
             if (c) RefreshComponent(*c);
     }
 }
