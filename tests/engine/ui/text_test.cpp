@@ -12,6 +12,7 @@
 
 #include "engine/base/utf8.h"
 #include "engine/ui/font.h"
+#include "engine/ui/line_breaks.h"
 #include "engine/ui/machine_fonts.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_shaper.h"
@@ -235,11 +236,19 @@ TEST_F(TextTest, LinesBreakByTheTypesettingRules) {
          "ab\uFFFF\uFFFEcd ef",
          width_of("ab\uFFFF\uFFFEcd"),
          {"ab\uFFFF\uFFFEcd", "ef"}},
+        {"flags (pairs of regional indicators) break between each other, never inside one",
+         "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7",
+         width_of("\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB"),
+         {"\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5", "\U0001F1EB\U0001F1F7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(LinesOf(c.text, kSize, c.width), c.lines) << c.text;
     }
+    // The flags' pairs stay whole whether or not a font joins them into one glyph.
+    using enum BreakKind;
+    EXPECT_EQ(LineBreaks(U"\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB"),
+              (std::vector<BreakKind>{None, None, Allowed, None, Allowed}));
     auto t = MakeText("alpha beta gamma", kSize, width_of("alpha beta"));
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     EXPECT_EQ(t->Lines(width_of("alpha beta")).size(), 1u) << "no wrapping when the text may overflow";
