@@ -178,6 +178,7 @@ void VantorRichText::DrawOrRefresh() {
     children_.clear();
     cur_line_children_.clear();
     std::vector<RichElementData> result;
+    result.reserve(element_list_.size());  // about one each: cut runs add pieces, empty ones none
 
     if (MaxElement > 0 && element_list_.size() > static_cast<size_t>(MaxElement)) {
         const auto drop = static_cast<std::ptrdiff_t>(element_list_.size() - static_cast<size_t>(MaxElement));
@@ -252,9 +253,8 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
         if (e.content.empty()) continue;
         std::vector<eui::Cluster>& clusters = s.parts[k].clusters;
         const eui::DecodedText decoded = eui::DecodeForShaping(e.content);
-        clusters =
-            eui::Clusters(eui::Shape(family, decoded.code_points, decoded.byte_of, GlyphSize(e.font_size)),
-                          e.content.size());
+        clusters = eui::ShapeClusters(family, decoded.code_points, decoded.byte_of, GlyphSize(e.font_size),
+                                      e.content.size());
         // A unit a cluster, at its first character; clusters cover the text in order.
         size_t i = 0;
         for (const eui::Cluster& c : clusters) {
@@ -322,7 +322,7 @@ void VantorRichText::LayOut(std::vector<RichElementData>& out) {
             const size_t held_end = end - part.first_unit < part.clusters.size()
                                         ? part.clusters[end - part.first_unit].begin
                                         : e.content.size();
-            const std::string held = e.content.substr(begin, held_end - begin);
+            std::string held = e.content.substr(begin, held_end - begin);
             const float height = static_cast<float>(GlyphSize(e.font_size)) + _edge;
             if (c0 < c1) {
                 const size_t length = part.clusters[c1 - 1].end - begin;
@@ -336,7 +336,7 @@ void VantorRichText::LayOut(std::vector<RichElementData>& out) {
                 Ref<RectTransform> piece = GenTextRect(e, piece_width, height, begin, length);
                 DrawRect(piece);
                 RichElementData placed = RichElementData::FromRect(std::move(piece));
-                placed.content = held;
+                placed.content = std::move(held);
                 out.push_back(std::move(placed));
             } else {
                 // Only spaces or a line feed, not drawn: the piece before keeps them for later passes,
@@ -357,7 +357,12 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
                                                size_t start, size_t length) {
     if (length == 0) return {};
     const SceneObject& tmpl = *Shared().object;
-    Ref<SceneObject> piece = engine::Instantiate(tmpl);
+    // A piece is made in the container at once, as DrawRect would put it, when that leaves its size
+    // as it is: its anchors meet, so its rectangle does not depend on its parent's. One that stretches
+    // is made alone, so DrawRect reads the size it was given.
+    const RectTransform* tmpl_rect = tmpl.rectTransform();
+    const bool sized_alike = tmpl_rect && tmpl_rect->anchorMin() == tmpl_rect->anchorMax();
+    Ref<SceneObject> piece = engine::Instantiate(tmpl, sized_alike ? Rect.get() : nullptr);
     Ref<eui::Text> text = TextOf(*piece);
     text->fontSize = element.font_size;
     text->color = element.color;
@@ -366,7 +371,7 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
     rect.SetSizeDelta({width, height});
 
     if (element.with_line) {
-        Ref<SceneObject> line = engine::Instantiate(tmpl);
+        Ref<SceneObject> line = engine::Instantiate(tmpl, &rect);
         line->SetName("underline");
         Ref<eui::Text> underline = TextOf(*line);
         underline->alignment = eui::TextAnchor::MiddleCenter;
@@ -382,7 +387,6 @@ Ref<RectTransform> VantorRichText::GenTextRect(const RichElementData& element, f
         const int count = unit->second > 0 ? static_cast<int>(width / unit->second) : 0;
         underline->text = std::string(static_cast<size_t>(std::max(count, 0)), '_');
         RectTransform& lr = *line->rectTransform();
-        lr.SetParent(&rect, false);
         lr.SetLocalScale({1, 1, 1});
         lr.SetAnchorMin({0, 0});
         lr.SetAnchorMax({1, 1});
@@ -424,8 +428,8 @@ void VantorRichText::ChangeLine() {
     m_height += cur_line_height_;
     line_heights_.push_back(cur_line_height_);
     cur_line_height_ = 0;
-    children_.push_back(cur_line_children_);
-    cur_line_children_.clear();
+    children_.push_back(std::move(cur_line_children_));
+    cur_line_children_.clear();  // (a moved-from vector is valid but unspecified)
 }
 
 void VantorRichText::AdjustPos() {

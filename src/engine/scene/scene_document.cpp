@@ -1,6 +1,9 @@
 #include "engine/scene/scene_document.h"
 
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -143,16 +146,31 @@ class DocumentRefs : public RefContext {
     std::vector<SceneObject*> roots_;
 };
 
-/// Maps objects and components of an original tree onto its copy.
+/// Maps objects and components of an original tree onto its copy. Pairs are added while the tree is
+/// copied (each original once) and sorted once before the first Remap; a tree is copied in one go, so
+/// a flat list serves it with one allocation rather than one a node.
 class CloneRefs : public RefContext {
   public:
-    std::map<const Object*, Object*> map;
+    CloneRefs() = default;
+    /// Room for `expected` pairs before the list grows.
+    explicit CloneRefs(size_t expected) { pairs_.reserve(expected); }
+    void Add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+    /// Ends the adding: Remap may be called from here on.
+    void Seal() { std::sort(pairs_.begin(), pairs_.end(), ByOriginal); }
     Json Write(const Object*) const override { return nullptr; }
     Ref<Object> Resolve(const Json&) const override { return {}; }
     Object* Remap(Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+        const Object* key = original;
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), Pair(key, nullptr), ByOriginal);
+        return it != pairs_.end() && it->first == key ? it->second : original;
     }
+
+  private:
+    using Pair = std::pair<const Object*, Object*>;
+    static bool ByOriginal(const Pair& a, const Pair& b) {
+        return std::less<const Object*>()(a.first, b.first);
+    }
+    std::vector<Pair> pairs_;
 };
 
 Vector2 V2(const Json& j) {
@@ -306,13 +324,20 @@ Json SaveNode(const SceneObject& o, const RefContext& ctx) {
     return node;
 }
 
+/// A component copied by CloneNode, whose fields are copied once the whole tree exists.
+struct ComponentCopy {
+    const ComponentType* type;
+    const Component* source;
+    Component* copy;
+};
+
 Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs& refs,
-                           std::vector<std::pair<const Component*, Component*>>& copies) {
+                           std::vector<ComponentCopy>& copies) {
     const RectTransform* src_rect = src.rectTransform();
     Ref<SceneObject> o =
         SceneObject::CreateTemplate(src.Name(), src_rect ? TransformKind::Rect : TransformKind::Plain);
-    refs.map[&src] = o.raw();
-    refs.map[src.transform()] = o->transform();
+    refs.Add(&src, o.raw());
+    refs.Add(src.transform(), o->transform());
     o->SetTag(src.tag());
     o->SetLayer(src.layer());
     o->SetActive(src.activeSelf());
@@ -338,8 +363,8 @@ Ref<SceneObject> CloneNode(const SceneObject& src, Transform* parent, CloneRefs&
         Ref<Component> copy = type->create();
         copy->SetEnabled(c->enabled());
         o->AttachComponent(copy);
-        refs.map[c.raw()] = copy.raw();
-        copies.emplace_back(c.raw(), copy.raw());
+        refs.Add(c.raw(), copy.raw());
+        copies.push_back({type, c.raw(), copy.raw()});
     }
     for (int i = 0; i < src.transform()->childCount(); ++i)
         CloneNode(*src.transform()->GetChild(i)->gameObject(), o->transform(), refs, copies);
@@ -412,16 +437,16 @@ Json SaveScene(std::string_view name, const std::vector<Ref<SceneObject>>& roots
 }
 
 Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent) {
-    CloneRefs refs;
-    std::vector<std::pair<const Component*, Component*>> copies;
+    CloneRefs refs(8);  // a small template's objects, transforms and components
+    std::vector<ComponentCopy> copies;
+    copies.reserve(4);
     Ref<SceneObject> copy;
     {
         World::BuildScope building;
         copy = CloneNode(original, nullptr, refs, copies);
-        for (auto [src, dst] : copies) {
-            const ComponentType* type = ComponentTypes::Find(src->TypeName());
-            for (const auto& f : type->fields) f.copy(*dst, *src, refs);
-        }
+        refs.Seal();
+        for (const ComponentCopy& c : copies)
+            for (const auto& f : c.type->fields) f.copy(*c.copy, *c.source, refs);
         copy->SetName(original.Name() + "(Clone)");
     }
     if (parent)

@@ -73,7 +73,7 @@ bool SceneObject::IsPersistent() const {
 }
 
 RectTransform* SceneObject::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform_);
+    return transform_ ? transform_->asRectTransform() : nullptr;
 }
 
 void SceneObject::AttachComponent(const Ref<Component>& component) {

@@ -147,8 +147,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 // ---- RectTransform ----
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const RectTransform* p = parent() ? parent()->asRectTransform() : nullptr;
+    return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
@@ -223,7 +223,7 @@ void RectTransform::FollowAnchorReference() {
 
 void RectTransform::MoveChildrenWithAnchors() {
     for (int i = 0; i < childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+        if (RectTransform* child = GetChild(i)->asRectTransform()) {
             child->FollowAnchorReference();
             child->MoveChildrenWithAnchors();
         }

@@ -13,6 +13,7 @@
 namespace hollin::engine {
 
 class SceneObject;
+class RectTransform;
 
 class Transform : public Component {
   public:
@@ -20,6 +21,10 @@ class Transform : public Component {
     std::string TypeName() const override { return "Transform"; }
 
     Transform* parent() const { return parent_; }
+    /// This transform as a rectangle transform, or null: the layout asks on every placement change,
+    /// and a virtual call is far cheaper than a cast through the type information.
+    virtual RectTransform* asRectTransform() { return nullptr; }
+    const RectTransform* asRectTransform() const { return const_cast<Transform*>(this)->asRectTransform(); }
     /// Moves this object under `parent` (null: to the root of its scene). With worldPositionStays the
     /// world position, rotation and scale are kept; otherwise the local values are.
     void SetParent(Transform* parent, bool world_position_stays = true);
@@ -87,6 +92,7 @@ class Transform : public Component {
 class RectTransform : public Transform {
   public:
     std::string TypeName() const override { return "RectTransform"; }
+    RectTransform* asRectTransform() override { return this; }
 
     Vector2 anchorMin() const { return anchor_min_; }
     void SetAnchorMin(Vector2 v);

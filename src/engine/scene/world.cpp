@@ -1,6 +1,8 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/base/log.h"
 #include "engine/base/process_local.h"
@@ -98,10 +100,25 @@ void World::RefreshLifecycle(SceneObject& root) {
     // Collect first: lifecycle hooks may add, move or destroy objects.
     std::vector<Ref<SceneObject>> objects;
     CollectTree(root, objects);
+    RefreshObjects(objects);
+}
+
+void World::RefreshObjects(const std::vector<Ref<SceneObject>>& objects) {
     for (auto& o : objects) {
         if (!o) continue;
-        std::vector<Ref<Component>> components = o->components_;
-        for (auto& c : components)
+        // A copy, as hooks may add or remove components; an object's few are copied without allocating.
+        constexpr size_t kFew = 8;
+        std::array<Ref<Component>, kFew> few;
+        std::vector<Ref<Component>> many;
+        std::span<const Ref<Component>> components;
+        if (o->components_.size() <= kFew) {
+            std::copy(o->components_.begin(), o->components_.end(), few.begin());
+            components = std::span<const Ref<Component>>(few.data(), o->components_.size());
+        } else {
+            many = o->components_;
+            components = many;
+        }
+        for (const auto& c : components)
             if (c) RefreshComponent(*c);
     }
 }
@@ -175,7 +192,8 @@ void World::SetLive(SceneObject& root, bool live) {
     std::vector<Ref<SceneObject>> objects;
     CollectTree(root, objects);
     for (auto& o : objects) o->live_ = live;
-    RefreshLifecycle(root);
+    // Setting the flags ran no hook, so the tree is still the one collected.
+    if (!Building()) RefreshObjects(objects);
 }
 
 void World::RemoveFromRoots(SceneObject& object) {

@@ -78,6 +78,8 @@ class World {
     static void ForEachEnabled(int list, const char* hook, F&& call);
     static void Compact();
     static void SetLive(SceneObject& root, bool live);
+    /// RefreshLifecycle over objects already collected, in tree order.
+    static void RefreshObjects(const std::vector<Ref<SceneObject>>& objects);
     static void RemoveFromRoots(SceneObject& object);
     static void AppendSceneRoot(const Ref<SceneObject>& root);
     static void DestroyComponentNow(Component& c);

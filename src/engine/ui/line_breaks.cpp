@@ -17,28 +17,52 @@ void InitOnce() {
     }();
     (void)done;
 }
+bool IsRegionalIndicator(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
 }  // namespace
 
 std::vector<BreakKind> LineBreaks(std::u32string_view text) {
     std::vector<BreakKind> out(text.size(), BreakKind::None);
     if (text.size() < 2) return out;
     InitOnce();
-    // libunibreak reads U+FFFF as the end of the text (and stops the process on finding more after
-    // it): it is given U+FFFE in its place, a noncharacter too, which breaks the same way.
+    // Stand-ins for what this libunibreak cannot take: it reads U+FFFF as the end of the text (and
+    // stops the process on finding more after it), so it is given U+FFFE, a noncharacter too, which
+    // breaks the same way; and it stops the process on a regional indicator (a flag's half), so an
+    // ideograph stands in for each (breaks allowed on both sides) and the flags' pairs are put back
+    // together below.
     std::u32string guarded;
-    if (text.find(U'\uFFFF') != std::u32string_view::npos) {
+    const bool regional = std::any_of(text.begin(), text.end(), IsRegionalIndicator);
+    if (regional || text.find(U'\uFFFF') != std::u32string_view::npos) {
         guarded.assign(text);
-        std::replace(guarded.begin(), guarded.end(), U'\uFFFF', U'\uFFFE');
-        text = guarded;
+        for (char32_t& c : guarded) {
+            if (c == U'\uFFFF') c = U'\uFFFE';
+            if (IsRegionalIndicator(c)) c = U'\u4E00';
+        }
     }
+    const std::u32string_view given = guarded.empty() ? text : std::u32string_view(guarded);
     std::vector<char> after(text.size());
     // The text is decoded by the engine's decoder first, so libunibreak never reads raw bytes.
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), kBreakLanguage,
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(given.data()), given.size(), kBreakLanguage,
                          after.data());
     for (size_t i = 0; i + 1 < text.size(); ++i)
         out[i + 1] = after[i] == LINEBREAK_MUSTBREAK    ? BreakKind::Mandatory
                      : after[i] == LINEBREAK_ALLOWBREAK ? BreakKind::Allowed
                                                         : BreakKind::None;
+    // Regional indicators go in pairs (one flag each): no break inside a pair, counted from the
+    // first of a run.
+    if (regional) {
+        for (size_t i = 0; i < text.size();) {
+            if (!IsRegionalIndicator(text[i])) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < text.size() && IsRegionalIndicator(text[end])) ++end;
+            for (size_t k = i + 1; k < end; k += 2) out[k] = BreakKind::None;
+            i = end;
+        }
+    }
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/utf8.h"
 #include "engine/ui/font.h"
@@ -59,10 +61,14 @@ ShapedText Shape(FontFamily& family, std::string_view s, int size) {
     return Shape(family, d.code_points, d.byte_of, size);
 }
 
-ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const std::uint32_t> byte_of,
-                 int size) {
-    ShapedText out;
-    if (cps.empty() || byte_of.size() != cps.size()) return out;
+namespace {
+
+/// Shapes the text and hands each glyph, in text order, to `sink`: the one pass that both the glyph
+/// list and the clusters are made from.
+template <class Sink>
+void ShapeGlyphs(FontFamily& family, std::u32string_view cps, std::span<const std::uint32_t> byte_of,
+                 int size, Sink&& sink) {
+    if (cps.empty() || byte_of.size() != cps.size()) return;
     // A mark after a line feed has no base: it is shown on a space, as a mark with no base is, rather
     // than on the font's missing-glyph box for the line feed it is clustered with.
     std::u32string based;
@@ -79,7 +85,6 @@ ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const st
     }
 
     hb_buffer_t* buffer = Buffer();
-    out.glyphs.reserve(cps.size());
     for (size_t start = 0; start < cps.size();) {
         size_t end = start + 1;
         while (end < cps.size() && face[end] == face[start]) ++end;
@@ -103,32 +108,63 @@ ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const st
             glyph.cluster = byte_of[std::min<size_t>(info[g].cluster, byte_of.size() - 1)];
             glyph.unsafe_to_break =
                 (hb_glyph_info_get_glyph_flags(&info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
-            out.width += glyph.advance;
-            out.glyphs.push_back(glyph);
+            sink(glyph);
         }
         start = end;
     }
+}
+
+/// Gathers glyphs, in text order, into clusters.
+class ClusterList {
+  public:
+    explicit ClusterList(size_t expected) { out_.reserve(expected); }  // at most a cluster a glyph
+    void Add(const ShapedGlyph& glyph) {
+        if (out_.empty() || glyph.cluster > out_.back().begin) {  // (a cluster never goes back)
+            Cluster c;
+            c.begin = glyph.cluster;
+            c.first_glyph = glyphs_;
+            c.unsafe_to_break = glyph.unsafe_to_break;
+            out_.push_back(c);
+        }
+        out_.back().advance += glyph.advance;
+        ++out_.back().glyph_count;
+        ++glyphs_;
+    }
+    std::vector<Cluster> Finish(size_t text_size) && {
+        for (size_t i = 0; i < out_.size(); ++i)
+            out_[i].end = i + 1 < out_.size() ? out_[i + 1].begin : static_cast<std::uint32_t>(text_size);
+        return std::move(out_);
+    }
+
+  private:
+    std::vector<Cluster> out_;
+    size_t glyphs_ = 0;
+};
+
+}  // namespace
+
+ShapedText Shape(FontFamily& family, std::u32string_view cps, std::span<const std::uint32_t> byte_of,
+                 int size) {
+    ShapedText out;
+    out.glyphs.reserve(cps.size());
+    ShapeGlyphs(family, cps, byte_of, size, [&](const ShapedGlyph& glyph) {
+        out.width += glyph.advance;
+        out.glyphs.push_back(glyph);
+    });
     return out;
 }
 
 std::vector<Cluster> Clusters(const ShapedText& shaped, size_t text_size) {
-    std::vector<Cluster> out;
-    out.reserve(shaped.glyphs.size());  // at most a cluster a glyph
-    for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
-        const ShapedGlyph& glyph = shaped.glyphs[g];
-        if (out.empty() || glyph.cluster > out.back().begin) {  // (a cluster never goes back)
-            Cluster c;
-            c.begin = glyph.cluster;
-            c.first_glyph = g;
-            c.unsafe_to_break = glyph.unsafe_to_break;
-            out.push_back(c);
-        }
-        out.back().advance += glyph.advance;
-        ++out.back().glyph_count;
-    }
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i].end = i + 1 < out.size() ? out[i + 1].begin : static_cast<std::uint32_t>(text_size);
-    return out;
+    ClusterList clusters(shaped.glyphs.size());
+    for (const ShapedGlyph& glyph : shaped.glyphs) clusters.Add(glyph);
+    return std::move(clusters).Finish(text_size);
+}
+
+std::vector<Cluster> ShapeClusters(FontFamily& family, std::u32string_view cps,
+                                   std::span<const std::uint32_t> byte_of, int size, size_t text_size) {
+    ClusterList clusters(cps.size());
+    ShapeGlyphs(family, cps, byte_of, size, [&](const ShapedGlyph& glyph) { clusters.Add(glyph); });
+    return std::move(clusters).Finish(text_size);
 }
 
 }  // namespace hollin::engine::ui

@@ -69,5 +69,9 @@ struct Cluster {
 
 /// The clusters of a text shaped from `text_size` bytes, in order.
 std::vector<Cluster> Clusters(const ShapedText& shaped, size_t text_size);
+/// The clusters of a decoded text of `text_size` bytes as Shape and Clusters give them, without
+/// keeping the glyphs (for measuring: their first_glyph counts the glyphs that were not kept).
+std::vector<Cluster> ShapeClusters(FontFamily& family, std::u32string_view code_points,
+                                   std::span<const std::uint32_t> byte_of, int size, size_t text_size);
 
 }  // namespace hollin::engine::ui

@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/utf8.h"
 #include "engine/ui/font.h"
+#include "engine/ui/line_breaks.h"
 #include "engine/ui/machine_fonts.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_shaper.h"
@@ -234,11 +236,19 @@ TEST_F(TextTest, LinesBreakByTheTypesettingRules) {
          "ab\uFFFF\uFFFEcd ef",
          width_of("ab\uFFFF\uFFFEcd"),
          {"ab\uFFFF\uFFFEcd", "ef"}},
+        {"flags (pairs of regional indicators) break between each other, never inside one",
+         "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7",
+         width_of("\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB"),
+         {"\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5", "\U0001F1EB\U0001F1F7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(LinesOf(c.text, kSize, c.width), c.lines) << c.text;
     }
+    // The flags' pairs stay whole whether or not a font joins them into one glyph.
+    using enum BreakKind;
+    EXPECT_EQ(LineBreaks(U"\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1EB"),
+              (std::vector<BreakKind>{None, None, Allowed, None, Allowed}));
     auto t = MakeText("alpha beta gamma", kSize, width_of("alpha beta"));
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     EXPECT_EQ(t->Lines(width_of("alpha beta")).size(), 1u) << "no wrapping when the text may overflow";
@@ -266,6 +276,28 @@ TEST_F(TextTest, AMarkClingingToASpaceOrALineFeedIsDrawnAndTheLineFeedStillEndsI
         // The line feed's cluster draws the mark on a blank, never the missing-glyph box.
         for (const TextLine& line : MakeText(c.text, kSize, c.width)->Lines(c.width))
             for (const PlacedGlyph& g : line.glyphs) EXPECT_NE(g.index, 0u) << "a missing glyph is drawn";
+    }
+}
+
+TEST_F(TextTest, MeasuringWithoutGlyphsGivesTheClustersOfTheShapedText) {
+    // Kerning, a face change, a ligature, a mark on a line feed, a character of four bytes, nothing.
+    const char* const texts[] = {"AVTo", "ab中文c", "office fi", "ab\n\u0301cd", "a\U0001F600b", ""};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const DecodedText d = DecodeForShaping(text);
+        const size_t size = std::string_view(text).size();
+        const std::vector<Cluster> kept = Clusters(Shape(Fonts::Default(), text, 16), size);
+        const std::vector<Cluster> measured =
+            ShapeClusters(Fonts::Default(), d.code_points, d.byte_of, 16, size);
+        ASSERT_EQ(measured.size(), kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(measured[i].begin, kept[i].begin);
+            EXPECT_EQ(measured[i].end, kept[i].end);
+            EXPECT_EQ(measured[i].advance, kept[i].advance);
+            EXPECT_EQ(measured[i].first_glyph, kept[i].first_glyph);
+            EXPECT_EQ(measured[i].glyph_count, kept[i].glyph_count);
+            EXPECT_EQ(measured[i].unsafe_to_break, kept[i].unsafe_to_break);
+        }
     }
 }
 
