@@ -151,6 +151,13 @@ bool& RecordMembersSetting() {
 }
 }  // namespace
 
+namespace {
+// The registry that Of found last, for its state's main thread: every push of a host object asks Of, and
+// this spares it the registry look-up. Set by the registry's constructor, so a newer registry of the same
+// state replaces an older one; cleared by its destructor, so it never outlives its registry.
+thread_local ClassRegistry* t_last_registry = nullptr;
+}  // namespace
+
 struct ClassRegistry::PreloadEntry {
     std::string name;    // "Engine.MeshRenderer"
     std::string module;  // "Engine"
@@ -179,15 +186,25 @@ ClassRegistry::ClassRegistry(lua_State* L) : L_(L), record_members_(RecordMember
     detail::SetRegistry(L, &detail::kAccessorFactoryKey);
 
     fallback_ = &Define("Object", &typeid(engine::Object));
+    t_last_registry = this;
 }
 
-ClassRegistry::~ClassRegistry() = default;
+ClassRegistry::~ClassRegistry() {
+    if (t_last_registry == this) t_last_registry = nullptr;
+}
+
+void ClassRegistry::ForgetState(lua_State* L) {
+    if (t_last_registry && t_last_registry->L_ == L) t_last_registry = nullptr;
+}
 
 ClassRegistry& ClassRegistry::Of(lua_State* L) {
+    if (t_last_registry && t_last_registry->L_ == L) return *t_last_registry;
     detail::PushRegistry(L, &detail::kClassRegistryKey);
     auto* registry = static_cast<ClassRegistry*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     if (!registry) throw std::logic_error("this Lua state has no class registry");
+    // Only a main thread is kept: a coroutine's address may be reused by another state's thread.
+    if (registry->L_ == L) t_last_registry = registry;
     return *registry;
 }
 

@@ -204,6 +204,8 @@ class ClassRegistry {
 
     /// The registry of the state that L (any of its threads) belongs to.
     static ClassRegistry& Of(lua_State* L);
+    /// Forgets what Of keeps of the state whose main thread was L: called once that state has closed.
+    static void ForgetState(lua_State* L);
 
     void BeginModule(std::string_view name);
     /// Throws std::logic_error when no module is open.

@@ -6,12 +6,6 @@
 
 namespace hollin::binding {
 
-double Value::Number(double fallback) const {
-    if (const auto* d = Get<double>()) return *d;
-    if (const auto* i = Get<std::int64_t>()) return static_cast<double>(*i);
-    return fallback;
-}
-
 std::string Value::String(std::string_view fallback) const {
     if (const auto* s = Get<std::string>()) return *s;
     return std::string(fallback);

@@ -35,7 +35,7 @@ void Push(lua_State* L, const detail::CallArgument& a) {
             PushObject(L, a.object, typeid(engine::Object));
             return;
         case Kind::HandedObject:
-            PushHandedObject(L, a.object, typeid(engine::Object));
+            PushHandedObject(L, *a.handed, typeid(engine::Object));
             return;
         case Kind::Handle:
             a.handle->Push(L);

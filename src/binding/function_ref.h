@@ -22,7 +22,9 @@
 
 namespace hollin::engine {
 class Object;
-}
+template <class T>
+class Ref;
+}  // namespace hollin::engine
 
 namespace hollin::binding {
 
@@ -43,7 +45,8 @@ struct CallArgument {
         bool boolean;
         double number;
         Text string;
-        engine::Object* object;  // Object and HandedObject; may be null or destroyed: nil
+        engine::Object* object;               // may be null or destroyed: nil
+        engine::Ref<engine::Object>* handed;  // HandedObject: the push takes the reference out of it
         const ScriptRef* handle;
         Pushed other;
     };

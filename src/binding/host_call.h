@@ -10,15 +10,34 @@
 
 #include "binding/function_ref.h"
 #include "binding/lua_api.h"
+#include "binding/ref_slot.h"
 #include "binding/registry_keys.h"
 
 namespace hollin::binding::detail {
+
+[[noreturn]] void ThrowEmptyHandle();
+[[noreturn]] void ThrowStackOverflow();
 
 class HostCall {
   public:
     /// Throws ScriptError, having pushed nothing, for an empty handle, a call past the depth limit
     /// (binding/call_depth.h) or a stack without room for `nargs` arguments.
-    HostCall(const FunctionRef& fn, int nargs);
+    // Inline: every call from the host runs it.
+    HostCall(const FunctionRef& fn, int nargs) {
+        const ScriptRef::Slot* slot = static_cast<const ScriptRef&>(fn).slot_.get();
+        lua_State* L = slot ? slot->core->L : nullptr;
+        if (!L) ThrowEmptyHandle();
+        if (CallTooDeep()) ThrowTooDeep();
+        if (!lua_checkstack(L, nargs + LUA_MINSTACK)) ThrowStackOverflow();
+        L_ = L;
+        base_ = lua_gettop(L);
+        // The handler is made when the state opens; a state that never opened gets one made here.
+        if (slot->core->traceback_handler == LUA_NOREF)
+            lua_pushcfunction(L, TracebackHandler);
+        else
+            lua_rawgeti(L, LUA_REGISTRYINDEX, slot->core->traceback_handler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot->ref);
+    }
     ~HostCall() { lua_settop(L_, base_); }
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;

@@ -40,13 +40,13 @@ HostBox* ToHostBox(lua_State* L, int index, const ClassInfo** cls) {
 namespace {
 
 /// A new box for the object, with its class's metatable, on top of the stack.
-HostBox& PushNewBox(lua_State* L, engine::Object& object, const std::type_info& hint) {
-    const ClassInfo& cls = ClassRegistry::Of(L).ClassFor(object, hint);
+HostBox& PushNewBox(lua_State* L, ObjectRef object, const std::type_info& hint) {
+    const ClassInfo& cls = ClassRegistry::Of(L).ClassFor(*object, hint);
     // The box is valid (empty) before its metatable is set and the reference taken.
     auto* box = new (lua_newuserdata(L, sizeof(HostBox))) HostBox();
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.meta);
     lua_setmetatable(L, -2);
-    box->ref = ObjectRef(&object);
+    box->ref = std::move(object);
     return *box;
 }
 
@@ -67,21 +67,21 @@ void PushObject(lua_State* L, engine::Object* object, const std::type_info& hint
         return;
     }
     lua_pop(L, 1);
-    PushNewBox(L, *object, hint);
+    PushNewBox(L, ObjectRef(object), hint);
     lua_pushlightuserdata(L, object);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
     lua_remove(L, -2);
 }
 
-void PushHandedObject(lua_State* L, engine::Object* object, const std::type_info& hint) {
-    if (!object || object->IsDestroyed()) {
+void PushHandedObject(lua_State* L, ObjectRef& object, const std::type_info& hint) {
+    if (!object) {
         lua_pushnil(L);
         return;
     }
     HOLLIN_STACK_GUARD(L, 1);
     if (!lua_checkstack(L, 3)) throw HostError("stack overflow");
-    PushNewBox(L, *object, hint).cached = false;
+    PushNewBox(L, std::move(object), hint).cached = false;
 }
 
 bool IsNull(lua_State* L, int index) {

@@ -42,8 +42,10 @@ void PushObject(lua_State* L, engine::Object* object, const std::type_info& hint
 /// of a received message): as PushObject, except that its box enters the object cache only when host
 /// code takes the object back from a script value (ToHostBox), the only way the host can come to push
 /// it again; so a script that just reads and drops it costs no cache entry. The object's own methods
-/// must not keep references to it.
-void PushHandedObject(lua_State* L, engine::Object* object, const std::type_info& hint);
+/// must not keep references to it. The box takes the caller's reference itself, so the push adds no count
+/// of its own; `object` is left empty once boxed (an absent or destroyed object is pushed as nil and left
+/// as it was).
+void PushHandedObject(lua_State* L, ObjectRef& object, const std::type_info& hint);
 
 /// True for nil, none, and a destroyed host object.
 bool IsNull(lua_State* L, int index);

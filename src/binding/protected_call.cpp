@@ -176,20 +176,12 @@ int RaisePending(lua_State* L, int level) {
     return lua_error(L);
 }
 
-HostCall::HostCall(const FunctionRef& fn, int nargs) {
-    const ScriptRef::Slot* slot = static_cast<const ScriptRef&>(fn).slot_.get();
-    lua_State* L = slot ? slot->core->L : nullptr;
-    if (!L) throw ScriptError("attempt to call an empty script function handle");
-    if (CallTooDeep()) ThrowTooDeep();
-    if (!lua_checkstack(L, nargs + LUA_MINSTACK)) throw ScriptError("stack overflow");
-    L_ = L;
-    base_ = lua_gettop(L);
-    // The handler is made when the state opens; a state that never opened gets one made here.
-    if (slot->core->traceback_handler == LUA_NOREF)
-        lua_pushcfunction(L, TracebackHandler);
-    else
-        lua_rawgeti(L, LUA_REGISTRYINDEX, slot->core->traceback_handler);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot->ref);
+void ThrowEmptyHandle() {
+    throw ScriptError("attempt to call an empty script function handle");
+}
+
+void ThrowStackOverflow() {
+    throw ScriptError("stack overflow");
 }
 
 }  // namespace hollin::binding::detail

@@ -420,6 +420,7 @@ void ScriptState::Dispose() {
     core_->owner = nullptr;
     base_api_.Release();
     lua_close(L);
+    ClassRegistry::ForgetState(L);  // a later state may open at the same address
     hooks_.reset();
 }
 

@@ -8,6 +8,7 @@
 // the base scripts' metatables) and lists (as array tables, index 1 first).
 // This header does not include Lua.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -28,6 +29,14 @@ namespace hollin::binding {
 /// A block of bytes; crosses to scripts as a ByteArray userdata.
 using Bytes = std::vector<std::uint8_t>;
 using ObjectRef = engine::Ref<engine::Object>;
+
+namespace detail {
+/// For each alternative of a variant, whether it is trivially destructible.
+template <class Variant, std::size_t... I>
+constexpr std::array<bool, sizeof...(I)> TrivialAlternatives(std::index_sequence<I...>) {
+    return {std::is_trivially_destructible_v<std::variant_alternative_t<I, Variant>>...};
+}
+}  // namespace detail
 
 class Value {
   public:
@@ -65,6 +74,9 @@ class Value {
     Value(const std::vector<T>& items) : v_(List(items.begin(), items.end())) {}
 
     const Storage& storage() const { return v_; }
+    /// Whether the value holds nothing to destroy (nil, a boolean or a number, a vector, a colour):
+    /// its destructor does no work, so storage that holds it may be reused without running it.
+    bool TriviallyDestructible() const { return v_.valueless_by_exception() || kTrivial[v_.index()]; }
     bool IsNil() const { return std::holds_alternative<std::monostate>(v_); }
     template <class T>
     bool Is() const {
@@ -78,12 +90,19 @@ class Value {
 
     /// Lua truthiness: everything but nil and false.
     bool Truthy() const { return !IsNil() && !(Is<bool>() && !std::get<bool>(v_)); }
-    /// The number (from double or int64), or `fallback`.
-    double Number(double fallback = 0) const;
+    /// The number (from double or int64), or `fallback`. Inline: a call's result is read this way.
+    double Number(double fallback = 0) const {
+        if (const auto* d = Get<double>()) return *d;
+        if (const auto* i = Get<std::int64_t>()) return static_cast<double>(*i);
+        return fallback;
+    }
     /// The string, or `fallback` when the value is not a string.
     std::string String(std::string_view fallback = {}) const;
 
   private:
+    static constexpr auto kTrivial =
+        detail::TrivialAlternatives<Storage>(std::make_index_sequence<std::variant_size_v<Storage>>());
+
     Storage v_;
 };
 
@@ -187,10 +206,14 @@ class CallResults {
         other.size_ = 0;
     }
     void Clear() {
-        if (heap_.capacity() == 0)
-            for (size_type i = 0; i < size_; ++i) InPlace()[i].~Value();
-        else
+        if (heap_.capacity() == 0) {
+            // A number or a boolean, the usual result, has nothing to destroy.
+            for (size_type i = 0; i < size_; ++i) {
+                if (!InPlace()[i].TriviallyDestructible()) InPlace()[i].~Value();
+            }
+        } else {
             heap_ = {};
+        }
         size_ = 0;
     }
 
@@ -204,24 +227,20 @@ class CallResults {
 void PushValue(lua_State* L, const Value& value);
 
 /// An argument of a script call (FunctionRef::Call, Invoke) that the host made for the script and keeps
-/// no reference to once the call has returned, such as the buffer of a received message: pushed as
-/// PushHandedObject does (host_object.h), which spares it an object cache entry.
-template <class T>
+/// no reference to, such as the buffer of a received message: pushed as PushHandedObject does
+/// (host_object.h), which spares it an object cache entry. The caller gives its reference up
+/// (`HandOver(std::move(ref))`): the script's handle takes it as it is pushed, with no count of its own;
+/// a call that fails before its arguments are pushed drops it with the argument.
 struct HandedOver {
-    const engine::Ref<T>& object;
+    mutable ObjectRef object;  // mutable: the push moves it out of the call's argument
 };
 template <class T>
-HandedOver<T> HandOver(const engine::Ref<T>& object) {
+HandedOver HandOver(engine::Ref<T>&& object) {
     static_assert(std::is_base_of_v<engine::Object, T>, "only host objects are handed over");
-    return {object};
+    return {ObjectRef(std::move(object))};
 }
 
 namespace detail {
-
-template <class T>
-struct IsHandedOver : std::false_type {};
-template <class U>
-struct IsHandedOver<HandedOver<U>> : std::true_type {};
 
 template <class T>
 struct IsObjectRef : std::false_type {};
@@ -273,9 +292,9 @@ CallArgument ArgumentFor(const A& a) {
     } else if constexpr (IsObjectRef<T>::value) {
         c.kind = Kind::Object;
         c.object = a.raw();
-    } else if constexpr (IsHandedOver<T>::value) {
+    } else if constexpr (std::is_same_v<T, HandedOver>) {
         c.kind = Kind::HandedObject;
-        c.object = a.object.raw();
+        c.handed = &a.object;
     } else if constexpr (std::is_pointer_v<T> &&
                          std::is_base_of_v<engine::Object, std::remove_pointer_t<T>> &&
                          !std::is_const_v<std::remove_pointer_t<T>>) {

@@ -1,6 +1,7 @@
 #include "net/network_events.h"
 
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -22,6 +23,7 @@ struct Queue {
     std::size_t bytes = 0;            // the cost of the records other than datagrams; guarded by lock
     std::size_t datagram_bytes = 0;   // the cost of the datagrams; guarded by lock
     std::vector<RoomWaiter> waiters;  // guarded by lock
+    std::uint64_t generation = 0;  // counts the Clears, so a batch out meanwhile is dropped; guarded by lock
 };
 
 // A reboot keeps the queue; a reset of the process state empties it.
@@ -78,6 +80,16 @@ bool NetworkEvents::AddDatagram(std::vector<std::uint8_t> bytes, std::size_t bou
     return true;
 }
 
+/// Moves out the waiters that have room now. Under the lock.
+void TakeReadyWaiters(Queue& q, std::vector<std::function<void()>>& ready) {
+    if (q.waiters.empty()) return;
+    std::erase_if(q.waiters, [&](RoomWaiter& w) {
+        if (q.bytes > w.bytes) return false;
+        ready.push_back(std::move(w.on_room));
+        return true;
+    });
+}
+
 std::optional<NetworkEvent> NetworkEvents::Take() {
     auto& q = Q();
     std::vector<std::function<void()>> ready;
@@ -90,16 +102,64 @@ std::optional<NetworkEvent> NetworkEvents::Take() {
         event->data.swap(q.events.front().data);
         q.events.pop_front();
         CounterOf(q, *event) -= event->Cost();
-        if (!q.waiters.empty()) {
-            std::erase_if(q.waiters, [&](RoomWaiter& w) {
-                if (q.bytes > w.bytes) return false;
-                ready.push_back(std::move(w.on_room));
-                return true;
-            });
-        }
+        TakeReadyWaiters(q, ready);
     }
     for (std::function<void()>& on_room : ready) on_room();
     return event;
+}
+
+NetworkEvents::Batch::Batch(std::size_t most, std::size_t most_cost, std::size_t taken_before,
+                            std::size_t cost_before) {
+    auto& q = Q();
+    std::lock_guard guard(q.lock);
+    generation_ = q.generation;
+    std::size_t taken = taken_before;
+    std::size_t cost = cost_before;
+    while (!q.events.empty() && taken < most && (taken == 0 || cost < most_cost)) {
+        cost += q.events.front().Cost();
+        ++taken;
+        events_.push_back(std::move(q.events.front()));
+        q.events.pop_front();
+    }
+}
+
+NetworkEvents::Batch::~Batch() {
+    if (settled_) return;
+    auto& q = Q();
+    std::lock_guard guard(q.lock);
+    // Unwinding: the records left go back, and the waiters wait for the next take, outside any unwinding.
+    PutBackLocked();
+}
+
+NetworkEvent* NetworkEvents::Batch::Next(std::size_t& cost) {
+    if (next_ == events_.size()) return nullptr;
+    NetworkEvent& event = events_[next_++];
+    cost = event.Cost();
+    (event.code == Protocal::UdpMessage ? handed_datagram_cost_ : handed_cost_) += cost;
+    return &event;
+}
+
+void NetworkEvents::Batch::PutBackLocked() {
+    auto& q = Q();
+    settled_ = true;
+    if (generation_ != q.generation) return;  // cleared meanwhile: the records and their costs are gone
+    q.bytes -= handed_cost_;
+    q.datagram_bytes -= handed_datagram_cost_;
+    q.events.insert(q.events.begin(),
+                    std::make_move_iterator(events_.begin() + static_cast<std::ptrdiff_t>(next_)),
+                    std::make_move_iterator(events_.end()));
+}
+
+void NetworkEvents::Batch::Settle() {
+    if (settled_) return;
+    auto& q = Q();
+    std::vector<std::function<void()>> ready;
+    {
+        std::lock_guard guard(q.lock);
+        PutBackLocked();
+        TakeReadyWaiters(q, ready);
+    }
+    for (std::function<void()>& on_room : ready) on_room();
 }
 
 std::size_t NetworkEvents::Count() {
@@ -140,6 +200,7 @@ void NetworkEvents::Clear() {
         q.events.clear();
         q.bytes = 0;
         q.datagram_bytes = 0;
+        ++q.generation;
         dropped.swap(q.waiters);
     }
 }

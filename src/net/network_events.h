@@ -4,8 +4,9 @@
 // The queue and its lock belong to the process, not to a network manager: they exist from first use to
 // the end of the process, so events queued while no manager exists (during a reboot) are dispatched by
 // the next one. Producers are the main thread (the TCP client, scripts) and the UDP receive worker;
-// the consumer is the main thread. The lock is held only to append or to remove one record, never while
-// a record is dispatched. Records leave in the order in which they were added.
+// the consumer is the main thread. The lock is held only to append records or to remove them (one, or
+// a dispatch's batch), never while a record is dispatched. Records leave in the order in which they were
+// added.
 //
 // The queue keeps count of what it holds, for the bounds of network_limits.h: the cost of each record
 // (its bytes and NetworkLimits::kRecordOverhead), summed for the datagrams (UdpMessage) and for every
@@ -48,6 +49,7 @@ class NetworkEvents {
     static bool AddDatagram(std::vector<std::uint8_t> bytes, std::size_t bound, bool& was_empty);
     /// Removes the oldest record; empty when there is none. Any thread (the dispatch runs on the main one).
     static std::optional<NetworkEvent> Take();
+    class Batch;
     /// Records waiting now. Any thread.
     static std::size_t Count();
     /// What the records waiting now cost, datagrams left out. Any thread.
@@ -59,6 +61,40 @@ class NetworkEvents {
     static void WhenAtMost(std::size_t bytes, std::function<void()> on_room);
     /// Drops every record and every waiting WhenAtMost (tests; a fresh player).
     static void Clear();
+};
+
+/// The records one dispatch takes, moved out of the queue under one lock: the oldest ones, at most
+/// `most` in all counting `taken_before`, and past the first of the frame only while the cost taken so
+/// far (`cost_before` and this batch's) is below `most_cost`. Their cost stays counted in the queue
+/// until the batch settles, so every bound holds as if they were still queued. Settling (Settle, or
+/// the destructor) ends each record that Next handed out and puts the rest back at the front of the
+/// queue, in order; records dropped by Clear meanwhile are not put back. Main thread only; one batch at
+/// a time.
+class NetworkEvents::Batch {
+  public:
+    Batch(std::size_t most, std::size_t most_cost, std::size_t taken_before, std::size_t cost_before);
+    /// Settles without waking the room waiters: the next take or settle runs them.
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    bool empty() const { return events_.empty(); }
+    /// The next record, now the dispatch's to consume; null once the batch is used up. `cost` is what it
+    /// counted for in the queue (before its bytes are taken).
+    NetworkEvent* Next(std::size_t& cost);
+    /// Ends the records handed out and puts the rest back; runs the room waiters that now have room.
+    void Settle();
+
+  private:
+    /// Settles the records with the queue's lock held.
+    void PutBackLocked();
+
+    std::vector<NetworkEvent> events_;
+    std::size_t next_ = 0;
+    std::size_t handed_cost_ = 0;           // of the records handed out, datagrams left out
+    std::size_t handed_datagram_cost_ = 0;  // of the datagrams handed out
+    std::uint64_t generation_ = 0;          // of the queue when taken: a Clear since drops the batch
+    bool settled_ = false;
 };
 
 }  // namespace hollin::net

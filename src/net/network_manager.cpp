@@ -35,17 +35,30 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::Update() {
-    // Records added while this runs (a send that fails at once, say) are dispatched in this frame too,
+    // Records are taken a batch at a time, under one lock for the lot. Records added while a batch runs
+    // (a send that fails at once, say) come in the next batch, so they are dispatched in this frame too,
     // within the frame's share: the rest wait for the next frame, in order.
     const std::size_t most = NetworkLimits::dispatch_per_frame.Get();
     const std::size_t most_bytes = NetworkLimits::dispatch_bytes_per_frame.Get();
     core::Notifier notifier = facade().MakeNotifier(core::NotiConst::DISPATCH_MESSAGE);
+    std::size_t n = 0;
     std::size_t bytes = 0;
-    for (std::size_t n = 0; n < most && (n == 0 || bytes < most_bytes); ++n) {
-        std::optional<NetworkEvent> event = NetworkEvents::Take();
-        if (!event) break;
-        bytes += event->Cost();
-        if (!Dispatch(notifier, *event)) break;
+    while (n < most && (n == 0 || bytes < most_bytes)) {
+        NetworkEvents::Batch batch(most, most_bytes, n, bytes);
+        if (batch.empty()) {
+            batch.Settle();  // wakes a waiter that a batch left by an exception did not
+            return;
+        }
+        std::size_t cost = 0;
+        while (NetworkEvent* event = batch.Next(cost)) {
+            ++n;
+            bytes += cost;
+            if (!Dispatch(notifier, *event)) {
+                batch.Settle();  // the records behind it go back for the next frame
+                return;
+            }
+        }
+        batch.Settle();
     }
 }
 

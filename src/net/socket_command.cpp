@@ -29,15 +29,15 @@ void SocketCommand::Execute(core::IMessage& message) {
     if (!on_socket) return;
     // The buffer takes the record's bytes: the record is this dispatch's alone.
     const std::size_t size = event->data ? event->data->size() : 0;
-    const auto buffer = event->data ? engine::MakeRef<ByteBufferObject>(std::move(*event->data))
-                                    : engine::MakeRef<ByteBufferObject>();
+    auto buffer = event->data ? engine::MakeRef<ByteBufferObject>(std::move(*event->data))
+                              : engine::MakeRef<ByteBufferObject>();
     event->data.reset();
     const std::int32_t code = event->code == Protocal::UdpMessage ? Protocal::Message : event->code;
     // The script's handle on the buffer is small; the collector is told of the bytes behind it, or a
     // stream of bodies that the script drops would pile up until the script heap happened to grow.
     on_socket.ChargeHostMemory(size);
-    // The buffer is the script's alone: no host code keeps it after this call.
-    on_socket.Invoke(code, binding::HandOver(buffer));
+    // The buffer is the script's alone: its handle takes this reference, and no host code keeps one.
+    on_socket.Invoke(code, binding::HandOver(std::move(buffer)));
 }
 
 }  // namespace hollin::net
