@@ -9,15 +9,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "compare.h"
+#include "demo_panel.h"
 #include "engine/app/screen.h"
 #include "engine/engine_types.h"
 #include "engine/scene/scene_document.h"
@@ -39,26 +37,8 @@ namespace {
 
 using namespace hollin::engine;
 using namespace hollin::engine::ui;
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-/// The demo's template at `path` (below examples/), opened full screen under a root canvas.
-void OpenPanel(const std::string& path) {
-    World::Reset();
-    auto root = SceneObject::Create("GuiCanvas", TransformKind::Rect);
-    root->AddComponent<Canvas>();
-    std::ifstream in(fs::path(HOLLIN_SOURCE_DIR) / "examples" / path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Ref<SceneObject> tmpl = BuildTemplate(ParseDocument(text.str(), path));
-    Ref<SceneObject> panel = Instantiate(*tmpl, root->transform());
-    RectTransform& r = *panel->rectTransform();
-    r.SetAnchorMin({0, 0});
-    r.SetAnchorMax({1, 1});
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-}
 
 void CompareGpuWithSoftware(benchmark::State& state, const char* job, const char* path) {
     const std::string why = hollin::testing::VirtualDisplay::Ensure();
@@ -79,7 +59,7 @@ void CompareGpuWithSoftware(benchmark::State& state, const char* job, const char
     hollin::views::RegisterViewTypes();
     hollin::views::widgets::RegisterWidgetTypes();
     UiSystem::Install();
-    OpenPanel(path);
+    hollin::bench::OpenDemoPanel(path);
     Screen::SetResolution(kWidth, kHeight);
     {
         GpuRenderer gpu(renderer);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compare.h"
+#include "demo_panel.h"
 #include "engine/app/screen.h"
 #include "engine/bundles/asset_formats.h"
 #include "engine/engine_types.h"
@@ -158,24 +159,6 @@ void BM_CompareFullScreenScaledTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareFullScreenScaledTexture)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
-/// Release 2's login panel of the demo, full screen under a root canvas.
-void OpenLoginPanel() {
-    World::Reset();
-    auto root = SceneObject::Create("GuiCanvas", TransformKind::Rect);
-    root->AddComponent<Canvas>();
-    const fs::path path = fs::path(HOLLIN_SOURCE_DIR) / "examples/demo-patch/Prefabs/login/LoginPanel.prefab";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Ref<SceneObject> tmpl = BuildTemplate(ParseDocument(text.str(), path.string()));
-    Ref<SceneObject> panel = Instantiate(*tmpl, root->transform());
-    RectTransform& r = *panel->rectTransform();
-    r.SetAnchorMin({0, 0});
-    r.SetAnchorMax({1, 1});
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-}
-
 void BM_CompareLoginPanelSnapshot(benchmark::State& state) {
     hollin::bench::Comparison c("snapshot: demo login panel 1280x720", "the painter before pixman",
                                 {"ms", 1e3, 1}, 0.2);
@@ -183,7 +166,7 @@ void BM_CompareLoginPanelSnapshot(benchmark::State& state) {
     hollin::views::RegisterViewTypes();
     hollin::views::widgets::RegisterWidgetTypes();
     UiSystem::Install();
-    OpenLoginPanel();
+    hollin::bench::OpenDemoPanel("demo-patch/Prefabs/login/LoginPanel.prefab");  // release 2's
     Screen::SetResolution(kWidth, kHeight);
     // A frame through each first, so that both find the glyphs and textures made.
     auto draw = [](auto&& paint) {
