@@ -172,9 +172,6 @@ class ServerFrameReader {
     std::size_t Buffered() const {
         return buffered_ + (body_active_ ? frame::kServerHeaderSize + body_filled_ : 0);
     }
-    /// Bytes given to the reader and not yet looked at: always 0 between calls, since every call looks
-    /// at everything it was given.
-    std::int64_t Remaining() const { return 0; }
     /// Forgets any partial frame.
     void Clear();
     std::size_t max_message() const { return max_message_; }

@@ -91,20 +91,13 @@ void TakeReadyWaiters(Queue& q, std::vector<std::function<void()>>& ready) {
 }
 
 std::optional<NetworkEvent> NetworkEvents::Take() {
-    auto& q = Q();
-    std::vector<std::function<void()>> ready;
-    std::optional<NetworkEvent> event;
-    {
-        std::lock_guard guard(q.lock);
-        if (q.events.empty()) return std::nullopt;
-        event.emplace();
-        event->code = q.events.front().code;
-        event->data.swap(q.events.front().data);
-        q.events.pop_front();
-        CounterOf(q, *event) -= event->Cost();
-        TakeReadyWaiters(q, ready);
-    }
-    for (std::function<void()>& on_room : ready) on_room();
+    // A batch of one: the same removal, cost keeping and waking as the dispatch's.
+    Batch batch(1, 0, 0, 0);
+    std::size_t cost = 0;
+    NetworkEvent* next = batch.Next(cost);
+    if (!next) return std::nullopt;
+    std::optional<NetworkEvent> event(std::move(*next));
+    batch.Settle();
     return event;
 }
 

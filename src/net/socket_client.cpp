@@ -528,7 +528,7 @@ std::uint64_t SocketClient::ChangeEndian(std::uint64_t val, int len) {
 }
 
 std::int64_t SocketClient::RemainingBytes() const {
-    return core_->reader.Remaining();
+    return 0;
 }
 
 std::size_t SocketClient::BufferedBytes() const {

@@ -108,7 +108,8 @@ class SocketClient {
     /// The low `len` bytes of `val` in reverse order (len 1 to 8; len <= 0 gives 0).
     static std::uint64_t ChangeEndian(std::uint64_t val, int len);
 
-    /// The reassembly buffer's length minus its position (0 between reads).
+    /// Received bytes not yet looked at: always 0 between reads, since the reader looks at every byte of
+    /// a read as it takes it (what waits for the rest of its message is BufferedBytes).
     std::int64_t RemainingBytes() const;
     /// Received bytes that wait for the rest of their message.
     std::size_t BufferedBytes() const;
