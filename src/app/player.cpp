@@ -345,7 +345,7 @@ int RunPlayer(const PlayerOptions& options) {
         try {
             engine::ui::Fonts::Default();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --font: %s\n", e.what());
+            LogOutput::Message(fmt::format("--font: {}", e.what()));
             return 2;
         }
     }
