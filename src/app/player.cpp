@@ -94,12 +94,12 @@ fs::path PlayerFolder() {
 }
 
 /// Where the native modules a studio supplies are looked for: the project's plugins folder (editor),
-/// then the plugins folder beside the player and the one of an installed player.
-std::vector<std::string> PluginFolders(const PlayerOptions& o) {
+/// then the plugins folder beside the player (in `bin`) and the one of an installed player.
+std::vector<std::string> PluginFolders(const PlayerOptions& o, const fs::path& bin) {
     std::vector<std::string> folders;
     if (!o.project.empty())
         folders.push_back((fs::absolute(o.project) / "plugins").lexically_normal().string());
-    if (const fs::path bin = PlayerFolder(); !bin.empty()) {
+    if (!bin.empty()) {
         folders.push_back((bin / "plugins").string());
         folders.push_back((bin.parent_path() / "lib/hollin/plugins").lexically_normal().string());
     }
@@ -325,9 +325,10 @@ int RunPlayer(const PlayerOptions& options) {
         engine::Application::Quit(1);
     };
 
-    binding::NativeModuleFiles::SetFolders(PluginFolders(options));
+    const fs::path bin = PlayerFolder();
+    binding::NativeModuleFiles::SetFolders(PluginFolders(options, bin));
     // An installed player carries its fonts (bin/../share/hollin/fonts).
-    if (const fs::path bin = PlayerFolder(); !bin.empty())
+    if (!bin.empty())
         engine::ui::Fonts::SetBundledFolder((bin.parent_path() / "share/hollin/fonts").lexically_normal());
     // Before boot: the script states made at boot are watched from their creation.
     engine::Watchdog::SetLimit(options.watchdog);
@@ -345,7 +346,7 @@ int RunPlayer(const PlayerOptions& options) {
         try {
             engine::ui::Fonts::Default();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hollin: --font: %s\n", e.what());
+            LogOutput::Message(fmt::format("--font: {}", e.what()));
             return 2;
         }
     }

@@ -1,7 +1,10 @@
 #include "app/project_watcher.h"
 
-#include <cstdio>
 #include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/log_output.h"
 
 namespace hollin::app {
 
@@ -28,9 +31,9 @@ std::map<std::string, ProjectWatcher::Stamp> ProjectWatcher::Scan() {
         if (!e.is_regular_file(fe) || !Watched(e.path())) continue;
         if (out.size() >= kMaxFiles) {
             if (!said_too_many_)
-                std::fprintf(stderr,
-                             "hollin: hot reload watches only the first %zu scripts and templates of %s\n",
-                             kMaxFiles, folder_.string().c_str());
+                LogOutput::Message(
+                    fmt::format("hot reload watches only the first {} scripts and templates of {}", kMaxFiles,
+                                folder_.string()));
             said_too_many_ = true;
             break;
         }

@@ -5,10 +5,12 @@
 #include "engine/base/sdl_library.h"
 
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "app/log_output.h"
 #include "engine/app/application.h"
 #include "engine/app/screen.h"
 #include "engine/base/frame_phases.h"
@@ -338,9 +340,9 @@ WindowFrontEnd::WindowFrontEnd(const WindowSettings& s) {
     m.renderer.reset(engine::Sdl().SDL_CreateRenderer(
         m.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
     if (!m.renderer) {
-        std::fprintf(stderr,
-                     "hollin: --window: no accelerated renderer (%s); drawing with the software renderer\n",
-                     engine::Sdl().SDL_GetError());
+        LogOutput::Message(
+            fmt::format("--window: no accelerated renderer ({}); drawing with the software renderer",
+                        engine::Sdl().SDL_GetError()));
         m.renderer.reset(engine::Sdl().SDL_CreateRenderer(
             m.window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }

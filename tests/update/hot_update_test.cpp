@@ -13,6 +13,17 @@ namespace {
 using devserver::ParsePatchFault;
 using engine::LogCapture;
 
+/// 120 files as installed and as changed on the server: more than the downloads in flight at once.
+std::pair<Files, Files> ManyChangedFiles() {
+    Files installed, remote;
+    for (int i = 0; i < 120; ++i) {
+        const std::string path = "data/f" + std::to_string(i) + ".bin";
+        installed.emplace_back(path, "old");
+        remote.emplace_back(path, "new " + std::to_string(i));
+    }
+    return {installed, remote};
+}
+
 TEST_F(HotUpdateTest, AListThatCannotBeFetchedOrUsedIsReportedAndChangesNothing) {
     BootGame();
     const Files installed = {{"a.bin", "installed a"}, {"b.bin", "installed b"}};
@@ -223,12 +234,7 @@ TEST_F(HotUpdateTest, AFileOverTheBodyLimitFailsTheUpdateOnceInsteadOfBeingRetri
 
 TEST_F(HotUpdateTest, AtMostFiftyOneDownloadsAreUnfinishedAtOnce) {
     BootGame();
-    Files installed, remote;
-    for (int i = 0; i < 120; ++i) {
-        const std::string path = "data/f" + std::to_string(i) + ".bin";
-        installed.emplace_back(path, "old");
-        remote.emplace_back(path, "new " + std::to_string(i));
-    }
+    const auto [installed, remote] = ManyChangedFiles();
     Install(installed);
     Publish(remote, 2);
     // Each request waits until 51 are in progress at the server (or 3 s have passed, when the
@@ -264,12 +270,7 @@ TEST_F(HotUpdateTest, AtMostFiftyOneDownloadsAreUnfinishedAtOnce) {
 
 TEST_F(HotUpdateTest, AFinishedDownloadsSlotGoesToTheNextOneBeforeTheNextFrame) {
     BootGame();
-    Files installed, remote;
-    for (int i = 0; i < 120; ++i) {
-        const std::string path = "data/f" + std::to_string(i) + ".bin";
-        installed.emplace_back(path, "old");
-        remote.emplace_back(path, "new " + std::to_string(i));
-    }
+    const auto [installed, remote] = ManyChangedFiles();
     Install(installed);
     Publish(remote, 2);
     Recorder recorder;

@@ -6,15 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace hollin::engine {
 
 namespace {
 constexpr int kWantedRate = 48000;
 constexpr int kChannels = 2;
+}  // namespace
 
-/// Opens SDL's audio subsystem and the default device; returns the device and its rate.
-std::uint32_t OpenDevice(int& rate, std::string& name) {
+AudioOutput::Device AudioOutput::Open() {
     if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw AudioOutputError(std::string("no sound system: ") + Sdl().SDL_GetError());
     SDL_AudioSpec want{}, have{};
@@ -29,22 +30,18 @@ std::uint32_t OpenDevice(int& rate, std::string& name) {
         Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw AudioOutputError("no sound device: " + why);
     }
-    rate = std::clamp(have.freq, AudioMix::kMinSampleRate, AudioMix::kMaxSampleRate);
     const char* driver = Sdl().SDL_GetCurrentAudioDriver();
-    name = driver ? driver : "?";
-    return device;
+    return {device, std::clamp(have.freq, AudioMix::kMinSampleRate, AudioMix::kMaxSampleRate),
+            driver ? driver : "?"};
 }
 
-// Scratch for the constructor's initialisers: OpenDevice fills them just before the members copy them,
-// so they carry nothing from one output (or run) to the next and are no per-run state.
-int g_rate = kWantedRate;
-std::string g_name;
-}  // namespace
+AudioOutput::AudioOutput(double from) : AudioOutput(Open(), from) {}
 
-AudioOutput::AudioOutput(double from)
-    : device_(OpenDevice(g_rate, g_name)), device_name_(g_name), cursor_(g_rate, from) {
+AudioOutput::AudioOutput(Device device, double from)
+    : device_(device.id), device_name_(std::move(device.name)), cursor_(device.rate, from) {
     AudioMix::StartRecording();
-    std::vector<float> lead(static_cast<std::size_t>(std::lround(kLeadSeconds * g_rate)) * kChannels, 0.0f);
+    std::vector<float> lead(static_cast<std::size_t>(std::lround(kLeadSeconds * device.rate)) * kChannels,
+                            0.0f);
     Sdl().SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
     Sdl().SDL_PauseAudioDevice(device_, 0);
 }

@@ -46,6 +46,16 @@ class AudioOutput {
     const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
+    /// An opened device: its id, its rate and the driver's name.
+    struct Device {
+        std::uint32_t id = 0;
+        int rate = 0;
+        std::string name;
+    };
+    /// Opens SDL's audio subsystem and the default device.
+    static Device Open();
+    AudioOutput(Device device, double from);
+
     std::uint32_t device_ = 0;
     std::string device_name_;
     MixCursor cursor_;
