@@ -219,19 +219,16 @@ struct SequenceUnits {
 SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFamily& family, bool wrap) {
     SequenceUnits s;
     s.parts.resize(elements.size());
-    std::u32string text;             // every element's characters, in order
-    std::vector<size_t> text_index;  // where each unit's first character is in `text`
-    std::vector<size_t> text_end;    // and where its cluster's characters end (a rectangle: after one)
+    std::u32string text;                    // every element's characters, in order
+    std::vector<eui::CharacterSpan> spans;  // where each unit's characters are in `text` (a rectangle: one)
     size_t bytes = 0;
     for (const RichElementData& e : elements) bytes += e.content.size() + 1;
     text.reserve(bytes);
-    text_index.reserve(bytes);
-    text_end.reserve(bytes);
+    spans.reserve(bytes);
     s.fit.reserve(bytes);
     s.element.reserve(bytes);
-    auto add = [&](size_t element, eui::FitUnit unit, size_t index, size_t end) {
-        text_index.push_back(index);
-        text_end.push_back(end);
+    auto add = [&](size_t element, eui::FitUnit unit, eui::CharacterSpan span) {
+        spans.push_back(span);
         s.fit.push_back(unit);
         s.element.push_back(element);
     };
@@ -243,7 +240,8 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
             e.rect->SetAnchorMin({0, 1});
             e.rect->SetAnchorMax({0, 1});
             e.rect->SetSizeDelta(e.original_size);
-            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false}, text.size(), text.size() + 1);
+            add(k, {e.rect->rect().width, eui::BreakKind::None, false, false},
+                {text.size(), text.size() + 1});
             if (e.content.empty())
                 text.push_back(kIconStandIn);
             else
@@ -255,26 +253,17 @@ SequenceUnits CollectUnits(std::vector<RichElementData>& elements, eui::FontFami
         const eui::DecodedText decoded = eui::DecodeForShaping(e.content);
         clusters = eui::ShapeClusters(family, decoded.code_points, decoded.byte_of, GlyphSize(e.font_size),
                                       e.content.size());
-        // A unit a cluster, at its first character; clusters cover the text in order.
-        size_t i = 0;
-        for (const eui::Cluster& c : clusters) {
-            while (i < decoded.byte_of.size() && decoded.byte_of[i] < c.begin) ++i;
-            size_t j = i;
-            while (j < decoded.byte_of.size() && decoded.byte_of[j] < c.end) ++j;
-            const std::u32string_view characters(decoded.code_points.data() + i, j - i);
-            add(k, eui::ClusterUnit(characters, eui::ToPixels(c.advance), eui::BreakKind::None),
-                text.size() + i, text.size() + j);
-            i = j;
+        // A unit a cluster.
+        const std::vector<eui::CharacterSpan> characters = eui::ClusterCharacters(decoded, clusters);
+        for (size_t c = 0; c < clusters.size(); ++c) {
+            const eui::CharacterSpan span = characters[c];
+            const std::u32string_view held(decoded.code_points.data() + span.first, span.end - span.first);
+            add(k, eui::ClusterUnit(held, eui::ToPixels(clusters[c].advance), eui::BreakKind::None),
+                {text.size() + span.first, text.size() + span.end});
         }
         text += decoded.code_points;
     }
-    if (wrap) {
-        const std::vector<eui::BreakKind> breaks = eui::LineBreaks(text);
-        for (size_t u = 0; u < s.fit.size(); ++u) {
-            const bool forced = u > 0 && eui::MandatoryWithin(breaks, text_index[u - 1], text_end[u - 1]);
-            s.fit[u].before = forced ? eui::BreakKind::Mandatory : breaks[text_index[u]];
-        }
-    }
+    if (wrap) eui::AssignBreaks(s.fit, spans, eui::LineBreaks(text));
     return s;
 }
 

@@ -40,33 +40,24 @@ class DrawTarget {
     void DrawSlicedTexture(Rect rect, const RgbaImage& texture, SliceBorder border, Color tint, Rect clip,
                            bool fill_center = true);
 
+    /// Sets one of the target's settings for a scope and clears it at the end.
+    template <class T, void (DrawTarget::*Set)(std::optional<T>)>
+    class SettingScope {
+      public:
+        SettingScope(DrawTarget& target, std::optional<T> value) : target_(target) {
+            (target_.*Set)(std::move(value));
+        }
+        ~SettingScope() { (target_.*Set)(std::nullopt); }
+        SettingScope(const SettingScope&) = delete;
+        SettingScope& operator=(const SettingScope&) = delete;
+
+      private:
+        DrawTarget& target_;
+    };
     /// Sets a transform for a scope and clears it at the end.
-    class TransformScope {
-      public:
-        TransformScope(DrawTarget& target, std::optional<Affine2D> transform) : target_(target) {
-            target_.SetTransform(std::move(transform));
-        }
-        ~TransformScope() { target_.SetTransform(std::nullopt); }
-        TransformScope(const TransformScope&) = delete;
-        TransformScope& operator=(const TransformScope&) = delete;
-
-      private:
-        DrawTarget& target_;
-    };
-
+    using TransformScope = SettingScope<Affine2D, &DrawTarget::SetTransform>;
     /// Sets a ramp for a scope and clears it at the end.
-    class RampScope {
-      public:
-        RampScope(DrawTarget& target, std::optional<ColorRamp> ramp) : target_(target) {
-            target_.SetRamp(std::move(ramp));
-        }
-        ~RampScope() { target_.SetRamp(std::nullopt); }
-        RampScope(const RampScope&) = delete;
-        RampScope& operator=(const RampScope&) = delete;
-
-      private:
-        DrawTarget& target_;
-    };
+    using RampScope = SettingScope<ColorRamp, &DrawTarget::SetRamp>;
 };
 
 /// The software painter as a draw target. Holds the painter by reference.

@@ -94,14 +94,14 @@ void InputField::SetTextImpl(const std::string& t, bool notify) {
 }
 
 void InputField::SetCaretPosition(int p) {
-    caret_ = std::clamp(p, 0, static_cast<int>(utf8::Decode(text_).size()));
+    caret_ = std::clamp(p, 0, static_cast<int>(utf8::CodePointCount(text_)));
 }
 
 void InputField::ActivateInputField() {
     if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
     focused_ = true;
     text_at_activation_ = text_;
-    caret_ = static_cast<int>(utf8::Decode(text_).size());
+    caret_ = static_cast<int>(utf8::CodePointCount(text_));
 }
 
 void InputField::DeactivateInputField() {
@@ -204,7 +204,7 @@ void InputField::OnKey(const KeyEventData& e) {
 void InputField::UpdateLabel() {
     if (textComponent) {
         if (contentType == ContentType::Password || contentType == ContentType::Pin)
-            textComponent->text = std::string(utf8::Decode(text_).size(), '*');
+            textComponent->text = std::string(utf8::CodePointCount(text_), '*');
         else
             textComponent->text = text_;
     }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/base/utf8.h"
-
 namespace hollin::engine::ui {
 
 namespace {
@@ -66,19 +64,6 @@ std::vector<BreakKind> LineBreaks(std::u32string_view text) {
     return out;
 }
 
-std::vector<BreakKind> LineBreaksByByte(std::string_view s) {
-    std::vector<BreakKind> out(s.size() + 1, BreakKind::None);
-    std::u32string cps;
-    std::vector<size_t> byte_of;
-    for (size_t i = 0; i < s.size();) {
-        byte_of.push_back(i);
-        cps.push_back(utf8::Next(s, i));
-    }
-    const std::vector<BreakKind> breaks = LineBreaks(cps);
-    for (size_t k = 0; k < breaks.size(); ++k) out[byte_of[k]] = breaks[k];
-    return out;
-}
-
 bool HangsAtLineEnd(char32_t c) {
     return c == U' ' || c == U'\t' || IsLineSeparator(c);
 }
@@ -92,10 +77,21 @@ FitUnit ClusterUnit(std::u32string_view characters, float width, BreakKind befor
     return unit;
 }
 
-bool MandatoryWithin(std::span<const BreakKind> breaks, size_t begin, size_t end) {
-    for (size_t i = begin + 1; i < end && i < breaks.size(); ++i)
+namespace {
+/// Whether the rules force a break inside the span, after its first character.
+bool MandatoryWithin(std::span<const BreakKind> breaks, CharacterSpan span) {
+    for (size_t i = span.first + 1; i < span.end && i < breaks.size(); ++i)
         if (breaks[i] == BreakKind::Mandatory) return true;
     return false;
+}
+}  // namespace
+
+void AssignBreaks(std::span<FitUnit> units, std::span<const CharacterSpan> spans,
+                  std::span<const BreakKind> breaks) {
+    for (size_t u = 0; u < units.size() && u < spans.size(); ++u) {
+        const bool forced = u > 0 && MandatoryWithin(breaks, spans[u - 1]);
+        units[u].before = forced ? BreakKind::Mandatory : breaks[spans[u].first];
+    }
 }
 
 std::vector<size_t> FitLines(std::span<const FitUnit> units, float width) {

@@ -26,9 +26,6 @@ inline constexpr const char* kBreakLanguage = "zh";
 
 /// For each code point, whether a line may end before it (entry 0 is None).
 std::vector<BreakKind> LineBreaks(std::u32string_view text);
-/// For each byte offset of a UTF-8 text, and its end, whether a line may end before it: None except
-/// before the code points (entry 0 and the end are None).
-std::vector<BreakKind> LineBreaksByByte(std::string_view utf8);
 
 /// Characters that take no room at the end of a line: spaces and tabs (they hang past the edge) and
 /// the characters that force a break.
@@ -50,9 +47,17 @@ struct FitUnit {
 /// separates lines (and is not drawn) when every character of it is a separator, so a mark that clings
 /// to a space or a line feed keeps its cluster drawn.
 FitUnit ClusterUnit(std::u32string_view characters, float width, BreakKind before);
-/// Whether the rules force a break inside the cluster [begin, end) of `breaks` (after its first
-/// character): a line feed a mark clings to. The cluster is drawn whole, so the line ends after it.
-bool MandatoryWithin(std::span<const BreakKind> breaks, size_t begin, size_t end);
+
+/// Where a unit's characters are in the text its breaks were found for: code points [first, end).
+struct CharacterSpan {
+    size_t first = 0;
+    size_t end = 0;
+};
+/// Gives each unit the break before it from the breaks of its text: the one before its first
+/// character, or a mandatory one when the rules force a break inside the unit before (after its first
+/// character: a line feed a mark clings to; the cluster is drawn whole, so the line ends after it).
+void AssignBreaks(std::span<FitUnit> units, std::span<const CharacterSpan> spans,
+                  std::span<const BreakKind> breaks);
 
 /// Fills lines of `width` greedily and returns the index of each line's first unit (none for no
 /// units). A line ends before a mandatory break; when the next unit would pass the width (strictly),

@@ -55,6 +55,14 @@ bool HasFamily(FcPattern* font, std::string_view family) {
     return false;
 }
 
+/// Asks for the regular upright face, and completes the pattern as the machine's configuration does.
+void AskRegular(FcConfig* config, FcPattern* pattern) {
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+}
+
 }  // namespace
 
 std::optional<FontLocation> MachineFonts::ByFamily(std::string_view family) {
@@ -62,10 +70,7 @@ std::optional<FontLocation> MachineFonts::ByFamily(std::string_view family) {
     Pattern pattern(FcPatternCreate());
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    AskRegular(config, pattern.get());
     FcResult result = FcResultNoMatch;
     Pattern match(FcFontMatch(config, pattern.get(), &result));
     // fontconfig always answers with some font; only one of the family asked for will do.
@@ -85,10 +90,7 @@ std::optional<FontLocation> MachineFonts::Covering(char32_t code_point) {
     FcCharSetAddChar(chars.get(), code_point);
     Pattern pattern(FcPatternCreate());
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    AskRegular(config, pattern.get());
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
         FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));

@@ -383,6 +383,35 @@ Affine2D TextureMap(Rect area, Rect uv, int tw, int th, const Affine2D& drawing_
     return tex * drawing_from_image;
 }
 
+/// Whether an image has pixels to draw from: a size, and as many bytes as it says.
+bool HasPixels(const RgbaImage& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
+/// A source image of its own over a texture's premultiplied copy (which must outlive it), sampled
+/// bilinear through `map` with its edges held: its map and filter belong to one draw. Null when pixman
+/// cannot hold the map.
+PixmanImage TextureSource(const PaintCopy& copy, const Affine2D& map) {
+    PixmanImage source(pixman_image_create_bits(kPixelFormat, copy.width(), copy.height(),
+                                                pixman_image_get_data(copy.image()), copy.width() * 4));
+    if (!SetMap(source.get(), map)) return {};
+    pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+    return source;
+}
+
+/// Composites a drawing (Compose), multiplied last by the ramp when there is one.
+void ComposeRamped(pixman_image_t* dst, Drawing d, const Box& box, const std::optional<ColorRamp>& ramp,
+                   const std::optional<Affine2D>& transform, int height) {
+    PixmanImage ramp_image;
+    if (ramp) {
+        ramp_image = RampImage(*ramp, transform, height);
+        d.multipliers.push_back({ramp_image.get()});
+    }
+    Compose(dst, std::move(d), box);
+}
+
 }  // namespace
 
 Painter::Painter(RgbaImage& target) : target_(target), backend_(std::make_unique<Backend>()) {
@@ -415,18 +444,11 @@ void Painter::FillRect(Rect rect, Color c, Rect clip) {
     const Box box = CentreBox(screen, w, h).Intersect(CentreBox(clip, w, h));
     if (box.empty()) return;
     PixmanImage solid = Solid(c);
-    Drawing drawing{{solid.get()}, {}, std::nullopt};
-    PixmanImage ramp;
-    if (ramp_) {
-        ramp = RampImage(*ramp_, transform_, h);
-        drawing.multipliers.push_back({ramp.get()});
-    }
-    Compose(backend_->target.get(), std::move(drawing), box);
+    ComposeRamped(backend_->target.get(), {{solid.get()}, {}, std::nullopt}, box, ramp_, transform_, h);
 }
 
 void Painter::DrawTexture(Rect rect, const RgbaImage& tex, Rect uv, Color tint, Rect clip) {
-    if (tex.width <= 0 || tex.height <= 0 || !(rect.width > 0) || !(rect.height > 0) || !(tint.a > 0) ||
-        !backend_->target || tex.pixels.size() != static_cast<size_t>(tex.width) * tex.height * 4)
+    if (!HasPixels(tex) || !(rect.width > 0) || !(rect.height > 0) || !(tint.a > 0) || !backend_->target)
         return;
     if (transform_ && !transform_->IsUpright()) {
         if (!(uv.width > 0) || !(uv.height > 0)) return;
@@ -440,14 +462,11 @@ void Painter::DrawTexture(Rect rect, const RgbaImage& tex, Rect uv, Color tint, 
     const Box box = CentreBox(screen, w, h).Intersect(CentreBox(clip, w, h));
     if (box.empty()) return;
     const std::shared_ptr<const PaintCopy> copy = PaintCopy::Of(tex);
-    // A source image of its own: its map and filter belong to this draw.
-    PixmanImage source(pixman_image_create_bits(kPixelFormat, tex.width, tex.height,
-                                                pixman_image_get_data(copy->image()), tex.width * 4));
-    if (!SetMap(source.get(), TextureMap(screen, uv, tex.width, tex.height, ImageToScreen(h)))) return;
-    pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+    const PixmanImage source =
+        TextureSource(*copy, TextureMap(screen, uv, tex.width, tex.height, ImageToScreen(h)));
+    if (!source) return;
     Drawing drawing{{source.get()}, {}, std::nullopt};
-    PixmanImage tint_image, ramp;
+    PixmanImage tint_image;
     if (!IsWhite(tint)) {
         tint_image = Solid(tint);
         // A white tint at part alpha covers part of each pixel; a coloured one multiplies the texture.
@@ -458,11 +477,7 @@ void Painter::DrawTexture(Rect rect, const RgbaImage& tex, Rect uv, Color tint, 
             drawing.multipliers.push_back({tint_image.get()});
         }
     }
-    if (ramp_) {
-        ramp = RampImage(*ramp_, transform_, h);
-        drawing.multipliers.push_back({ramp.get()});
-    }
-    Compose(backend_->target.get(), std::move(drawing), box);
+    ComposeRamped(backend_->target.get(), std::move(drawing), box, ramp_, transform_, h);
 }
 
 void Painter::DrawMask(int left, int top, const CoverageMask& m, Color c, Rect clip) {
@@ -511,22 +526,13 @@ void Painter::DrawMask(int left, int top, const CoverageMask& m, Color c, Rect c
     }
     if (box.empty()) return;
     PixmanImage solid = Solid(c);
-    Drawing drawing{{solid.get()}, {}, mask_factor};
-    PixmanImage ramp;
-    if (ramp_) {
-        ramp = RampImage(*ramp_, transform_, h);
-        drawing.multipliers.push_back({ramp.get()});
-    }
-    Compose(backend_->target.get(), std::move(drawing), box);
+    ComposeRamped(backend_->target.get(), {{solid.get()}, {}, mask_factor}, box, ramp_, transform_, h);
 }
 
 void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect clip, const RgbaImage* texture,
                            Rect texture_area) {
     if (!(c.a > 0) || !backend_->target) return;
-    if (texture && (texture->width <= 0 || texture->height <= 0 || !(texture_area.width > 0) ||
-                    !(texture_area.height > 0) ||
-                    texture->pixels.size() != static_cast<size_t>(texture->width) * texture->height * 4))
-        return;
+    if (texture && (!HasPixels(*texture) || !(texture_area.width > 0) || !(texture_area.height > 0))) return;
     const int w = target_.width, h = target_.height;
     // The polygons on the screen, and the pixels they touch within the clip.
     std::vector<Polygon> mapped;
@@ -565,19 +571,15 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
     const Coverage coverage(parts, box, h);
 
     Drawing drawing{{}, {}, Factor{coverage.image(), box.x0, box.y0}};
-    PixmanImage source, tint_image, ramp;
+    PixmanImage source, tint_image;
     std::shared_ptr<const PaintCopy> copy;
     if (texture) {
         copy = PaintCopy::Of(*texture);
-        source.reset(pixman_image_create_bits(kPixelFormat, texture->width, texture->height,
-                                              pixman_image_get_data(copy->image()), texture->width * 4));
         const std::optional<Affine2D> inverse = transform_ ? transform_->Inverse() : Affine2D{};
         if (!inverse) return;
-        if (!SetMap(source.get(), TextureMap(texture_area, {0, 0, 1, 1}, texture->width, texture->height,
-                                             *inverse * ImageToScreen(h))))
-            return;
-        pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+        source = TextureSource(*copy, TextureMap(texture_area, {0, 0, 1, 1}, texture->width, texture->height,
+                                                 *inverse * ImageToScreen(h)));
+        if (!source) return;
         drawing.source = {source.get()};
         if (!IsWhite(c)) {
             tint_image = Solid(c);
@@ -588,11 +590,7 @@ void Painter::FillPolygons(const std::vector<Polygon>& polygons, Color c, Rect c
         source = Solid(c);
         drawing.source = {source.get()};
     }
-    if (ramp_) {
-        ramp = RampImage(*ramp_, transform_, h);
-        drawing.multipliers.push_back({ramp.get()});
-    }
-    Compose(backend_->target.get(), std::move(drawing), box);
+    ComposeRamped(backend_->target.get(), std::move(drawing), box, ramp_, transform_, h);
 }
 
 Color ColorRamp::At(Vector2 screen) const {

@@ -33,19 +33,20 @@ const Text::Shaped& Text::CachedShape() const {
     size_t kept = 0;
     for (size_t count = 0; kept < text.size() && count < kMaxCodePoints; ++count) utf8::Next(text, kept);
     const std::string_view shown(text.data(), kept);
-    ShapedText shaped = Shape(fam, shown, fontSize);
+    const DecodedText decoded = DecodeForShaping(shown);
+    ShapedText shaped = Shape(fam, decoded.code_points, decoded.byte_of, fontSize);
     s.clusters = Clusters(shaped, shown.size());
     s.glyphs = std::move(shaped.glyphs);
-    const std::vector<BreakKind> breaks = LineBreaksByByte(shown);
+    const std::vector<CharacterSpan> spans = ClusterCharacters(decoded, s.clusters);
     s.units.reserve(s.clusters.size());
+    for (size_t k = 0; k < s.clusters.size(); ++k) {
+        const std::u32string_view characters =
+            std::u32string_view(decoded.code_points).substr(spans[k].first, spans[k].end - spans[k].first);
+        s.units.push_back(ClusterUnit(characters, ToPixels(s.clusters[k].advance), BreakKind::None));
+    }
+    AssignBreaks(s.units, spans, LineBreaks(decoded.code_points));
     float line = 0;
-    bool forced = false;  // the cluster before held a forced break
-    for (const Cluster& c : s.clusters) {
-        const FitUnit unit =
-            ClusterUnit(utf8::Decode(shown.substr(c.begin, c.end - c.begin)), ToPixels(c.advance),
-                        forced ? BreakKind::Mandatory : breaks[c.begin]);
-        forced = MandatoryWithin(breaks, c.begin, c.end);
-        s.units.push_back(unit);
+    for (const FitUnit& unit : s.units) {
         if (unit.before == BreakKind::Mandatory) line = 0;
         if (!unit.separator) line += unit.width;
         s.widest = std::max(s.widest, line);

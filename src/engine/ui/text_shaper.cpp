@@ -167,4 +167,19 @@ std::vector<Cluster> ShapeClusters(FontFamily& family, std::u32string_view cps,
     return std::move(clusters).Finish(text_size);
 }
 
+std::vector<CharacterSpan> ClusterCharacters(const DecodedText& text, std::span<const Cluster> clusters) {
+    std::vector<CharacterSpan> out;
+    out.reserve(clusters.size());
+    // Clusters cover the text in order.
+    size_t i = 0;
+    for (const Cluster& c : clusters) {
+        while (i < text.byte_of.size() && text.byte_of[i] < c.begin) ++i;
+        size_t j = i;
+        while (j < text.byte_of.size() && text.byte_of[j] < c.end) ++j;
+        out.push_back({i, j});
+        i = j;
+    }
+    return out;
+}
+
 }  // namespace hollin::engine::ui

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/line_breaks.h"
+
 namespace hollin::engine::ui {
 
 class FontFamily;
@@ -73,5 +75,7 @@ std::vector<Cluster> Clusters(const ShapedText& shaped, size_t text_size);
 /// keeping the glyphs (for measuring: their first_glyph counts the glyphs that were not kept).
 std::vector<Cluster> ShapeClusters(FontFamily& family, std::u32string_view code_points,
                                    std::span<const std::uint32_t> byte_of, int size, size_t text_size);
+/// Where each cluster's characters are in the decoded text it was shaped from.
+std::vector<CharacterSpan> ClusterCharacters(const DecodedText& text, std::span<const Cluster> clusters);
 
 }  // namespace hollin::engine::ui
